@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// Property-list values: text, integer, real, boolean, date, data, array and dictionary, immutable
+// and shared. Dictionaries keep their keys sorted; that order is their key list.
+namespace foundation {
+
+class Value;
+using ValuePtr = std::shared_ptr<const Value>;
+using Array = std::vector<ValuePtr>;
+using Dictionary = std::map<std::string, ValuePtr, std::less<>>;
+using Data = std::vector<std::uint8_t>;
+
+// Seconds since 2001-01-01 00:00:00 UTC, the platform's reference date.
+struct Date {
+  double secondsSinceReference = 0;
+  friend bool operator==(const Date&, const Date&) = default;
+};
+
+class Value {
+ public:
+  enum class Type { String, Integer, Real, Boolean, Date, Data, Array, Dictionary };
+
+  static ValuePtr string(std::string text);
+  static ValuePtr integer(std::int64_t number);
+  static ValuePtr real(double number);
+  static ValuePtr boolean(bool flag);
+  static ValuePtr date(Date when);
+  static ValuePtr data(Data bytes);
+  static ValuePtr array(Array items);
+  static ValuePtr dictionary(Dictionary entries);
+
+  Type type() const { return static_cast<Type>(storage_.index()); }
+  bool isString() const { return type() == Type::String; }
+  bool isNumber() const { return type() == Type::Integer || type() == Type::Real || type() == Type::Boolean; }
+  bool isArray() const { return type() == Type::Array; }
+  bool isDictionary() const { return type() == Type::Dictionary; }
+
+  // Null when the value is of another type.
+  const std::string* asString() const { return std::get_if<std::string>(&storage_); }
+  const Array* asArray() const { return std::get_if<Array>(&storage_); }
+  const Dictionary* asDictionary() const { return std::get_if<Dictionary>(&storage_); }
+  const Data* asData() const { return std::get_if<Data>(&storage_); }
+
+  // Dictionary lookup; null when absent or when this is not a dictionary.
+  ValuePtr objectForKey(std::string_view key) const;
+  // Elements of an array or entries of a dictionary; 0 for other values.
+  std::size_t count() const;
+
+  // The platform's conversions. Text reads its leading number (white space skipped, optional sign,
+  // digits; none gives 0; out of range saturates). Numbers convert; other values give 0 / false.
+  bool boolValue() const;
+  std::int32_t intValue() const;
+  std::int64_t integerValue() const;
+  float floatValue() const;
+  double doubleValue() const;
+
+  // The "%@" text form.
+  std::string description() const;
+
+  friend bool operator==(const Value& a, const Value& b);
+
+ private:
+  using Storage = std::variant<std::string, std::int64_t, double, bool, Date, Data, Array, Dictionary>;
+  explicit Value(Storage storage) : storage_(std::move(storage)) {}
+  Storage storage_;
+};
+
+// "%@" of a possibly absent value: "(null)" for nothing.
+std::string describe(const ValuePtr& value);
+
+}  // namespace foundation
