@@ -26,7 +26,7 @@ struct Date {
 
 class Value {
  public:
-  enum class Type { String, Integer, Real, Boolean, Date, Data, Array, Dictionary };
+  enum class Type { String, Integer, Real, Boolean, DateValue, DataValue, ArrayValue, DictionaryValue };
 
   static ValuePtr string(std::string text);
   static ValuePtr integer(std::int64_t number);
@@ -40,8 +40,8 @@ class Value {
   Type type() const { return static_cast<Type>(storage_.index()); }
   bool isString() const { return type() == Type::String; }
   bool isNumber() const { return type() == Type::Integer || type() == Type::Real || type() == Type::Boolean; }
-  bool isArray() const { return type() == Type::Array; }
-  bool isDictionary() const { return type() == Type::Dictionary; }
+  bool isArray() const { return type() == Type::ArrayValue; }
+  bool isDictionary() const { return type() == Type::DictionaryValue; }
 
   // Null when the value is of another type.
   const std::string* asString() const { return std::get_if<std::string>(&storage_); }

@@ -1,0 +1,61 @@
+#include "foundation/RunLoop.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/Timer.h"
+
+namespace foundation {
+
+RunLoop& RunLoop::main() {
+  static RunLoop loop;
+  return loop;
+}
+
+void RunLoop::advance(double seconds) {
+  if (!(seconds > 0)) seconds = 0;
+  advanceTo(now_ + seconds);
+}
+
+void RunLoop::advanceTo(double time) {
+  if (!(time >= now_)) time = now_;
+  for (;;) {
+    auto due = timers_.end();
+    for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+      if (it->timer->fireDate() > time) continue;
+      if (due == timers_.end() || it->timer->fireDate() < due->timer->fireDate() ||
+          (it->timer->fireDate() == due->timer->fireDate() && it->order < due->order)) {
+        due = it;
+      }
+    }
+    if (due == timers_.end()) break;
+    std::shared_ptr<Timer> timer = due->timer;
+    now_ = std::max(now_, timer->fireDate());
+    timer->fire();
+  }
+  now_ = time;
+  for (const Observer& observer : observers_) observer(now_);
+}
+
+void RunLoop::schedule(std::shared_ptr<Timer> timer) {
+  if (!timer) return;
+  unschedule(timer.get());
+  timers_.push_back(Entry{std::move(timer), nextOrder_++});
+}
+
+void RunLoop::unschedule(const Timer* timer) {
+  std::erase_if(timers_, [timer](const Entry& entry) { return entry.timer.get() == timer; });
+}
+
+void RunLoop::addObserver(Observer observer) { observers_.push_back(std::move(observer)); }
+
+void RunLoop::reset() {
+  auto timers = std::move(timers_);
+  timers_.clear();
+  for (const Entry& entry : timers) entry.timer->invalidate();
+  now_ = 0;
+  nextOrder_ = 0;
+  for (const Observer& observer : observers_) observer(now_);
+}
+
+}  // namespace foundation

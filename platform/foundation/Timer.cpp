@@ -1,0 +1,55 @@
+#include "foundation/Timer.h"
+
+#include "foundation/RunLoop.h"
+#include "runtime/Runtime.h"
+
+namespace foundation {
+
+rt::Class* Timer::staticClass() {
+  static rt::Class* cls = rt::registerClass("NSTimer", rt::Object::staticClass());
+  return cls;
+}
+
+std::shared_ptr<Timer> Timer::scheduledTimer(double interval, rt::Id target, rt::SEL selector, rt::Id userInfo,
+                                             bool repeats) {
+  auto timer = rt::make<Timer>();
+  if (!(interval > 0)) interval = 0.0001;
+  timer->interval_ = interval;
+  timer->fireDate_ = RunLoop::main().now() + interval;
+  timer->repeats_ = repeats;
+  timer->valid_ = true;
+  timer->target_ = std::move(target);
+  timer->selector_ = selector;
+  timer->userInfo_ = std::move(userInfo);
+  RunLoop::main().schedule(timer);
+  return timer;
+}
+
+void Timer::invalidate() {
+  if (!valid_) return;
+  valid_ = false;
+  // Keep ourselves alive while the run loop lets go of us.
+  auto self = rt::ref(this);
+  RunLoop::main().unschedule(this);
+  target_.reset();
+  userInfo_.reset();
+}
+
+void Timer::fire() {
+  if (!valid_) return;
+  auto self = rt::ref(this);
+  rt::Id target = target_;
+  if (repeats_) {
+    fireDate_ += interval_;
+    if (fireDate_ <= RunLoop::main().now()) fireDate_ = RunLoop::main().now() + interval_;
+  } else {
+    invalidate();
+  }
+  if (rt::sel_takesArgument(selector_)) {
+    rt::msgSend<void, rt::Object*>(target.get(), selector_, this);
+  } else {
+    rt::msgSend<void>(target.get(), selector_);
+  }
+}
+
+}  // namespace foundation

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ui/Control.h"
+
+namespace ui {
+
+class Image;
+using ImagePtr = std::shared_ptr<const Image>;
+
+// A button: an image, a title and a title colour for the normal state, drawn over its background.
+// Only the normal state is kept; the others answer with the normal state's values.
+class Button : public Control {
+ public:
+  static rt::Class* staticClass();
+
+  using Control::Control;
+
+  void setTitle(std::optional<std::string> title, unsigned state);
+  const std::optional<std::string>& titleForState(unsigned state) const;
+  void setTitleColor(std::optional<Color> color, unsigned state);
+  const std::optional<Color>& titleColorForState(unsigned state) const;
+  void setImage(ImagePtr image, unsigned state);
+  const ImagePtr& imageForState(unsigned state) const;
+  bool adjustsImageWhenHighlighted() const { return adjustsImageWhenHighlighted_; }
+  void setAdjustsImageWhenHighlighted(bool adjusts) { adjustsImageWhenHighlighted_ = adjusts; }
+
+  // The font titles are drawn in.
+  static constexpr Font defaultTitleFont() { return Font::systemFontOfSize(15); }
+
+ private:
+  std::optional<std::string> title_;
+  std::optional<Color> titleColor_;
+  ImagePtr image_;
+  bool adjustsImageWhenHighlighted_ = true;
+};
+
+}  // namespace ui

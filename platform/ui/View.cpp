@@ -1,0 +1,150 @@
+#include "ui/View.h"
+
+#include <algorithm>
+
+#include "foundation/RunLoop.h"
+#include "runtime/Runtime.h"
+#include "ui/Animator.h"
+
+namespace ui {
+
+using foundation::Point;
+using foundation::Rect;
+using foundation::Size;
+
+rt::Class* View::staticClass() {
+  static rt::Class* cls = rt::registerClass("UIView", rt::Object::staticClass());
+  return cls;
+}
+
+View::View() = default;
+
+View::View(const Rect& frame) : center_(frame.center()), size_(frame.size) {}
+
+Rect View::frame() const {
+  return {center_.x - size_.width * 0.5, center_.y - size_.height * 0.5, size_.width, size_.height};
+}
+
+void View::setFrame(const Rect& frame) {
+  setCenter(frame.center());
+  if (frame.size != size_) {
+    Animator::shared().willChange(*this, AnimatedProperty::Size, {size_.width, size_.height});
+    size_ = frame.size;
+  }
+}
+
+void View::setCenter(const Point& center) {
+  Animator::shared().willChange(*this, AnimatedProperty::Center, {center_.x, center_.y});
+  center_ = center;
+}
+
+void View::setBounds(const Rect& bounds) {
+  boundsOrigin_ = bounds.origin;
+  if (bounds.size != size_) {
+    Animator::shared().willChange(*this, AnimatedProperty::Size, {size_.width, size_.height});
+    size_ = bounds.size;
+  }
+}
+
+void View::setAlpha(double alpha) {
+  Animator::shared().willChange(*this, AnimatedProperty::Alpha, {alpha_, 0});
+  alpha_ = alpha;
+}
+
+Layer& View::layer() {
+  if (!layer_) layer_ = std::make_shared<Layer>();
+  layer_->setFrame(frame());
+  return *layer_;
+}
+
+void View::addSubview(const ViewPtr& view) {
+  if (!view || view.get() == this || isDescendantOf(view.get())) return;
+  ViewPtr keep = view;
+  keep->removeFromSuperview();
+  subviews_.push_back(keep);
+  keep->superview_ = std::static_pointer_cast<View>(shared_from_this());
+}
+
+void View::removeFromSuperview() {
+  ViewPtr parent = superview_.lock();
+  superview_.reset();
+  if (!parent) return;
+  auto& siblings = parent->subviews_;
+  // Search from the back: views are most often removed newest first, or all at once from the front.
+  auto it = std::find_if(siblings.rbegin(), siblings.rend(), [this](const ViewPtr& v) { return v.get() == this; });
+  if (it == siblings.rend()) return;
+  ViewPtr keepAlive = *it;
+  siblings.erase(std::next(it).base());
+}
+
+bool View::isDescendantOf(const View* ancestor) const {
+  for (ViewPtr v = superview(); v; v = v->superview()) {
+    if (v.get() == ancestor) return true;
+  }
+  return false;
+}
+
+Point View::shownCenter(double now) const {
+  auto v = Animator::shared().shown(*this, AnimatedProperty::Center, {center_.x, center_.y}, now);
+  return {v[0], v[1]};
+}
+
+Size View::shownSize(double now) const {
+  auto v = Animator::shared().shown(*this, AnimatedProperty::Size, {size_.width, size_.height}, now);
+  return {v[0], v[1]};
+}
+
+double View::shownAlpha(double now) const {
+  return Animator::shared().shown(*this, AnimatedProperty::Alpha, {alpha_, 0}, now)[0];
+}
+
+Rect View::shownFrame(double now) const {
+  Point c = shownCenter(now);
+  Size s = shownSize(now);
+  return {c.x - s.width * 0.5, c.y - s.height * 0.5, s.width, s.height};
+}
+
+bool View::isAnimating(double now, bool* allowsInteraction) const {
+  return Animator::shared().isAnimating(*this, now, allowsInteraction);
+}
+
+Point View::convertToSubview(const Point& point, const View& subview) const {
+  Rect f = subview.frame();
+  Rect b = subview.bounds();
+  return {point.x - f.x() + b.x(), point.y - f.y() + b.y()};
+}
+
+Point View::convertToRoot(const Point& point) const {
+  Point p = point;
+  const View* view = this;
+  for (ViewPtr parent = superview(); parent; view = parent.get(), parent = parent->superview()) {
+    Rect f = view->frame();
+    Rect b = view->bounds();
+    p = {p.x + f.x() - b.x(), p.y + f.y() - b.y()};
+  }
+  return p;
+}
+
+View* View::hitTest(const Point& point, double now) {
+  if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01) return nullptr;
+  bool allows = false;
+  if (isAnimating(now, &allows) && !allows) return nullptr;
+  if (!bounds().contains(point)) return nullptr;
+  for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+    if (View* hit = (*it)->hitTest(convertToSubview(point, **it), now)) return hit;
+  }
+  return this;
+}
+
+void View::animateWithDuration(double duration, const std::function<void()>& animations) {
+  Animator::shared().animate(duration, 0, AnimationCurve{}, 0, animations, nullptr);
+}
+
+void View::animateWithDuration(double duration, double delay, double dampingRatio, double velocity,
+                               unsigned options, const std::function<void()>& animations,
+                               std::function<void(bool)> completion) {
+  AnimationCurve curve{AnimationCurve::Kind::Spring, dampingRatio, velocity};
+  Animator::shared().animate(duration, delay, curve, options, animations, std::move(completion));
+}
+
+}  // namespace ui

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "foundation/Geometry.h"
+#include "runtime/Object.h"
+#include "ui/Color.h"
+#include "ui/Layer.h"
+
+namespace ui {
+
+class View;
+using ViewPtr = std::shared_ptr<View>;
+
+// Animation options.
+inline constexpr unsigned kAnimationOptionAllowUserInteraction = 1u << 1;
+
+// A rectangle of the view tree. A parent owns its subviews, which are kept in order, the last one
+// topmost; the superview is a weak back reference. Geometry is held as a centre and bounds, as the
+// platform does: the frame is derived, and a scroll view's content offset is its bounds origin.
+//
+// Property changes made inside an animation block take their new (model) values at once; the
+// animator records how the shown value travels from its old shown value to the new one.
+class View : public rt::Object {
+ public:
+  static rt::Class* staticClass();
+
+  View();
+  explicit View(const foundation::Rect& frame);
+
+  // Geometry (model values).
+  foundation::Rect frame() const;
+  void setFrame(const foundation::Rect& frame);
+  foundation::Point center() const { return center_; }
+  void setCenter(const foundation::Point& center);
+  foundation::Rect bounds() const { return {boundsOrigin_, size_}; }
+  void setBounds(const foundation::Rect& bounds);
+
+  double alpha() const { return alpha_; }
+  void setAlpha(double alpha);  // kept as given, outside 0 to 1 too
+  bool isHidden() const { return hidden_; }
+  void setHidden(bool hidden) { hidden_ = hidden; }
+  bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+  void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
+  bool clipsToBounds() const { return clipsToBounds_; }
+  void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
+  long tag() const { return tag_; }
+  void setTag(long tag) { tag_ = tag; }
+  const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
+  void setBackgroundColor(std::optional<Color> color) { backgroundColor_ = color; }
+
+  // The view's layer, made on first use.
+  Layer& layer();
+  const std::shared_ptr<Layer>& layerIfAny() const { return layer_; }
+
+  // The tree.
+  std::vector<ViewPtr> subviews() const { return subviews_; }  // a snapshot
+  const std::vector<ViewPtr>& subviewList() const { return subviews_; }
+  ViewPtr superview() const { return superview_.lock(); }
+  void addSubview(const ViewPtr& view);  // appends as topmost, moving it from any former parent
+  void removeFromSuperview();            // harmless on a detached view
+  bool isDescendantOf(const View* ancestor) const;
+
+  // Shown values at a moment of the virtual clock (the model values when nothing animates them).
+  foundation::Point shownCenter(double now) const;
+  foundation::Size shownSize(double now) const;
+  double shownAlpha(double now) const;
+  foundation::Rect shownFrame(double now) const;
+  // True while an animation of one of this view's properties runs; allowsInteraction tells whether
+  // every running one was started with kAnimationOptionAllowUserInteraction.
+  bool isAnimating(double now, bool* allowsInteraction = nullptr) const;
+
+  // Touches: the deepest view that takes a touch at a point of this view's coordinate space.
+  // Hidden views, views with interaction off or alpha below 0.01 and views in a running animation
+  // started without the allow-interaction option take none, nor do their subviews; a point outside a
+  // view's bounds misses it and its subviews; topmost subviews are tried first.
+  View* hitTest(const foundation::Point& point, double now);
+  // Converts a point of this view's coordinate space into a subview's (model geometry).
+  foundation::Point convertToSubview(const foundation::Point& point, const View& subview) const;
+  // Converts a point of this view's coordinate space into the coordinate space of its top ancestor.
+  foundation::Point convertToRoot(const foundation::Point& point) const;
+  // Called when a touch that began and ended on this view is lifted inside it.
+  virtual void touchUpInside() {}
+
+  // Timed animation with the default ease-in-out curve and no options.
+  static void animateWithDuration(double duration, const std::function<void()>& animations);
+  // Spring animation.
+  static void animateWithDuration(double duration, double delay, double dampingRatio, double velocity,
+                                  unsigned options, const std::function<void()>& animations,
+                                  std::function<void(bool)> completion);
+
+ private:
+  foundation::Point center_;
+  foundation::Point boundsOrigin_;
+  foundation::Size size_;
+  double alpha_ = 1;
+  bool hidden_ = false;
+  bool userInteractionEnabled_ = true;
+  bool clipsToBounds_ = false;
+  long tag_ = 0;
+  std::optional<Color> backgroundColor_;
+  std::shared_ptr<Layer> layer_;
+  std::vector<ViewPtr> subviews_;
+  std::weak_ptr<View> superview_;
+
+ protected:
+  // For subclasses whose bounds origin is their own (the scroll view's content offset).
+  void setBoundsOrigin(const foundation::Point& origin) { boundsOrigin_ = origin; }
+};
+
+}  // namespace ui
