@@ -1,0 +1,67 @@
+#pragma once
+
+#include "foundation/Value.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The address book as the device keeps it: two SQLite files, opened read-only and never changed
+// (no journal, write-ahead log or shared-memory file is created beside them). The lookups are prepared
+// once per handle and reused. A people file that is missing, damaged or lacks a table finds nobody; a lock
+// held by a writer is not waited for.
+namespace addressbook {
+
+inline constexpr const char* kPeopleDatabasePath = "/User/Library/AddressBook/AddressBook.sqlitedb";
+inline constexpr const char* kImagesDatabasePath = "/User/Library/AddressBook/AddressBookImages.sqlitedb";
+
+// Values of ABMultiValue.property.
+inline constexpr int kPhoneMultiValueProperty = 3;
+inline constexpr int kEmailMultiValueProperty = 4;
+
+class AddressBook {
+ public:
+  struct Names {
+    std::optional<std::string> first;
+    std::optional<std::string> last;
+  };
+  struct LabelledValue {
+    std::optional<std::string> label;
+    std::optional<std::string> value;
+  };
+
+  // Opens the files of the device's file system.
+  static std::shared_ptr<AddressBook> openDeviceBook();
+  // Opens the given host files; either may be missing.
+  static std::shared_ptr<AddressBook> open(const std::filesystem::path& peopleFile,
+                                           const std::filesystem::path& imagesFile);
+
+  AddressBook(const AddressBook&) = delete;
+  AddressBook& operator=(const AddressBook&) = delete;
+  ~AddressBook();
+
+  // Nothing when no person has that record identifier.
+  std::optional<Names> person(std::int32_t recordId);
+  // The person's values of one ABMultiValue property, in stored order.
+  std::vector<LabelledValue> multiValues(std::int32_t recordId, int property);
+  // Nothing when the person has no image of that format.
+  std::optional<foundation::Data> imageData(std::int32_t recordId, int format);
+
+ private:
+  AddressBook() = default;
+  sqlite3* people_ = nullptr;
+  sqlite3* images_ = nullptr;
+  sqlite3_stmt* personQuery_ = nullptr;
+  sqlite3_stmt* multiValueQuery_ = nullptr;
+  sqlite3_stmt* imageQuery_ = nullptr;
+  // Progress-handler calls of the running statement.
+  int progressCalls_ = 0;
+};
+
+}  // namespace addressbook
