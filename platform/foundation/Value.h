@@ -48,6 +48,7 @@ class Value {
   const Array* asArray() const { return std::get_if<Array>(&storage_); }
   const Dictionary* asDictionary() const { return std::get_if<Dictionary>(&storage_); }
   const Data* asData() const { return std::get_if<Data>(&storage_); }
+  const Date* asDate() const { return std::get_if<Date>(&storage_); }
 
   // Dictionary lookup; null when absent or when this is not a dictionary.
   ValuePtr objectForKey(std::string_view key) const;

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "foundation/Value.h"
+
+namespace foundation {
+namespace {
+
+TEST(ValueTest, NumberConversions) {
+  constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    const char* what;
+    ValuePtr value;
+    bool boolValue;
+    std::int32_t intValue;
+    std::int64_t integerValue;
+    double doubleValue;
+  };
+  const Case cases[] = {
+      {"real truncates", Value::real(72.9), true, 72, 72, 72.9},
+      {"negative real truncates toward zero", Value::real(-72.9), true, -72, -72, -72.9},
+      {"NaN", Value::real(std::nan("")), false, 0, 0, std::nan("")},
+      {"huge real saturates", Value::real(1e300), true, kInt32Max, kInt64Max, 1e300},
+      {"huge negative real saturates", Value::real(-1e300), true, std::numeric_limits<std::int32_t>::min(),
+       kInt64Min, -1e300},
+      {"zero real", Value::real(0.0), false, 0, 0, 0.0},
+      {"integer", Value::integer(-3), true, -3, -3, -3.0},
+      {"big integer saturates to 32 bits", Value::integer(kInt64Max), true, kInt32Max, kInt64Max,
+       9223372036854775807.0},
+      {"true", Value::boolean(true), true, 1, 1, 1.0},
+      {"false", Value::boolean(false), false, 0, 0, 0.0},
+      {"text", Value::string(" 12.9"), true, 12, 12, 12.9},
+      {"text without number", Value::string("abc"), false, 0, 0, 0.0},
+      {"date", Value::date(Date{5}), false, 0, 0, 0.0},
+      {"data", Value::data({1, 2}), false, 0, 0, 0.0},
+      {"array", Value::array({Value::integer(1)}), false, 0, 0, 0.0},
+      {"dictionary", Value::dictionary({{"a", Value::integer(1)}}), false, 0, 0, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.value->boolValue(), c.boolValue);
+    EXPECT_EQ(c.value->intValue(), c.intValue);
+    EXPECT_EQ(c.value->integerValue(), c.integerValue);
+    if (std::isnan(c.doubleValue)) {
+      EXPECT_TRUE(std::isnan(c.value->doubleValue()));
+    } else {
+      EXPECT_EQ(c.value->doubleValue(), c.doubleValue);
+    }
+  }
+  EXPECT_EQ(Value::string("12.9")->floatValue(), 12.9f);
+  EXPECT_EQ(Value::real(1e300)->floatValue(), std::numeric_limits<float>::infinity());
+  EXPECT_EQ(Value::integer(7)->floatValue(), 7.0f);
+}
+
+TEST(ValueTest, Description) {
+  struct Case {
+    ValuePtr value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {Value::real(2.0), "2"},
+      {Value::real(1.5), "1.5"},
+      {Value::real(0.1), "0.1"},
+      {Value::real(72.9), "72.9"},
+      {Value::real(1.0 / 3.0), "0.3333333333333333"},
+      {Value::real(1e20), "1e+20"},
+      {Value::real(0.1 + 0.2), "0.3"},  // needs 17 digits to read back: rounded to 16
+      {Value::boolean(true), "1"},
+      {Value::boolean(false), "0"},
+      {Value::integer(-3), "-3"},
+      {Value::integer(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808"},
+      {Value::string("text"), "text"},
+      {Value::string("two words"), "two words"},  // top-level text is never quoted
+      {Value::date(Date{0}), "2001-01-01 00:00:00 +0000"},
+      {Value::date(Date{-0.5}), "2000-12-31 23:59:59 +0000"},
+      {Value::date(Date{599627045}), "2020-01-02 03:04:05 +0000"},
+      {Value::data({0x01, 0x02, 0xAB}), "{length = 3, bytes = 0x0102ab}"},
+      {Value::array({}), "(\n)"},
+      {Value::array({Value::string("a"), Value::integer(1), Value::string("b c"), Value::string("")}),
+       "(\n    a,\n    1,\n    \"b c\",\n    \"\"\n)"},
+      {Value::dictionary({{"Value", Value::string("+1 555")}, {"ABUid", Value::integer(7)}}),
+       "{\n    ABUid = 7;\n    Value = \"+1 555\";\n}"},
+      {Value::array({Value::dictionary({{"k", Value::array({Value::boolean(true)})}})}),
+       "(\n    {\n        k = (\n            1\n        );\n    }\n)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(describe(c.value), c.text);
+  }
+  EXPECT_EQ(describe(nullptr), "(null)");
+}
+
+TEST(ValueTest, LookupAndCount) {
+  ValuePtr settings =
+      Value::dictionary({{"contactSize", Value::real(80.6)}, {"isActive", Value::boolean(false)}});
+  ASSERT_TRUE(settings->objectForKey("contactSize"));
+  EXPECT_EQ(settings->objectForKey("contactSize")->intValue(), 80);
+  EXPECT_FALSE(settings->objectForKey("missing"));
+  EXPECT_EQ(settings->count(), 2u);
+  EXPECT_FALSE(Value::array({settings})->objectForKey("contactSize"));
+  EXPECT_EQ(Value::array({settings, settings, settings})->count(), 3u);
+  EXPECT_EQ(Value::string("abc")->count(), 0u);
+}
+
+TEST(ValueTest, EqualityIsDeepAndTyped) {
+  auto favourites = [] {
+    return Value::array({Value::dictionary({{"ABUid", Value::integer(1)}, {"Value", Value::string("555")}})});
+  };
+  EXPECT_EQ(*favourites(), *favourites());
+  EXPECT_NE(*favourites(), *Value::array({}));
+  EXPECT_NE(*Value::integer(1), *Value::real(1.0));
+  EXPECT_NE(*Value::integer(1), *Value::boolean(true));
+  EXPECT_NE(*Value::dictionary({{"a", Value::integer(1)}}), *Value::dictionary({{"b", Value::integer(1)}}));
+  EXPECT_NE(*Value::dictionary({{"a", Value::integer(1)}}), *Value::dictionary({{"a", Value::integer(2)}}));
+}
+
+}  // namespace
+}  // namespace foundation
