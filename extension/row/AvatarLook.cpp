@@ -1,0 +1,99 @@
+#include "row/AvatarLook.h"
+
+#include <locale.h>
+#include <wctype.h>
+
+#include "foundation/Random.h"
+
+namespace tapdeck {
+
+namespace {
+
+constexpr std::array<AvatarComponents, 23> kPalette = {{
+    {0.69f, 0.75f, 0.10f}, {0.49f, 0.73f, 0.91f}, {0.70f, 0.52f, 0.75f}, {0.77f, 0.38f, 0.06f},
+    {0.90f, 0.17f, 0.31f}, {0.23f, 0.48f, 0.34f}, {1.00f, 0.75f, 0.00f}, {0.60f, 0.40f, 0.80f},
+    {0.98f, 0.81f, 0.69f}, {0.65f, 0.16f, 0.16f}, {0.00f, 0.50f, 1.00f}, {0.18f, 0.35f, 0.58f},
+    {0.79f, 0.88f, 0.05f}, {0.75f, 1.00f, 0.00f}, {0.07f, 0.38f, 0.50f}, {0.98f, 0.94f, 0.75f},
+    {0.28f, 0.24f, 0.20f}, {0.01f, 0.75f, 0.24f}, {0.59f, 0.44f, 0.84f}, {0.76f, 0.23f, 0.13f},
+    {0.89f, 0.52f, 0.00f}, {0.00f, 0.00f, 0.00f}, {1.00f, 1.00f, 1.00f},
+}};
+
+constexpr std::int64_t kRandomEntry = 23;
+constexpr std::int64_t kWhiteEntry = 22;
+
+float randomComponent() { return static_cast<float>(foundation::arc4random()) * 0x1p-32f; }
+
+// Decodes the first UTF-8 character of a text; nothing for empty or malformed text.
+std::optional<char32_t> firstCharacter(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(0);
+  if (lead < 0x80) return lead == 0 ? std::nullopt : std::optional<char32_t>(lead);
+  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || lead > 0xF4 || text.size() < length) return std::nullopt;
+  char32_t code = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
+    code = (code << 6) | (byte(i) & 0x3F);
+  }
+  bool overlong = (length == 2 && code < 0x80) || (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+  if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+  return code;
+}
+
+void appendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+char32_t upperCase(char32_t code) {
+  if (code < 0x80) return (code >= 'a' && code <= 'z') ? code - ('a' - 'A') : code;
+  static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  if (!utf8) return code;
+  auto upper = static_cast<char32_t>(towupper_l(static_cast<wint_t>(code), utf8));
+  return upper == 0 ? code : upper;
+}
+
+}  // namespace
+
+AvatarComponents avatarComponents(std::int64_t index) {
+  if (index == kRandomEntry) {
+    AvatarComponents random;
+    random.red = randomComponent();
+    random.green = randomComponent();
+    random.blue = randomComponent();
+    return random;
+  }
+  if (index < 0 || index > kRandomEntry) index = kWhiteEntry;
+  return kPalette[static_cast<std::size_t>(index)];
+}
+
+ui::Color labelColor(std::int64_t index) {
+  if (index == 1) return ui::Color::blackColor();
+  if (index == 2) return ui::Color::grayColor();
+  return ui::Color::whiteColor();
+}
+
+std::string initials(const std::optional<std::string>& first, const std::optional<std::string>& last) {
+  std::string result;
+  for (const auto* name : {&first, &last}) {
+    if (!*name) continue;
+    if (auto code = firstCharacter(**name)) appendUtf8(result, upperCase(*code));
+  }
+  return result;
+}
+
+}  // namespace tapdeck

@@ -1,0 +1,242 @@
+#include "host/SwitcherClasses.h"
+
+#include <array>
+#include <string>
+
+#include "runtime/Runtime.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
+
+namespace host {
+
+using foundation::Point;
+using foundation::Rect;
+
+namespace {
+
+rt::SEL sel(const char* name) { return rt::sel_registerName(name); }
+
+rt::Class* itemScrollViewClass() {
+  static rt::Class* cls = rt::registerClass(kItemScrollViewClass, ui::ScrollView::staticClass());
+  return cls;
+}
+
+rt::Class* cardRowScrollViewClass() {
+  static rt::Class* cls = rt::registerClass(kCardRowScrollViewClass, ui::ScrollView::staticClass());
+  return cls;
+}
+
+struct AppLook {
+  const char* name;
+  ui::Color color;
+};
+
+constexpr std::array<AppLook, 4> kApps = {{
+    {"Mail", {0.20, 0.52, 0.96, 1}},
+    {"Safari", {0.16, 0.62, 0.86, 1}},
+    {"Music", {0.96, 0.26, 0.38, 1}},
+    {"Notes", {0.98, 0.80, 0.24, 1}},
+}};
+
+// --- SBAppSliderController ---
+
+rt::Object* switcherInit(rt::Object* self, rt::SEL) { return self; }
+
+void switcherLoadView(rt::Object* self, rt::SEL) {
+  auto* controller = static_cast<SwitcherController*>(self);
+  auto root = rt::make<ui::View>(ui::Screen::main().bounds());
+  root->setBackgroundColor(ui::Color::colorWithRed(0.13, 0.17, 0.26, 1));
+  controller->setView(root);
+}
+
+void switcherWasPresented(rt::Object* self, rt::SEL, bool) {
+  static_cast<SwitcherController*>(self)->setPresented(true);
+}
+
+void switcherWillBeDismissed(rt::Object* self, rt::SEL, bool) {
+  static_cast<SwitcherController*>(self)->setPresented(false);
+}
+
+long switcherWindowInterfaceOrientation(rt::Object* self, rt::SEL) {
+  return static_cast<SwitcherController*>(self)->interfaceOrientation();
+}
+
+void switcherBringIconViewToFront(rt::Object* self, rt::SEL) {
+  auto* controller = static_cast<SwitcherController*>(self);
+  if (!controller->iconController() || !controller->isViewLoaded()) return;
+  controller->view()->addSubview(controller->iconController()->view());
+}
+
+// --- SBAppSliderIconController ---
+
+const rt::Ivar* scrollViewIvar(rt::Class* cls) { return rt::class_getInstanceVariable(cls, "_scrollView"); }
+
+void iconLoadView(rt::Object* self, rt::SEL) {
+  auto* controller = static_cast<IconController*>(self);
+  auto container = rt::make<ui::View>(Rect(0, 0, 320, 120));
+  auto scroll = rt::make<ui::ScrollView>(Rect(0, 0, 320, 120));
+  scroll->setShowsHorizontalScrollIndicator(false);
+  for (std::size_t i = 0; i < kApps.size() + 1; ++i) {
+    auto icon = rt::make<ui::View>(Rect(0, 0, 60, 60));
+    icon->setTag(static_cast<long>(i));
+    icon->setBackgroundColor(i == 0 ? ui::Color::colorWithRed(0.45, 0.75, 0.35, 1) : kApps[i - 1].color);
+    auto letter = rt::make<ui::Label>(Rect(0, 0, 60, 60));
+    letter->setText(i == 0 ? std::string("H") : std::string(1, kApps[i - 1].name[0]));
+    letter->setTextColor(ui::Color::whiteColor());
+    letter->setFont(ui::Font::systemFontOfSize(28));
+    letter->setTextAlignment(ui::kTextAlignmentCenter);
+    icon->addSubview(letter);
+    scroll->addSubview(icon);
+  }
+  container->addSubview(scroll);
+  controller->setView(container);
+  rt::object_setIvar(controller, scrollViewIvar(controller->isa()), scroll);
+}
+
+// --- SBAppSliderScrollingViewController ---
+
+void scrollingLoadView(rt::Object* self, rt::SEL) {
+  auto* controller = static_cast<ScrollingViewController*>(self);
+  auto container = rt::make<ui::View>(Rect(0, 100, 320, 348));
+  auto row = rt::makeOfClass<ui::ScrollView>(cardRowScrollViewClass(), Rect(0, 0, 320, 348));
+  row->setShowsHorizontalScrollIndicator(false);
+  row->setDelegate(rt::ref(controller));
+  for (std::size_t i = 0; i < kApps.size() + 1; ++i) {
+    auto card = rt::makeOfClass<ui::ScrollView>(itemScrollViewClass(), Rect(0, 0, 100, 100));
+    card->setTag(static_cast<long>(i));
+    card->setDelegate(rt::ref(controller));
+    ui::ViewPtr content;
+    if (i == 0) {
+      content = rt::make<HomePageCellView>(Rect(0, 0, 100, 100));
+      content->setBackgroundColor(ui::Color::colorWithRed(0.29, 0.49, 0.62, 1));
+    } else {
+      content = rt::make<ui::View>(Rect(0, 0, 100, 100));
+      content->setBackgroundColor(ui::Color::colorWithRed(0.96, 0.96, 0.97, 1));
+      auto bar = rt::make<ui::View>(Rect(0, 0, 100, 22));
+      bar->setBackgroundColor(kApps[i - 1].color);
+      content->addSubview(bar);
+      auto title = rt::make<ui::Label>(Rect(0, 30, 100, 24));
+      title->setText(std::string(kApps[i - 1].name));
+      title->setTextColor(ui::Color::colorWithRed(0.2, 0.2, 0.2, 1));
+      title->setFont(ui::Font::systemFontOfSize(14));
+      title->setTextAlignment(ui::kTextAlignmentCenter);
+      content->addSubview(title);
+    }
+    card->addSubview(content);
+    row->addSubview(card);
+  }
+  container->addSubview(row);
+  controller->setView(container);
+  rt::object_setIvar(controller, scrollViewIvar(controller->isa()), row);
+}
+
+void scrollingDidScroll(rt::Object*, rt::SEL, rt::Object*) {}
+
+// --- SBAppSliderWindowController ---
+
+void windowSetRootViewController(rt::Object* self, rt::SEL, rt::Object* controller) {
+  auto* windowController = static_cast<WindowController*>(self);
+  windowController->window()->setRootViewController(rt::as_if<ui::ViewController>(controller)
+                                                        ? rt::ref(rt::as_if<ui::ViewController>(controller))
+                                                        : nullptr);
+}
+
+// --- SBAppSliderHomePageCellView ---
+
+void homePageViewDismissing(rt::Object*, rt::SEL, rt::Object*) {}
+
+}  // namespace
+
+rt::Class* SwitcherController::staticClass() {
+  static rt::Class* cls = [] {
+    rt::Class* c = rt::registerClass(kSwitcherControllerClass, ui::ViewController::staticClass());
+    rt::class_addMethod<rt::Object*>(c, sel("init"), &switcherInit);
+    rt::class_addMethod<void>(c, sel("loadView"), &switcherLoadView);
+    rt::class_addMethod<void, bool>(c, sel("switcherWasPresented:"), &switcherWasPresented);
+    rt::class_addMethod<void, bool>(c, sel("switcherWillBeDismissed:"), &switcherWillBeDismissed);
+    rt::class_addMethod<long>(c, sel("_windowInterfaceOrientation"), &switcherWindowInterfaceOrientation);
+    rt::class_addMethod<void>(c, sel("_bringIconViewToFront"), &switcherBringIconViewToFront);
+    return c;
+  }();
+  return cls;
+}
+
+void SwitcherController::setChildren(std::shared_ptr<ui::ViewController> scrolling,
+                                     std::shared_ptr<ui::ViewController> icons) {
+  scrolling_ = std::move(scrolling);
+  icons_ = std::move(icons);
+  ui::ViewPtr root = view();
+  if (scrolling_) root->addSubview(scrolling_->view());
+  if (icons_) root->addSubview(icons_->view());
+}
+
+rt::Class* IconController::staticClass() {
+  static rt::Class* cls = [] {
+    rt::Class* c = rt::registerClass(kIconControllerClass, ui::ViewController::staticClass());
+    rt::class_addIvar(c, "_scrollView");
+    rt::class_addMethod<void>(c, sel("loadView"), &iconLoadView);
+    return c;
+  }();
+  return cls;
+}
+
+std::shared_ptr<ui::ScrollView> IconController::scrollView() {
+  return rt::as_if<ui::ScrollView>(rt::object_getIvar(this, scrollViewIvar(isa())));
+}
+
+rt::Class* ScrollingViewController::staticClass() {
+  static rt::Class* cls = [] {
+    rt::Class* c = rt::registerClass(kScrollingControllerClass, ui::ViewController::staticClass());
+    rt::class_addIvar(c, "_scrollView");
+    rt::class_addMethod<void>(c, sel("loadView"), &scrollingLoadView);
+    rt::class_addMethod<void, rt::Object*>(c, sel("scrollViewDidScroll:"), &scrollingDidScroll);
+    return c;
+  }();
+  return cls;
+}
+
+std::shared_ptr<ui::ScrollView> ScrollingViewController::scrollView() {
+  return rt::as_if<ui::ScrollView>(rt::object_getIvar(this, scrollViewIvar(isa())));
+}
+
+std::vector<std::shared_ptr<ui::ScrollView>> ScrollingViewController::cards() {
+  std::vector<std::shared_ptr<ui::ScrollView>> result;
+  auto row = scrollView();
+  if (!row) return result;
+  for (const ui::ViewPtr& view : row->subviews()) {
+    if (auto card = rt::as_if<ui::ScrollView>(std::static_pointer_cast<rt::Object>(view))) result.push_back(card);
+  }
+  return result;
+}
+
+rt::Class* HomePageCellView::staticClass() {
+  static rt::Class* cls = [] {
+    rt::Class* c = rt::registerClass(kHomePageCellViewClass, ui::View::staticClass());
+    rt::class_addMethod<void, rt::Object*>(c, sel("_viewDismissing:"), &homePageViewDismissing);
+    return c;
+  }();
+  return cls;
+}
+
+rt::Class* WindowController::staticClass() {
+  static rt::Class* cls = [] {
+    rt::Class* c = rt::registerClass(kWindowControllerClass, rt::Object::staticClass());
+    rt::class_addMethod<void, rt::Object*>(c, sel("setRootViewController:"), &windowSetRootViewController);
+    return c;
+  }();
+  return cls;
+}
+
+WindowController::WindowController() : window_(rt::make<ui::Window>()) {}
+
+void registerSwitcherClasses() {
+  SwitcherController::staticClass();
+  IconController::staticClass();
+  ScrollingViewController::staticClass();
+  HomePageCellView::staticClass();
+  WindowController::staticClass();
+  itemScrollViewClass();
+  cardRowScrollViewClass();
+}
+
+}  // namespace host

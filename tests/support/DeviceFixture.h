@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "foundation/PropertyList.h"
+#include "foundation/Value.h"
+#include "host/Host.h"
+
+// A temporary device root holding only the user's files, over the build's layer that holds the
+// extension's install, and a host on it.
+class DeviceFixture {
+ public:
+  DeviceFixture();
+  ~DeviceFixture();
+  DeviceFixture(const DeviceFixture&) = delete;
+  DeviceFixture& operator=(const DeviceFixture&) = delete;
+
+  const std::filesystem::path& root() const { return root_; }
+  // The host path of a device path in the root (folders made on the way).
+  std::filesystem::path hostPath(const std::string& devicePath) const;
+  void writeSettings(const foundation::Dictionary& settings) const;
+  void writeFavourites(const foundation::Array& favourites) const;
+  void removeSettings() const;
+
+  // Starts a host (loading the extension) on this root.
+  host::Host& startHost(const std::string& device = "iphone5");
+  host::Host& host() { return *host_; }
+
+ private:
+  std::filesystem::path root_;
+  std::unique_ptr<host::Host> host_;
+};
