@@ -38,7 +38,8 @@ void RunLoop::advanceTo(double time) {
 }
 
 void RunLoop::schedule(std::shared_ptr<Timer> timer) {
-  if (!timer) return;
+  // An invalid timer would never leave the schedule: firing it does nothing.
+  if (!timer || !timer->isValid()) return;
   unschedule(timer.get());
   timers_.push_back(Entry{std::move(timer), nextOrder_++});
 }

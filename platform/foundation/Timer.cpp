@@ -43,13 +43,18 @@ void Timer::fire() {
     fireDate_ += interval_;
     if (fireDate_ <= RunLoop::main().now()) fireDate_ = RunLoop::main().now() + interval_;
   } else {
-    invalidate();
+    // Done before the action runs, but the action may still read the user info.
+    valid_ = false;
+    RunLoop::main().unschedule(this);
   }
   if (rt::sel_takesArgument(selector_)) {
     rt::msgSend<void, rt::Object*>(target.get(), selector_, this);
   } else {
     rt::msgSend<void>(target.get(), selector_);
   }
+  if (valid_) return;
+  target_.reset();
+  userInfo_.reset();
 }
 
 }  // namespace foundation

@@ -21,10 +21,11 @@ const Ivar* Class::ownIvar(std::string_view name) const {
 }
 
 const Ivar* Class::addIvar(std::string name) {
-  if (instantiated_ || ownIvar(name)) return nullptr;
+  if (layoutFixed_ || ownIvar(name)) return nullptr;
   std::size_t inherited = superclass_ ? superclass_->instanceSlotCount() : 0;
   std::ptrdiff_t offset = static_cast<std::ptrdiff_t>((inherited + ivars_.size()) * sizeof(Id));
   ivars_.push_back(Ivar{std::move(name), offset});
+  if (superclass_) superclass_->fixLayout();
   return &ivars_.back();
 }
 
@@ -32,8 +33,8 @@ std::size_t Class::instanceSlotCount() const {
   return (superclass_ ? superclass_->instanceSlotCount() : 0) + ivars_.size();
 }
 
-void Class::markInstantiated() {
-  for (Class* cls = this; cls; cls = cls->superclass_) cls->instantiated_ = true;
+void Class::fixLayout() {
+  for (Class* cls = this; cls; cls = cls->superclass_) cls->layoutFixed_ = true;
 }
 
 }  // namespace rt

@@ -47,19 +47,21 @@ class Class {
   const Method* ownMethod(SEL sel) const;
   void setMethod(const Method& method);
 
-  // Variables of this class alone; adding one is refused once an instance exists.
+  // Variables of this class alone. Adding one is refused once an instance exists or a subclass has
+  // variables of its own, since theirs are placed after this class's.
   const Ivar* ownIvar(std::string_view name) const;
   const Ivar* addIvar(std::string name);
   // Number of variable slots an instance of this class has, ancestors' included.
   std::size_t instanceSlotCount() const;
-  void markInstantiated();
+  // Refuses further variables on this class and its ancestors.
+  void fixLayout();
 
  private:
   std::string name_;
   Class* superclass_;
   std::unordered_map<SEL, Method> methods_;
   std::deque<Ivar> ivars_;  // deque: pointers handed out stay valid
-  bool instantiated_ = false;
+  bool layoutFixed_ = false;
 };
 
 }  // namespace rt

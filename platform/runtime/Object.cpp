@@ -55,7 +55,7 @@ Id* Object::ivarSlot(std::ptrdiff_t offset) {
 
 void Object::attachClass(Class* cls) {
   isa_ = cls;
-  cls->markInstantiated();
+  cls->fixLayout();
   ivars_.resize(cls->instanceSlotCount());
 }
 

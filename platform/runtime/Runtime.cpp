@@ -65,7 +65,10 @@ const Method* class_getInstanceMethod(const Class* cls, SEL sel) {
 bool class_respondsToSelector(const Class* cls, SEL sel) { return class_getInstanceMethod(cls, sel) != nullptr; }
 
 void reportFailedSend(const Object* self, SEL sel, const char* why) {
-  std::fprintf(stderr, "rt: -[%s %s]: %s\n", class_getName(object_getClass(self)), sel_getName(sel), why);
+  const char* className = class_getName(object_getClass(self));
+  const char* selectorName = sel_getName(sel);
+  std::fprintf(stderr, "rt: -[%s %s]: %s\n", className ? className : "(no class)", selectorName ? selectorName : "(null)",
+               why);
 }
 
 }  // namespace rt
