@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "foundation/Geometry.h"
+#include "ui/Color.h"
+#include "ui/View.h"
+
+namespace render {
+
+class ImageSurfaceCache;
+class TextLayoutCache;
+
+// Draws a view tree (normally the window) as the screen shows it at a moment of the virtual clock:
+// every view at its shown centre, size and opacity, with its background colour, layer contents, button
+// image and title, label text, layer mask and clipping; a view's subviews are shifted by its bounds
+// origin (a scroll view's content offset). The picture covers the root's bounds at `scale` pixels per
+// point and is the only thing allocated in proportion to an area.
+//
+// Opacity outside 0 to 1 is drawn clamped; views with non-finite geometry are not drawn, nor are views
+// farther than kFarthest points from their parent.
+class Renderer {
+ public:
+  static constexpr int kMaxPictureSide = 8192;
+  static constexpr double kFarthest = 1e9;
+
+  // Pixels per point; the main screen's scale by default.
+  explicit Renderer(double scale);
+  Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+  ~Renderer();
+
+  // Draws the tree at time `now`, the root at the picture's top left. False when the root has no
+  // drawable size (there is then no picture) or drawing failed.
+  bool render(const ui::View& root, double now);
+
+  double scale() const { return scale_; }
+  // The picture of the last render (null before the first), premultiplied ARGB32.
+  cairo_surface_t* surface() const { return surface_; }
+  int pixelWidth() const;
+  int pixelHeight() const;
+  // A pixel of the picture as premultiplied ARGB, 0 outside it.
+  std::uint32_t pixelAt(int x, int y) const;
+
+  bool writePng(const std::filesystem::path& path) const;
+  // Renders a window at the main screen's scale and writes it as a PNG file.
+  static bool renderToPng(const ui::View& window, double now, const std::filesystem::path& path);
+
+ private:
+  struct Extents;
+
+  bool preparePicture(const foundation::Size& size);
+  void drawSubview(const ui::View& view, Extents* measure);
+  void drawView(const ui::View& view, const foundation::Point& topLeft, const foundation::Size& size, double alpha,
+                Extents* measure);
+  void drawContents(const ui::View& view, const foundation::Size& size, double alpha, Extents* measure);
+  void drawSubviews(const ui::View& view, const foundation::Point& offset, Extents* measure);
+
+  void fillRect(const foundation::Rect& rect, const ui::Color& color, double alpha, Extents* measure);
+  void paintImage(const foundation::Rect& rect, const ui::ImagePtr& image, double alpha, Extents* measure);
+  void drawText(const std::string& text, double pointSize, const foundation::Rect& rect, int alignment,
+                const ui::Color& color, double alpha, Extents* measure);
+  bool maskWith(const ui::ImagePtr& image, const foundation::Rect& rect);
+
+  std::optional<foundation::Rect> visiblePart(const foundation::Rect& rect) const;
+  bool clipTo(const foundation::Rect& rect);
+  void record(const foundation::Rect& rect, Extents& measure) const;
+  void clipToDevice(const Extents& extents);
+
+  double scale_;
+  double now_ = 0;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+  std::unique_ptr<ImageSurfaceCache> images_;
+  std::unique_ptr<TextLayoutCache> texts_;
+};
+
+}  // namespace render
