@@ -27,6 +27,9 @@ std::pair<std::size_t, std::optional<char32_t>> decode(std::string_view text) {
     if ((next & 0xC0) != 0x80) return {1, std::nullopt};
     code = (code << 6) | (next & 0x3F);
   }
+  // An overlong form (a space or hyphen spelt in more bytes than it needs) is malformed too.
+  static constexpr char32_t kShortestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kShortestOfLength[length]) return {1, std::nullopt};
   return {length, code};
 }
 
