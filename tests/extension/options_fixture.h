@@ -1,0 +1,87 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "addressbook/AddressBookBuilder.h"
+#include "support/DeviceFixture.h"
+#include "support/SliderProbe.h"
+#include "ui/Application.h"
+#include "ui/Image.h"
+#include "ui/ImageEncoding.h"
+
+// A presented switcher whose row holds the given favourites, driven the way a user does: scrolling
+// the row and tapping avatars and option buttons at their on-screen points.
+struct Favourite {
+  std::optional<std::string> number = "555 01 99";
+  foundation::ValuePtr kind = foundation::Value::integer(0);
+  std::vector<std::string> mails;
+};
+
+inline std::vector<Favourite> favourites(int count, std::vector<std::string> mails = {}) {
+  return std::vector<Favourite>(static_cast<std::size_t>(count), Favourite{"555 01 99", foundation::Value::integer(0), mails});
+}
+
+inline constexpr const char* kOptionImageFolder = "/Library/Application Support/Tapdeck/";
+
+class OptionsTest : public ::testing::Test {
+ protected:
+  // One person per favourite (record ids from 1), the four option images, the host in the
+  // orientation, presented, with the slide-in over.
+  void present(const std::vector<Favourite>& row, int orientation = 1, bool withImages = true) {
+    addressbook::AddressBookBuilder book;
+    foundation::Array entries;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      std::int32_t id = book.addPerson("P" + std::to_string(i), "Q");
+      for (const std::string& mail : row[i].mails) book.addEmail(id, "_$!<Home>!$_", mail);
+      foundation::Dictionary entry{{"ABUid", foundation::Value::integer(id)}};
+      if (row[i].number) entry["Value"] = foundation::Value::string(*row[i].number);
+      if (row[i].kind) entry["EntryType"] = row[i].kind;
+      entries.push_back(foundation::Value::dictionary(entry));
+    }
+    ASSERT_TRUE(book.write(device.root()));
+    device.writeFavourites(entries);
+    if (withImages) {
+      for (const char* name : {"faceTime", "phone", "message", "email"}) writeImage(std::string(name) + "_Tapdeck.png");
+    }
+    host = &device.startHost();
+    if (orientation != 1) host->rotate(orientation);
+    host->present();
+    slider = probe::slider(*host);
+    ASSERT_TRUE(slider);
+    ASSERT_EQ(slider->subviews().size(), row.size());
+    host->advance(1);
+  }
+
+  void writeImage(const std::string& name) {
+    auto image = ui::Image::fromPixels(2, 2, std::vector<std::uint32_t>(4, 0xFF336699u), "test");
+    auto bytes = ui::encodePng(*image);
+    std::FILE* file = std::fopen(device.hostPath(kOptionImageFolder + name).c_str(), "wb");
+    ASSERT_TRUE(file);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+
+  // A user's drag of the row to an offset.
+  void scrollTo(double offset) { ASSERT_TRUE(slider->userScrollTo({offset, 0})); }
+
+  ui::ViewPtr cell(std::size_t k) const { return probe::cell(slider.get(), k); }
+  std::shared_ptr<ui::Button> button(std::size_t k) const { return probe::button(slider.get(), k); }
+  std::vector<ui::ViewPtr> moved() const { return probe::contactsMoved(slider.get()); }
+  std::vector<std::shared_ptr<ui::Button>> options() const { return probe::contactOptionButtons(slider.get()); }
+
+  // Taps the avatar of contact k where it is on screen; answers the view hit.
+  ui::ViewPtr tapContact(std::size_t k) { return host->tap(probe::windowCenter(*button(k))); }
+  ui::ViewPtr tapOption(std::size_t m) { return host->tap(probe::windowCenter(*options().at(m))); }
+
+  static const std::vector<std::string>& openedURLs() { return ui::Application::shared().openedURLs(); }
+
+  bool inSlider(const ui::ViewPtr& view) const { return view && view->superview() == slider; }
+
+  DeviceFixture device;
+  host::Host* host = nullptr;
+  std::shared_ptr<ui::ScrollView> slider;
+};
