@@ -85,7 +85,7 @@ void TapdeckView::addContactsToSliderWithOrientation(std::int32_t orientation, c
     button->addTarget(self, pressed, ui::kControlEventTouchUpInside);
     button->setTag(index);
 
-    auto label = rt::make<ui::Label>(Rect(0, size - 5, size, 30));
+    auto label = rt::make<ui::Label>(Rect(0, foundation::wrapSub32(size, 5), size, 30));
     label->setText(firstName);
     label->setTextColor(labelTextColor);
     label->setFont(ui::Font::systemFontOfSize(static_cast<double>(look.labelSize)));
