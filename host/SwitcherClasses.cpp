@@ -1,8 +1,10 @@
 #include "host/SwitcherClasses.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
+#include "host/Artwork.h"
 #include "runtime/Runtime.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
@@ -38,6 +40,74 @@ constexpr std::array<AppLook, 4> kApps = {{
     {"Notes", {0.98, 0.80, 0.24, 1}},
 }};
 
+constexpr ui::Color kHomeIconColor = {0.45, 0.75, 0.35, 1};
+constexpr ui::Color kCardPaper = {0.97, 0.97, 0.98, 1};
+constexpr ui::Color kCardInk = {0.80, 0.82, 0.86, 1};
+constexpr double kCardBarHeight = 30;
+// Icon pictures are made this many pixels wide and stretched to the icon's size.
+constexpr int kIconPixels = 120;
+
+ui::ImagePtr iconImage(const ui::Color& color) {
+  return artwork::appIcon(color, kIconPixels);
+}
+
+// A view showing an icon picture; it takes no touches of its own.
+ui::ViewPtr makeIconView(const ui::Color& color, const Rect& frame) {
+  auto icon = rt::make<ui::View>(frame);
+  icon->layer().setContents(iconImage(color));
+  return icon;
+}
+
+// The face of an app card: a title bar in the app's colour over a page of grey text lines. The host
+// stretches the face and its direct parts to the card's width; the page clips what falls below it.
+ui::ViewPtr makeAppCardFace(const AppLook& app) {
+  auto face = rt::make<ui::View>(Rect(0, 0, 100, 100));
+  face->setBackgroundColor(kCardPaper);
+  face->setClipsToBounds(true);
+  auto bar = rt::make<ui::View>(Rect(0, 0, 100, kCardBarHeight));
+  bar->setBackgroundColor(app.color);
+  face->addSubview(bar);
+  auto title = rt::make<ui::Label>(Rect(0, 0, 100, kCardBarHeight));
+  title->setText(std::string(app.name));
+  title->setTextColor(ui::Color::whiteColor());
+  title->setFont(ui::Font::systemFontOfSize(14));
+  title->setTextAlignment(ui::kTextAlignmentCenter);
+  face->addSubview(title);
+  auto page = rt::make<ui::View>(Rect(0, kCardBarHeight, 100, 600));
+  constexpr std::array<double, 6> kLineWidths = {120, 150, 96, 138, 110, 72};
+  for (std::size_t i = 0; i < 24; ++i) {
+    bool heading = i % 6 == 0;
+    auto line = rt::make<ui::View>(Rect(14, 16 + static_cast<double>(i) * 20, kLineWidths[i % kLineWidths.size()],
+                                        heading ? 9 : 6));
+    line->setBackgroundColor(heading ? ui::Color::colorWithRed(app.color.red, app.color.green, app.color.blue, 0.55)
+                                     : kCardInk);
+    page->addSubview(line);
+  }
+  face->addSubview(page);
+  return face;
+}
+
+// The home-screen card: the wallpaper with a grid of app icons.
+ui::ViewPtr makeHomeCardFace() {
+  auto face = rt::make<HomePageCellView>(Rect(0, 0, 100, 100));
+  face->setBackgroundColor(ui::Color::colorWithRed(0.18, 0.27, 0.45, 1));
+  face->layer().setContents(artwork::wallpaper(240, 420));
+  face->setClipsToBounds(true);
+  constexpr std::array<ui::Color, 8> kGridColors = {{{0.20, 0.52, 0.96, 1}, {0.16, 0.62, 0.86, 1},
+                                                     {0.96, 0.26, 0.38, 1}, {0.98, 0.80, 0.24, 1},
+                                                     {0.45, 0.75, 0.35, 1}, {0.60, 0.40, 0.80, 1},
+                                                     {0.98, 0.55, 0.20, 1}, {0.55, 0.58, 0.62, 1}}};
+  auto grid = rt::make<ui::View>(Rect(0, 0, 100, 600));
+  for (std::size_t i = 0; i < 20; ++i) {
+    double column = static_cast<double>(i % 4);
+    double row = static_cast<double>(i / 4);
+    grid->addSubview(makeIconView(kGridColors[(i * 3) % kGridColors.size()],
+                                  Rect(16 + column * 41, 22 + row * 54, 30, 30)));
+  }
+  face->addSubview(grid);
+  return face;
+}
+
 // --- SBAppSliderController ---
 
 rt::Object* switcherInit(rt::Object* self, rt::SEL) { return self; }
@@ -45,7 +115,16 @@ rt::Object* switcherInit(rt::Object* self, rt::SEL) { return self; }
 void switcherLoadView(rt::Object* self, rt::SEL) {
   auto* controller = static_cast<SwitcherController*>(self);
   auto root = rt::make<ui::View>(ui::Screen::main().bounds());
-  root->setBackgroundColor(ui::Color::colorWithRed(0.13, 0.17, 0.26, 1));
+  // The wallpaper is made at the screen's pixel size so it is shown pixel for pixel in portrait.
+  const ui::Screen& screen = ui::Screen::main();
+  ui::ImagePtr wallpaper =
+      artwork::wallpaper(static_cast<int>(std::lround(screen.bounds().width() * screen.scale())),
+                         static_cast<int>(std::lround(screen.bounds().height() * screen.scale())));
+  if (wallpaper) {
+    root->layer().setContents(std::move(wallpaper));
+  } else {
+    root->setBackgroundColor(ui::Color::colorWithRed(0.13, 0.17, 0.26, 1));
+  }
   controller->setView(root);
 }
 
@@ -74,12 +153,12 @@ const rt::Ivar* scrollViewIvar(rt::Class* cls) { return rt::class_getInstanceVar
 void iconLoadView(rt::Object* self, rt::SEL) {
   auto* controller = static_cast<IconController*>(self);
   auto container = rt::make<ui::View>(Rect(0, 0, 320, 120));
+  container->setBackgroundColor(ui::Color::colorWithRed(1, 1, 1, 0.10));
   auto scroll = rt::make<ui::ScrollView>(Rect(0, 0, 320, 120));
   scroll->setShowsHorizontalScrollIndicator(false);
   for (std::size_t i = 0; i < kApps.size() + 1; ++i) {
-    auto icon = rt::make<ui::View>(Rect(0, 0, 60, 60));
+    auto icon = makeIconView(i == 0 ? kHomeIconColor : kApps[i - 1].color, Rect(0, 0, 60, 60));
     icon->setTag(static_cast<long>(i));
-    icon->setBackgroundColor(i == 0 ? ui::Color::colorWithRed(0.45, 0.75, 0.35, 1) : kApps[i - 1].color);
     auto letter = rt::make<ui::Label>(Rect(0, 0, 60, 60));
     letter->setText(i == 0 ? std::string("H") : std::string(1, kApps[i - 1].name[0]));
     letter->setTextColor(ui::Color::whiteColor());
@@ -105,23 +184,7 @@ void scrollingLoadView(rt::Object* self, rt::SEL) {
     auto card = rt::makeOfClass<ui::ScrollView>(itemScrollViewClass(), Rect(0, 0, 100, 100));
     card->setTag(static_cast<long>(i));
     card->setDelegate(rt::ref(controller));
-    ui::ViewPtr content;
-    if (i == 0) {
-      content = rt::make<HomePageCellView>(Rect(0, 0, 100, 100));
-      content->setBackgroundColor(ui::Color::colorWithRed(0.29, 0.49, 0.62, 1));
-    } else {
-      content = rt::make<ui::View>(Rect(0, 0, 100, 100));
-      content->setBackgroundColor(ui::Color::colorWithRed(0.96, 0.96, 0.97, 1));
-      auto bar = rt::make<ui::View>(Rect(0, 0, 100, 22));
-      bar->setBackgroundColor(kApps[i - 1].color);
-      content->addSubview(bar);
-      auto title = rt::make<ui::Label>(Rect(0, 30, 100, 24));
-      title->setText(std::string(kApps[i - 1].name));
-      title->setTextColor(ui::Color::colorWithRed(0.2, 0.2, 0.2, 1));
-      title->setFont(ui::Font::systemFontOfSize(14));
-      title->setTextAlignment(ui::kTextAlignmentCenter);
-      content->addSubview(title);
-    }
+    ui::ViewPtr content = i == 0 ? makeHomeCardFace() : makeAppCardFace(kApps[i - 1]);
     card->addSubview(content);
     row->addSubview(card);
   }

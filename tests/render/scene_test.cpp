@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "render/Renderer.h"
+#include "render/scene_assets.h"
+#include "support/DeviceFixture.h"
+#include "support/SliderProbe.h"
+
+using foundation::Value;
+
+namespace {
+
+int channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+
+// The pixel under a window point.
+std::uint32_t pixelAtPoint(const render::Renderer& renderer, foundation::Point point) {
+  return renderer.pixelAt(static_cast<int>(point.x * renderer.scale()), static_cast<int>(point.y * renderer.scale()));
+}
+
+// Compares a pixel with a colour drawn at an opacity over a background pixel, a few levels either way.
+void expectBlend(std::uint32_t actual, const ui::Color& colour, double alpha, std::uint32_t background) {
+  const double components[] = {colour.blue, colour.green, colour.red};
+  for (int i = 0; i < 3; ++i) {
+    double expected = components[i] * 255 * alpha + channel(background, 8 * i) * (1 - alpha);
+    EXPECT_NEAR(channel(actual, 8 * i), expected, 3) << "channel " << i;
+  }
+  EXPECT_EQ(channel(actual, 24), 255);
+}
+
+// Writes the picture when TAPDECK_RENDER_DIR names a folder, for a person to look at.
+void keepPicture(const render::Renderer& renderer, const std::string& name) {
+  if (const char* folder = std::getenv("TAPDECK_RENDER_DIR")) renderer.writePng(std::filesystem::path(folder) / name);
+}
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scene::installTapdeckImages(device);
+    scene::writeContacts(device, 6, 0);
+    device.writeSettings({{"contactcolor", Value::integer(10)}, {"contactAlpha", Value::real(0.6)}});
+  }
+
+  // The picture of the switcher with the slider hidden, to compare the row against.
+  void renderWithoutSlider(render::Renderer& renderer, host::Host& host, ui::View& slider) {
+    slider.setHidden(true);
+    ASSERT_TRUE(renderer.render(host.window(), host.now()));
+    slider.setHidden(false);
+  }
+
+  DeviceFixture device;
+  const ui::Color palette10{0, 0.5, 1, 1};
+};
+
+TEST_F(SceneTest, AvatarRowIsWhereTheSliderSaysInThePaletteColour) {
+  for (int orientation : {1, 3}) {
+    SCOPED_TRACE(orientation);
+    host::Host& host = device.startHost();
+    host.rotate(orientation);
+    host.present();
+    host.advance(1);
+    auto slider = probe::slider(host);
+    ASSERT_TRUE(slider);
+    ASSERT_EQ(slider->subviews().size(), 6u);
+
+    render::Renderer picture(2);
+    ASSERT_TRUE(picture.render(host.window(), host.now()));
+    EXPECT_EQ(picture.pixelWidth(), orientation == 1 ? 640 : 1136);
+    EXPECT_EQ(picture.pixelHeight(), orientation == 1 ? 1136 : 640);
+    keepPicture(picture, "row-" + std::to_string(orientation) + ".png");
+    render::Renderer background(2);
+    renderWithoutSlider(background, host, *slider);
+
+    std::size_t onScreen = 0;
+    for (std::size_t k = 0; k < 6; ++k) {
+      SCOPED_TRACE(k);
+      auto button = probe::button(slider.get(), k);
+      ASSERT_TRUE(button);
+      foundation::Point centre = probe::windowCenter(*button);
+      if (centre.x + 32.5 >= host.window().bounds().width()) continue;
+      ++onScreen;
+      // Above the initials, inside the round mask.
+      foundation::Point face{centre.x, centre.y - 20};
+      expectBlend(pixelAtPoint(picture, face), palette10, 0.6, pixelAtPoint(background, face));
+      // The gap between this avatar and the next one shows what lies beneath.
+      foundation::Point gap{centre.x + 32.5, centre.y};
+      EXPECT_EQ(pixelAtPoint(picture, gap), pixelAtPoint(background, gap));
+      // The corner of the square button is cut away by the mask.
+      foundation::Point corner{centre.x - 28, centre.y - 28};
+      EXPECT_EQ(pixelAtPoint(picture, corner), pixelAtPoint(background, corner));
+    }
+    EXPECT_EQ(onScreen, orientation == 1 ? 4u : 6u);
+  }
+}
+
+TEST_F(SceneTest, RowSlidesInFromAboveTheScreen) {
+  host::Host& host = device.startHost();
+  host.present();
+  auto slider = probe::slider(host);
+  ASSERT_TRUE(slider);
+  render::Renderer picture(2);
+  render::Renderer background(2);
+  renderWithoutSlider(background, host, *slider);
+  auto button = probe::button(slider.get(), 0);
+  ASSERT_TRUE(button);
+  // The avatar's face at its resting place: covered at rest, not yet at the start.
+  foundation::Point face = probe::windowCenter(*button);
+  face.y -= 20;
+  ASSERT_TRUE(picture.render(host.window(), host.now()));
+  EXPECT_EQ(pixelAtPoint(picture, face), pixelAtPoint(background, face));
+  ASSERT_TRUE(picture.render(host.window(), host.now() + 0.4));
+  expectBlend(pixelAtPoint(picture, face), palette10, 0.6, pixelAtPoint(background, face));
+}
+
+TEST_F(SceneTest, OptionButtonsAppearAtTheirSlotsAfterTheFanOut) {
+  host::Host& host = device.startHost();
+  host.present();
+  host.advance(1);
+  auto slider = probe::slider(host);
+  ASSERT_TRUE(slider);
+  auto button = probe::button(slider.get(), 1);
+  ASSERT_TRUE(button);
+  host.tap(probe::windowCenter(*button));
+  host.advance(0.6);
+  auto options = probe::contactOptionButtons(slider.get());
+  ASSERT_EQ(options.size(), 3u);  // phone, message, mail
+  render::Renderer picture(2);
+  ASSERT_TRUE(picture.render(host.window(), host.now()));
+  keepPicture(picture, "fan-out.png");
+  const ui::Color colours[] = {scene::kPhoneColour, scene::kMessageColour, scene::kMailColour};
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    SCOPED_TRACE(i);
+    expectBlend(pixelAtPoint(picture, probe::windowCenter(*options[i])), colours[i], 1, 0);
+  }
+}
+
+}  // namespace
