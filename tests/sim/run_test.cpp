@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "addressbook/AddressBookBuilder.h"
+#include "foundation/PropertyList.h"
+#include "tools/sim/DeviceSetup.h"
+#include "tools/sim/RunCommand.h"
+
+namespace fs = std::filesystem;
+using foundation::Value;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kPreferences = "User/Library/Preferences";
+constexpr const char* kFavouritesFile = "com.apple.mobilephone.speeddial.plist";
+constexpr const char* kSettingsFile = "com.orlendt.tapdeck.plist";
+
+class TempFolder {
+ public:
+  TempFolder() {
+    static std::atomic<int> counter{0};
+    path_ = fs::temp_directory_path() / ("tapdeck-sim-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    fs::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+void writeText(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string readText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+RunResult runScenario(const std::string& scenario, const fs::path& root, const fs::path& outDir,
+                std::optional<fs::path> backup = std::nullopt) {
+  sim::RunCommand::Options options;
+  options.scenario = "-";
+  options.root = root;
+  options.backup = std::move(backup);
+  options.outDir = outDir;
+  options.builtInLayer = TAPDECK_DEVICE_LAYER;
+  std::istringstream in(scenario);
+  std::ostringstream out;
+  std::ostringstream err;
+  RunResult run;
+  run.status = sim::RunCommand::run(options, in, out, err);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+// A root with eight favourites and an address book written by the sqlite3 shell, in the device's
+// layout, without this project's writers.
+void writeIndependentRoot(const fs::path& root) {
+  std::string favourites =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+      "<plist version=\"1.0\">\n<array>\n";
+  for (int i = 0; i < 8; ++i) {
+    favourites += "<dict><key>ABUid</key><integer>" + std::to_string(i + 1) +
+                  "</integer><key>EntryType</key><integer>0</integer><key>Value</key><string>555 010" +
+                  std::to_string(i) + "</string></dict>\n";
+  }
+  writeText(root / kPreferences / kFavouritesFile, favourites + "</array>\n</plist>\n");
+
+  fs::path book = root / "User/Library/AddressBook/AddressBook.sqlitedb";
+  fs::create_directories(book.parent_path());
+  std::string sql =
+      "CREATE TABLE ABPerson (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, First TEXT, Last TEXT);\n"
+      "CREATE TABLE ABMultiValue (UID INTEGER PRIMARY KEY, record_id INTEGER, property INTEGER, "
+      "identifier INTEGER, label INTEGER, value TEXT);\n"
+      "CREATE TABLE ABMultiValueLabel (value TEXT, UNIQUE(value));\n"
+      "INSERT INTO ABMultiValueLabel (value) VALUES ('_$!<Home>!$_');\n";
+  for (int i = 1; i <= 8; ++i) {
+    sql += "INSERT INTO ABPerson (ROWID, First, Last) VALUES (" + std::to_string(i) + ", 'First" + std::to_string(i) +
+           "', 'Last');\n";
+  }
+  sql += "INSERT INTO ABMultiValue (record_id, property, identifier, label, value) VALUES (3, 4, 0, 1, 'p3@example.com');\n";
+  fs::path script = root.parent_path() / (root.filename().string() + ".sql");
+  writeText(script, sql);
+  std::string command = "sqlite3 '" + book.string() + "' < '" + script.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  fs::remove(script);
+}
+
+std::map<fs::path, std::string> filesUnder(const fs::path& root) {
+  std::map<fs::path, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    files[fs::relative(entry.path(), root)] = entry.is_regular_file() ? readText(entry.path()) : "(folder)";
+  }
+  return files;
+}
+
+}  // namespace
+
+TEST(SimRun, FirstTapOnARootMadeByOtherTools) {
+  TempFolder folder;
+  fs::path root = folder.path() / "root";
+  writeIndependentRoot(root);
+  RunResult run = runScenario("present\nwait 1\ntap contact 2\nstate tap.json\n", root, folder.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("-> ContactButton tag 2\n"), std::string::npos) << run.out;
+
+  json state = json::parse(readText(folder.path() / "tap.json"));
+  ASSERT_EQ(state["sliders"].size(), 1u);
+  const json& slider = state["sliders"][0];
+  EXPECT_EQ(slider["contacts_moved"], json::array({2, 1, 0, 3, 4}));
+  EXPECT_EQ(slider["contact_parent"], 2);
+  EXPECT_EQ(slider["scroll_enabled"], false);
+  const std::pair<int, double> centres[] = {{2, 32.5}, {1, -32.5}, {0, -97.5}, {3, 385}, {4, 450}, {5, 357.5}, {7, 487.5}};
+  for (const auto& [index, x] : centres) EXPECT_EQ(slider["subviews"][index]["center"][0], x) << "contact " << index;
+  const json& button = slider["subviews"][2]["subviews"][0];
+  EXPECT_EQ(button["class"], "ContactButton");
+  EXPECT_EQ(button["phone_number"], "555 0102");
+  EXPECT_EQ(button["mail"], json({{"_$!<Home>!$_", "p3@example.com"}}));
+  // Phone, message and mail.
+  EXPECT_EQ(slider["contact_option_buttons"].size(), 3u);
+}
+
+TEST(SimRun, LeavesTheRootsFilesAsTheyWere) {
+  TempFolder folder;
+  fs::path root = folder.path() / "root";
+  writeIndependentRoot(root);
+  foundation::writePropertyListFile(root / kPreferences / kSettingsFile,
+                                    *Value::dictionary({{"isActive", Value::boolean(true)}}), foundation::PlistFormat::Xml);
+  auto before = filesUnder(root);
+
+  RunResult run = runScenario(
+      "set contactSize 80\nunset isActive\npresent\nstate set.json\ndismiss\n"
+      "settings none\npresent\ndismiss\nsettings garbage\npresent\n",
+      root, folder.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  json state = json::parse(readText(folder.path() / "set.json"));
+  EXPECT_EQ(state["sliders"][0]["content_size"][0], 8 * 80) << "the run saw its own setting";
+  EXPECT_EQ(filesUnder(root), before);
+}
+
+TEST(SimRun, TakesTheUsersFilesFromABackupInEitherLayout) {
+  TempFolder source;
+  addressbook::AddressBookBuilder builder;
+  std::int32_t person = builder.addPerson("Zoë", "Ångström");
+  ASSERT_TRUE(builder.write(source.path()));
+  foundation::writePropertyListFile(
+      source.path() / "favourites.plist",
+      *Value::array({Value::dictionary({{"Value", Value::string("+46 70-123 45 67")},
+                                        {"EntryType", Value::integer(1)},
+                                        {"ABUid", Value::integer(person)}})}),
+      foundation::PlistFormat::Binary);
+  const std::pair<const char*, fs::path> files[] = {
+      {sim::DeviceSetup::kBackupFavourites, source.path() / "favourites.plist"},
+      {sim::DeviceSetup::kBackupAddressBook, source.path() / "User/Library/AddressBook/AddressBook.sqlitedb"},
+      {sim::DeviceSetup::kBackupAddressBookImages, source.path() / "User/Library/AddressBook/AddressBookImages.sqlitedb"},
+  };
+
+  for (bool hashedFolders : {false, true}) {
+    SCOPED_TRACE(hashedFolders ? "under folders of two digits" : "at the top");
+    TempFolder backup;
+    TempFolder root;
+    for (const auto& [name, file] : files) {
+      fs::path target = hashedFolders ? backup.path() / std::string(name, 2) / name : backup.path() / name;
+      fs::create_directories(target.parent_path());
+      fs::copy_file(file, target);
+    }
+    RunResult run = runScenario("present\nstate s.json\n", root.path(), backup.path(), backup.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    json slider = json::parse(readText(backup.path() / "s.json"))["sliders"][0];
+    ASSERT_EQ(slider["subviews"].size(), 1u);
+    EXPECT_EQ(slider["subviews"][0]["subviews"][0]["phone_number"], "+46 70-123 45 67");
+    EXPECT_EQ(slider["subviews"][0]["subviews"][1]["text"], "Zoë");
+    EXPECT_TRUE(fs::is_empty(root.path())) << "the root is not written to";
+
+    fs::remove(hashedFolders ? backup.path() / "31" / files[1].first : backup.path() / files[1].first);
+    run = runScenario("present\n", root.path(), backup.path(), backup.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("lacks the address book (31bb7ba8914766d4ba40d6dfb6113c8b614be442"), std::string::npos)
+        << run.err;
+  }
+}
+
+TEST(SimRun, AFailingLineEndsTheRunWithItsLine) {
+  TempFolder folder;
+  fs::path root = folder.path() / "root";
+  writeIndependentRoot(root);
+  const std::pair<const char*, const char*> cases[] = {
+      {"present\ntap contact 8\ndismiss\n", "<stdin>:2: no contact with tag 8 in the slider"},
+      {"present\nwait 1\ntap option 1\ndismiss\n", "<stdin>:3: no option 1 (0 shown)"},
+      {"present\nsnapshot a.png\ndismiss\n", "<stdin>:2: snapshot needs the renderer"},
+      {"present\ndevice ipad\ndismiss\n", "<stdin>:2: device must come before the host starts"},
+      {"present\nwait 1s\ndismiss\n", "<stdin>:2: wait: S must be a number"},
+  };
+  for (const auto& [scenario, message] : cases) {
+    SCOPED_TRACE(scenario);
+    RunResult run = runScenario(scenario, root, folder.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind(message, 0), 0u) << run.err;
+    EXPECT_EQ(run.out.find("Items removed"), std::string::npos) << "the line after the error ran";
+  }
+  RunResult missing = runScenario("present\n", folder.path() / "nowhere", folder.path());
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("nowhere is not a folder"), std::string::npos);
+}
+
+TEST(SimRun, TheProgramPlaysTheTourOnTheSampleDevice) {
+  FILE* pipe = popen(TAPDECK_SIM_EXECUTABLE " run 2>&1", "r");
+  ASSERT_TRUE(pipe);
+  std::string output;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+  EXPECT_NE(output.find("-> ContactButton tag 2\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("\nopen: "), std::string::npos) << output;
+  EXPECT_NE(output.find("log: [-] Tapdeck : "), std::string::npos) << output;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/Value.h"
+
+namespace sim {
+
+// One line of a scenario, checked and converted.
+struct Command {
+  enum class Kind {
+    Device,           // text: the device name
+    Orientation,      // number: 1 to 4
+    Start,
+    Present,
+    Dismiss,
+    DismissCellFirst,
+    NewRoot,
+    TapContact,       // number: the tag
+    TapOption,        // number: from 1
+    TapPoint,         // x, y
+    Scroll,           // x
+    DragCard,         // x: the offset
+    ScrollCards,      // x
+    Wait,             // x: seconds
+    Set,              // text: the key, value
+    Unset,            // text: the key
+    SettingsNone,
+    SettingsGarbage,
+    Snapshot,         // text: the file
+    State,            // text: the file, empty for standard output
+  };
+
+  Kind kind = Kind::Start;
+  int line = 0;
+  std::string text;
+  long number = 0;
+  double x = 0;
+  double y = 0;
+  foundation::ValuePtr value;
+};
+
+struct ScenarioError {
+  int line = 0;
+  std::string message;
+};
+
+// Turns scenario text into commands, one a line; '#' starts a comment outside quotes. It stops at the
+// first bad line and reports it; the commands before that line are kept. Any input is safe: nothing
+// in it is trusted, and the work is linear in its length.
+class ScenarioParser {
+ public:
+  struct Result {
+    std::vector<Command> commands;
+    std::optional<ScenarioError> error;
+  };
+
+  static Result parse(std::string_view text);
+  // One line without its line break; the command's line is left at 0.
+  static std::optional<Command> parseLine(std::string_view line, std::string& error);
+
+  // "file:line: message".
+  static std::string format(std::string_view file, const ScenarioError& error);
+};
+
+}  // namespace sim

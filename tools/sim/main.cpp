@@ -1,0 +1,94 @@
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <iostream>
+
+#include "tools/sim/RunCommand.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kLanguage = R"(
+Scenario: one command a line, '#' starts a comment.
+  device iphone4|iphone5|ipad    choose the device (before the host starts)
+  orientation N                  1 to 4, portrait (1) or landscape (3)
+  start                          build the switcher (implied by the first command that needs it)
+  present                        present the switcher
+  dismiss [cell-first]           dismiss it (controller first, or the home card's cell first)
+  new-root                       give the switcher window a new root view controller
+  tap contact K                  touch the avatar whose tag is K
+  tap option M                   touch the M-th option button (from 1)
+  tap X Y                        touch a point of the window
+  scroll X                       drag the contact row to content offset X
+  drag-card V                    scroll an app card vertically to offset V
+  scroll-cards X                 scroll the card row to offset X
+  wait S                         advance the virtual clock by S seconds
+  set KEY VALUE                  write a setting: true, false, a number or "text"
+  unset KEY                      remove a setting
+  settings none|garbage          delete the settings file, or fill it with bytes that do not parse
+  snapshot FILE.png              draw the screen
+  state [FILE]                   the state as JSON, to a file (under --out) or standard output
+Output: 'log: TEXT', 'open: URL' and 'tap: X Y -> WHAT', one a line.
+Exit status: 0, or 2 with 'file:line: message' when a line cannot be carried out (nothing after it runs).
+The root is never changed: a run works on a scratch copy.)";
+
+fs::path executableFolder() {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::current_path(ec) : self.parent_path();
+}
+
+// A folder of the build, found from the executable so that the build tree can be moved, else at the
+// place it was built.
+fs::path buildFolder(const char* fromExecutable, const char* absolute) {
+  std::error_code ec;
+  fs::path near = (executableFolder() / fromExecutable).lexically_normal();
+  if (fs::is_directory(near, ec)) return near;
+  return absolute;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"tapdeck-sim: the app switcher of a simulated phone with the Tapdeck extension loaded"};
+  app.require_subcommand(1);
+
+  sim::RunCommand::Options options;
+  options.root = buildFolder(TAPDECK_SIM_SAMPLE_FROM_BIN, TAPDECK_SIM_SAMPLE_DEVICE);
+  fs::path builtInLayer = buildFolder(TAPDECK_SIM_LAYER_FROM_BIN, TAPDECK_SIM_DEVICE_LAYER);
+  std::string backup;
+  std::uint64_t seed = 0;
+  bool bare = false;
+
+  CLI::App* run = app.add_subcommand("run", "Play a scenario (a file, '-' for standard input, or the built-in tour)");
+  run->add_option("scenario", options.scenario, "The scenario file; without one the built-in tour plays");
+  run->add_option("--root", options.root,
+                  "A device root: a folder standing for the phone's file system, holding the user's files "
+                  "(User/Library/Preferences/..., User/Library/AddressBook/...)")
+      ->capture_default_str();
+  run->add_option("--device", options.device, "iphone4 (320x480), iphone5 (320x568) or ipad (768x1024)")
+      ->check(CLI::IsMember({"iphone4", "iphone5", "ipad"}))
+      ->capture_default_str();
+  CLI::Option* seedOption = run->add_option("--seed", seed, "Seed the random source so that runs repeat exactly");
+  run->add_option("--out", options.outDir, "Where snapshots and state files with relative names go")
+      ->capture_default_str();
+  run->add_option("--from-backup", backup,
+                  "Take the favourites file and the address book from an unencrypted device backup folder");
+  run->add_flag("--bare", bare,
+                "Leave out the built-in layer beneath the root (the extension library and its images)");
+  run->footer(kLanguage);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    int status = app.exit(error);
+    return status == 0 ? 0 : sim::RunCommand::kExitScenarioError;
+  }
+
+  if (*seedOption) options.seed = seed;
+  if (!backup.empty()) options.backup = backup;
+  if (!bare) options.builtInLayer = builtInLayer;
+  return sim::RunCommand::run(options, std::cin, std::cout, std::cerr);
+}
