@@ -94,7 +94,7 @@ std::optional<std::string> Simulator::execute(const Command& command) {
     case Kind::Scroll: {
       host().start();
       auto slider = probe::slider(host());
-      if (!slider) return "there is no slider to scroll";
+      if (!slider) return noSlider();
       slider->userScrollTo({command.x, slider->contentOffset().y});
       break;
     }
@@ -131,10 +131,17 @@ std::optional<std::string> Simulator::execute(const Command& command) {
   return error;
 }
 
+std::string Simulator::noSlider() {
+  for (const host::LoadedLibrary& library : host().libraries()) {
+    if (library.loaded) return "there is no slider";
+  }
+  return "there is no slider: no extension library was loaded";
+}
+
 std::optional<std::string> Simulator::tapContact(long tag) {
   host().start();
   auto slider = probe::slider(host());
-  if (!slider) return "there is no slider";
+  if (!slider) return noSlider();
   for (const ui::ViewPtr& cell : slider->subviewList()) {
     for (const ui::ViewPtr& view : cell->subviewList()) {
       if (view->tag() != tag || !probe::respondsTo(view.get(), "getPhoneNumber")) continue;
@@ -148,7 +155,7 @@ std::optional<std::string> Simulator::tapContact(long tag) {
 std::optional<std::string> Simulator::tapOption(long number) {
   host().start();
   auto slider = probe::slider(host());
-  if (!slider) return "there is no slider";
+  if (!slider) return noSlider();
   auto options = probe::contactOptionButtons(slider.get());
   if (number < 1 || static_cast<std::size_t>(number) > options.size()) {
     return "no option " + std::to_string(number) + " (" + std::to_string(options.size()) + " shown)";

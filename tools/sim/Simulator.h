@@ -41,6 +41,7 @@ class Simulator {
   nlohmann::json state();
 
  private:
+  std::string noSlider();
   std::optional<std::string> tapContact(long tag);
   std::optional<std::string> tapOption(long number);
   void tapAt(const foundation::Point& point);
