@@ -30,8 +30,9 @@ void setSource(cairo_t* cr, const ui::Color& color, double alpha) {
                         unitValue(color.alpha) * alpha);
 }
 
-// A pattern that stretches an image over a rectangle of user space.
-cairo_pattern_t* stretchedPattern(cairo_surface_t* surface, const Rect& rect) {
+// A pattern that stretches an image over a rectangle of user space, `scale` pixels per point. Cairo's
+// smoothing filter is costly; it is only needed where an image shrinks to less than half its size.
+cairo_pattern_t* stretchedPattern(cairo_surface_t* surface, const Rect& rect, double scale) {
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
   cairo_matrix_t matrix;
   cairo_matrix_init_scale(&matrix, cairo_image_surface_get_width(surface) / rect.width(),
@@ -39,6 +40,8 @@ cairo_pattern_t* stretchedPattern(cairo_surface_t* surface, const Rect& rect) {
   cairo_matrix_translate(&matrix, -rect.x(), -rect.y());
   cairo_pattern_set_matrix(pattern, &matrix);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  double shrinking = std::max(matrix.xx, matrix.yy) / scale;
+  cairo_pattern_set_filter(pattern, shrinking > 2 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
   return pattern;
 }
 
@@ -264,7 +267,7 @@ void Renderer::paintImage(const Rect& rect, const ui::ImagePtr& image, double al
     record(*visible, *measure);
     return;
   }
-  cairo_pattern_t* pattern = stretchedPattern(surface, rect);
+  cairo_pattern_t* pattern = stretchedPattern(surface, rect, scale_);
   cairo_set_source(cr_, pattern);
   cairo_pattern_destroy(pattern);
   cairo_rectangle(cr_, visible->x(), visible->y(), visible->width(), visible->height());
@@ -308,7 +311,7 @@ void Renderer::drawText(const std::string& text, double pointSize, const Rect& r
 bool Renderer::maskWith(const ui::ImagePtr& image, const Rect& rect) {
   cairo_surface_t* surface = images_->surfaceFor(image);
   if (!surface) return false;
-  cairo_pattern_t* pattern = stretchedPattern(surface, rect);
+  cairo_pattern_t* pattern = stretchedPattern(surface, rect, scale_);
   cairo_mask(cr_, pattern);
   cairo_pattern_destroy(pattern);
   return true;

@@ -114,18 +114,21 @@ TEST_F(SceneTest, RowSlidesInFromAboveTheScreen) {
 }
 
 TEST_F(SceneTest, OptionButtonsAppearAtTheirSlotsAfterTheFanOut) {
+  scene::writeContacts(device, 6, 2);  // photos for the second, fourth and sixth
   host::Host& host = device.startHost();
   host.present();
   host.advance(1);
   auto slider = probe::slider(host);
   ASSERT_TRUE(slider);
-  auto button = probe::button(slider.get(), 1);
+  auto button = probe::button(slider.get(), 2);
   ASSERT_TRUE(button);
+  render::Renderer picture(2);
+  ASSERT_TRUE(picture.render(host.window(), host.now()));
+  keepPicture(picture, "row-with-photos.png");
   host.tap(probe::windowCenter(*button));
   host.advance(0.6);
   auto options = probe::contactOptionButtons(slider.get());
   ASSERT_EQ(options.size(), 3u);  // phone, message, mail
-  render::Renderer picture(2);
   ASSERT_TRUE(picture.render(host.window(), host.now()));
   keepPicture(picture, "fan-out.png");
   const ui::Color colours[] = {scene::kPhoneColour, scene::kMessageColour, scene::kMailColour};
