@@ -44,8 +44,15 @@ class OptionsTest : public ::testing::Test {
     }
     ASSERT_TRUE(book.write(device.root()));
     device.writeFavourites(entries);
-    if (withImages) {
-      for (const char* name : {"faceTime", "phone", "message", "email"}) writeImage(std::string(name) + "_Tapdeck.png");
+    for (const char* name : {"faceTime", "phone", "message", "email"}) {
+      // Without images, each file is unreadable; this also hides the build layer's own images.
+      if (withImages) {
+        writeImage(std::string(name) + "_Tapdeck.png");
+      } else {
+        std::FILE* empty = std::fopen(device.hostPath(kOptionImageFolder + std::string(name) + "_Tapdeck.png").c_str(), "wb");
+        ASSERT_TRUE(empty);
+        std::fclose(empty);
+      }
     }
     host = &device.startHost();
     if (orientation != 1) host->rotate(orientation);

@@ -318,7 +318,14 @@ TEST_F(SwitcherTest, EveryAvatarIsMaskedOverItsWholeButton) {
   device.writeSettings({{"contactSize", Value::real(80.6)}});
   for (bool maskPresent : {false, true}) {
     SCOPED_TRACE(maskPresent);
-    if (maskPresent) writeMask();
+    // An unreadable mask file stands for a missing one and hides the build layer's mask.
+    if (maskPresent) {
+      writeMask();
+    } else {
+      std::FILE* empty = std::fopen(device.hostPath(kMaskPath).c_str(), "wb");
+      ASSERT_TRUE(empty);
+      std::fclose(empty);
+    }
     auto slider = present();
     for (std::size_t k = 0; k < 2; ++k) {
       auto button = probe::button(slider.get(), k);
