@@ -8,7 +8,7 @@ namespace foundation {
 namespace fs = std::filesystem;
 
 DeviceRoot& DeviceRoot::shared() {
-  static DeviceRoot root;
+  static DeviceRoot& root = *new DeviceRoot;  // never destroyed, like the other platform singletons
   return root;
 }
 

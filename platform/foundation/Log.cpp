@@ -11,7 +11,7 @@
 namespace foundation {
 
 Log& Log::shared() {
-  static Log log;
+  static Log& log = *new Log;  // never destroyed, like the other platform singletons
   return log;
 }
 

@@ -8,7 +8,8 @@
 namespace foundation {
 
 RunLoop& RunLoop::main() {
-  static RunLoop loop;
+  // Never destroyed: hosts and timers that outlive main may still reach it while they go.
+  static RunLoop& loop = *new RunLoop;
   return loop;
 }
 

@@ -51,7 +51,7 @@ double AnimationCurve::progress(double fraction, double duration) const {
 }
 
 Animator& Animator::shared() {
-  static Animator animator;
+  static Animator& animator = *new Animator;  // never destroyed, like the other platform singletons
   static bool observing = [] {
     foundation::RunLoop::main().addObserver([](double now) { Animator::shared().collect(now); });
     return true;

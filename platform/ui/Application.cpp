@@ -5,7 +5,8 @@
 namespace ui {
 
 Application& Application::shared() {
-  static Application application;
+  // Never destroyed: objects that outlive main may still use it while they go.
+  static Application& application = *new Application;
   return application;
 }
 

@@ -21,7 +21,7 @@ const DeviceProfile* Screen::deviceNamed(std::string_view name) {
 Screen::Screen() : device_(*deviceNamed("iphone5")) {}
 
 Screen& Screen::main() {
-  static Screen screen;
+  static Screen& screen = *new Screen;  // never destroyed, like the other platform singletons
   return screen;
 }
 
