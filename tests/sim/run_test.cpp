@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -61,8 +62,11 @@ struct RunResult {
 };
 
 RunResult runScenario(const std::string& scenario, const fs::path& root, const fs::path& outDir,
-                std::optional<fs::path> backup = std::nullopt) {
+                std::optional<fs::path> backup = std::nullopt, std::optional<fs::path> framesDir = std::nullopt,
+                int fps = 30) {
   sim::RunCommand::Options options;
+  options.framesDir = std::move(framesDir);
+  options.fps = fps;
   options.scenario = "-";
   options.root = root;
   options.backup = std::move(backup);
@@ -110,6 +114,20 @@ void writeIndependentRoot(const fs::path& root) {
   std::string command = "sqlite3 '" + book.string() + "' < '" + script.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   fs::remove(script);
+}
+
+// Width and height from a PNG file's header, or nothing when it is not one.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> pngSize(const fs::path& file) {
+  std::string bytes = readText(file);
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0) {
+    return std::nullopt;
+  }
+  auto bigEndian = [&](std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+  };
+  return std::pair{bigEndian(16), bigEndian(20)};
 }
 
 std::map<fs::path, std::string> filesUnder(const fs::path& root) {
@@ -210,10 +228,11 @@ TEST(SimRun, AFailingLineEndsTheRunWithItsLine) {
   TempFolder folder;
   fs::path root = folder.path() / "root";
   writeIndependentRoot(root);
+  writeText(folder.path() / "blocked", "a file where a folder would be");
   const std::pair<const char*, const char*> cases[] = {
       {"present\ntap contact 8\ndismiss\n", "<stdin>:2: no contact with tag 8 in the slider"},
       {"present\nwait 1\ntap option 1\ndismiss\n", "<stdin>:3: no option 1 (0 shown)"},
-      {"present\nsnapshot a.png\ndismiss\n", "<stdin>:2: snapshot needs the renderer"},
+      {"present\nsnapshot blocked/a.png\ndismiss\n", "<stdin>:2: cannot write "},
       {"present\ndevice ipad\ndismiss\n", "<stdin>:2: device must come before the host starts"},
       {"present\nwait 1s\ndismiss\n", "<stdin>:2: wait: S must be a number"},
   };
@@ -230,7 +249,9 @@ TEST(SimRun, AFailingLineEndsTheRunWithItsLine) {
 }
 
 TEST(SimRun, TheProgramPlaysTheTourOnTheSampleDevice) {
-  FILE* pipe = popen(TAPDECK_SIM_EXECUTABLE " run 2>&1", "r");
+  TempFolder folder;
+  std::string command = TAPDECK_SIM_EXECUTABLE " run --out '" + folder.path().string() + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
   ASSERT_TRUE(pipe);
   std::string output;
   char buffer[4096];
@@ -241,4 +262,42 @@ TEST(SimRun, TheProgramPlaysTheTourOnTheSampleDevice) {
   EXPECT_NE(output.find("-> ContactButton tag 2\n"), std::string::npos) << output;
   EXPECT_NE(output.find("\nopen: "), std::string::npos) << output;
   EXPECT_NE(output.find("log: [-] Tapdeck : "), std::string::npos) << output;
+  for (const char* picture : {"out/1-row.png", "out/2-fan-out.png", "out/3-landscape.png"}) {
+    EXPECT_TRUE(pngSize(folder.path() / picture)) << picture;
+    EXPECT_NE(output.find("snapshot: " + (folder.path() / picture).string()), std::string::npos) << output;
+  }
+}
+
+TEST(SimRun, SnapshotsAreScreenSizedPicturesUnderTheOutFolder) {
+  TempFolder folder;
+  fs::path root = folder.path() / "root";
+  writeIndependentRoot(root);
+  RunResult run = runScenario("present\nwait 1\nsnapshot pictures/row.png\norientation landscape\nsnapshot wide.png\n",
+                              root, folder.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(pngSize(folder.path() / "pictures/row.png"), std::pair(640u, 1136u));
+  EXPECT_EQ(pngSize(folder.path() / "wide.png"), std::pair(1136u, 640u));
+  EXPECT_NE(run.out.find("snapshot: " + (folder.path() / "pictures/row.png").string() + "\n"), std::string::npos)
+      << run.out;
+}
+
+TEST(SimRun, FramesCoverEveryCommandAndEveryStepOfAWait) {
+  TempFolder folder;
+  fs::path root = folder.path() / "root";
+  writeIndependentRoot(root);
+  fs::path frames = folder.path() / "frames";
+  // present: 1, wait 0.5 at 10 a second: 5, wait 0.05: 1 (a short last step), tap: 1, wait 0: 1.
+  RunResult run = runScenario("present\nwait 0.5\nwait 0.05\ntap contact 2\nwait 0\n", root, folder.path(),
+                              std::nullopt, frames, 10);
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(frames)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 9u);
+  EXPECT_EQ(names.front(), "frame-00000.png");
+  EXPECT_EQ(names.back(), "frame-00008.png");
+  EXPECT_EQ(pngSize(frames / names.back()), std::pair(640u, 1136u));
+  EXPECT_NE(run.out.find("frames: 9 in "), std::string::npos) << run.out;
+  // The row slides in: its frames differ from one another while it moves.
+  EXPECT_NE(readText(frames / "frame-00001.png"), readText(frames / "frame-00002.png"));
 }

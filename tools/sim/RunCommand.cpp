@@ -7,11 +7,14 @@
 
 #include "foundation/Random.h"
 #include "tools/sim/DeviceSetup.h"
+#include "tools/sim/FrameRecorder.h"
 #include "tools/sim/ScenarioParser.h"
 #include "tools/sim/Simulator.h"
 #include "tools/sim/Tour.h"
 
 namespace sim {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -58,10 +61,23 @@ int RunCommand::run(const Options& options, std::istream& in, std::ostream& out,
     foundation::unseedRandom();
   }
 
+  std::optional<FrameRecorder> frames;
+  if (options.framesDir) {
+    frames.emplace(*options.framesDir, options.fps);
+    if (auto framesError = frames->prepare()) {
+      err << "tapdeck-sim: " << *framesError << "\n";
+      return kExitScenarioError;
+    }
+  }
+
   std::optional<ScenarioError> error;
   {
-    Simulator simulator(*setup, {options.device, options.outDir}, out);
+    Simulator simulator(*setup, {options.device, options.outDir, frames ? &*frames : nullptr}, out);
     error = simulator.run(parsed.commands);
+  }
+  if (frames) {
+    std::error_code ec;
+    out << "frames: " << frames->framesWritten() << " in " << fs::absolute(frames->folder(), ec).string() << "\n";
   }
   if (!error) error = parsed.error;
   out.flush();

@@ -19,6 +19,9 @@ class RunCommand {
     std::string device = "iphone5";
     std::optional<std::uint64_t> seed;
     std::filesystem::path outDir = ".";
+    // When set, the whole run is drawn as numbered frames into this folder, `fps` frames a second.
+    std::optional<std::filesystem::path> framesDir;
+    int fps = 30;
     // The extension's install beneath the root; empty for none (--bare).
     std::filesystem::path builtInLayer;
   };

@@ -105,7 +105,7 @@ std::optional<std::string> Simulator::execute(const Command& command) {
       host().scrollCards(command.x);
       break;
     case Kind::Wait:
-      host().advance(command.x);
+      error = wait(command.x);
       break;
     case Kind::Set:
       if (!setup_.setSetting(command.text, command.value)) return "cannot write the settings file";
@@ -120,15 +120,33 @@ std::optional<std::string> Simulator::execute(const Command& command) {
       if (!setup_.garbleSettings()) return "cannot write the settings file";
       break;
     case Kind::Snapshot:
-      error = writeSnapshot(host(), options_.outDir / command.text);
+      error = snapshot(command.text);
       break;
     case Kind::State:
       error = writeState(command.text);
       break;
   }
+  if (!error && options_.frames && host_ && command.kind != Kind::Wait) error = options_.frames->record(*host_);
   collectSliders();
   printEvents();
   return error;
+}
+
+std::optional<std::string> Simulator::wait(double seconds) {
+  if (!options_.frames) {
+    host().advance(seconds);
+    return std::nullopt;
+  }
+  return options_.frames->advance(host(), seconds);
+}
+
+std::optional<std::string> Simulator::snapshot(const std::string& file) {
+  std::error_code ec;
+  fs::path path = fs::absolute(options_.outDir / file, ec).lexically_normal();
+  if (ec) path = options_.outDir / file;
+  if (auto error = writeSnapshot(host(), path)) return error;
+  out_ << "snapshot: " << path.string() << "\n";
+  return std::nullopt;
 }
 
 std::string Simulator::noSlider() {

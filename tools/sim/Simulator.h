@@ -11,19 +11,22 @@
 
 #include "host/Host.h"
 #include "tools/sim/DeviceSetup.h"
+#include "tools/sim/FrameRecorder.h"
 #include "tools/sim/ScenarioParser.h"
 #include "ui/ScrollView.h"
 
 namespace sim {
 
 // Plays commands on a host over a device setup and prints, one a line, what happens:
-// "log: TEXT", "open: URL" and "tap: X Y -> WHAT".
+// "log: TEXT", "open: URL", "tap: X Y -> WHAT" and "snapshot: FILE".
 class Simulator {
  public:
   struct Options {
     std::string device = "iphone5";
-    // Where state files with relative names go.
+    // Where snapshots and state files with relative names go.
     std::filesystem::path outDir = ".";
+    // When set, a frame is drawn after each command and after each step of a wait.
+    FrameRecorder* frames = nullptr;
   };
 
   Simulator(DeviceSetup& setup, Options options, std::ostream& out);
@@ -46,6 +49,8 @@ class Simulator {
   std::optional<std::string> tapOption(long number);
   void tapAt(const foundation::Point& point);
   std::optional<std::string> writeState(const std::string& file);
+  std::optional<std::string> snapshot(const std::string& file);
+  std::optional<std::string> wait(double seconds);
   void collectSliders();
   void printEvents();
 

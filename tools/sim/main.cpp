@@ -28,9 +28,9 @@ Scenario: one command a line, '#' starts a comment.
   set KEY VALUE                  write a setting: true, false, a number or "text"
   unset KEY                      remove a setting
   settings none|garbage          delete the settings file, or fill it with bytes that do not parse
-  snapshot FILE.png              draw the screen
+  snapshot FILE.png              draw the screen into a PNG file (under --out)
   state [FILE]                   the state as JSON, to a file (under --out) or standard output
-Output: 'log: TEXT', 'open: URL' and 'tap: X Y -> WHAT', one a line.
+Output: 'log: TEXT', 'open: URL', 'tap: X Y -> WHAT' and 'snapshot: FILE', one a line.
 Exit status: 0, or 2 with 'file:line: message' when a line cannot be carried out (nothing after it runs).
 The root is never changed: a run works on a scratch copy.)";
 
@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
   options.root = buildFolder(TAPDECK_SIM_SAMPLE_FROM_BIN, TAPDECK_SIM_SAMPLE_DEVICE);
   fs::path builtInLayer = buildFolder(TAPDECK_SIM_LAYER_FROM_BIN, TAPDECK_SIM_DEVICE_LAYER);
   std::string backup;
+  std::string framesDir;
   std::uint64_t seed = 0;
   bool bare = false;
 
@@ -76,6 +77,12 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   run->add_option("--from-backup", backup,
                   "Take the favourites file and the address book from an unencrypted device backup folder");
+  run->add_option("--frames", framesDir,
+                  "Draw the whole run as numbered pictures (frame-00000.png ...) into this folder: one after each "
+                  "command and one every 1/FPS s during a wait");
+  run->add_option("--fps", options.fps, "Frames a second for --frames")
+      ->check(CLI::Range(1, 1000))
+      ->capture_default_str();
   run->add_flag("--bare", bare,
                 "Leave out the built-in layer beneath the root (the extension library and its images)");
   run->footer(kLanguage);
@@ -89,6 +96,7 @@ int main(int argc, char** argv) {
 
   if (*seedOption) options.seed = seed;
   if (!backup.empty()) options.backup = backup;
+  if (!framesDir.empty()) options.framesDir = framesDir;
   if (!bare) options.builtInLayer = builtInLayer;
   return sim::RunCommand::run(options, std::cin, std::cout, std::cerr);
 }
