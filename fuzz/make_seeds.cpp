@@ -1,0 +1,96 @@
+// Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/, made by our own writers.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "addressbook/AddressBookBuilder.h"
+#include "foundation/PropertyList.h"
+#include "foundation/Value.h"
+#include "ui/Image.h"
+#include "ui/ImageEncoding.h"
+
+namespace fs = std::filesystem;
+using foundation::Value;
+
+namespace {
+
+void writeSeed(const fs::path& folder, const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  fs::create_directories(folder);
+  std::ofstream(folder / name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s CORPUS_FOLDER\n", argv[0]);
+    return 2;
+  }
+  fs::path corpus = argv[1];
+
+  auto settings = Value::dictionary({{"isActive", Value::boolean(true)},
+                                     {"contactSize", Value::real(80.6)},
+                                     {"contactcolor", Value::integer(23)},
+                                     {"labelColor", Value::string("2")},
+                                     {"labelSize", Value::integer(12)},
+                                     {"contactAlpha", Value::real(0.7)}});
+  writeSeed(corpus / "fuzz_settings", "settings.xml", foundation::writePropertyList(*settings, foundation::PlistFormat::Xml));
+  writeSeed(corpus / "fuzz_settings", "settings.bin",
+            foundation::writePropertyList(*settings, foundation::PlistFormat::Binary));
+
+  foundation::Array entries;
+  for (int i = 0; i < 4; ++i) {
+    entries.push_back(Value::dictionary({{"Value", Value::string("+1 (555) 010-019" + std::to_string(i))},
+                                         {"EntryType", i == 2 ? Value::string("2") : Value::integer(i)},
+                                         {"ABUid", Value::integer(i + 1)}}));
+  }
+  entries.push_back(Value::string("not a favourite"));
+  auto favourites = Value::array(entries);
+  writeSeed(corpus / "fuzz_favourites", "favourites.bin",
+            foundation::writePropertyList(*favourites, foundation::PlistFormat::Binary));
+  writeSeed(corpus / "fuzz_favourites", "favourites.xml",
+            foundation::writePropertyList(*favourites, foundation::PlistFormat::Xml));
+
+  std::vector<std::uint32_t> pixels(8 * 8, 0x80402010u);
+  auto image = ui::Image::fromPixels(8, 8, pixels, "seed");
+  auto png = ui::encodePng(*image);
+  auto jpeg = ui::encodeJpeg(*image, 80);
+  writeSeed(corpus / "fuzz_image", "image.png", png);
+  writeSeed(corpus / "fuzz_image", "image.jpg", jpeg);
+
+  // The address-book target splits its input at the position held in its first two bytes.
+  addressbook::AddressBookBuilder book;
+  auto ann = book.addPerson("Ann", "Berg");
+  book.addEmail(ann, "_$!<Home>!$_", "ann@example.com");
+  book.addEmail(ann, std::nullopt, "unlabelled@example.com");
+  book.setThumbnail(ann, png);
+  book.addPerson(std::nullopt, "Lund");
+  fs::path scratch = fs::temp_directory_path() / "tapdeck-fuzz-seeds";
+  fs::remove_all(scratch);
+  book.write(scratch);
+  auto people = readAll(scratch / "User/Library/AddressBook/AddressBook.sqlitedb");
+  auto images = readAll(scratch / "User/Library/AddressBook/AddressBookImages.sqlitedb");
+  fs::remove_all(scratch);
+  std::vector<std::uint8_t> both = {static_cast<std::uint8_t>(people.size() >> 8),
+                                    static_cast<std::uint8_t>(people.size() & 0xFF)};
+  both.insert(both.end(), people.begin(), people.end());
+  both.insert(both.end(), images.begin(), images.end());
+  writeSeed(corpus / "fuzz_addressbook", "book.bin", both);
+
+  writeSeed(corpus / "fuzz_scenario", "tour.txt",
+            bytesOf("device iphone5\nstart\npresent\nwait 1\ntap contact 2\nwait 0.6\ntap option 1\n"
+                    "tap contact 2 # fold back\nscroll 120\nset contactSize 80.6\nset labelColor \"2\"\n"
+                    "unset isActive\nsettings garbage\nsettings none\ndrag-card 14\nscroll-cards 30\n"
+                    "orientation landscape\nnew-root\ntap 10 20\nstate\ndismiss cell-first\nsnapshot a.png\n"));
+  return 0;
+}

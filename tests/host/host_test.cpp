@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/Log.h"
+#include "host/Host.h"
+#include "host/SwitcherClasses.h"
+#include "runtime/Runtime.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> logTexts() {
+  std::vector<std::string> texts;
+  for (const auto& line : foundation::Log::shared().lines()) texts.push_back(line.text);
+  return texts;
+}
+
+class HostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("tapdeck-host-test-" + std::to_string(::getpid()));
+    fs::create_directories(root_ / "Library/MobileSubstrate/DynamicLibraries");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path root_;
+};
+
+TEST_F(HostTest, LoadsTheExtensionOfTheDeviceRootAndItsHookRuns) {
+  // A library that does not load is reported and skipped; libraries load in name order.
+  std::ofstream(root_ / "Library/MobileSubstrate/DynamicLibraries/Broken.dylib") << "not a library";
+  std::ofstream(root_ / "Library/MobileSubstrate/DynamicLibraries/notes.txt") << "not a .dylib";
+  host::Host host({{root_, TAPDECK_TEST_EXTENSION_LAYER}, "iphone5"});
+  ASSERT_EQ(host.libraries().size(), 2u);
+  EXPECT_EQ(host.libraries()[0].path.filename(), "Broken.dylib");
+  EXPECT_FALSE(host.libraries()[0].loaded);
+  EXPECT_FALSE(host.libraries()[0].error.empty());
+  EXPECT_EQ(host.libraries()[1].path.filename(), "TestExtension.dylib");
+  EXPECT_TRUE(host.libraries()[1].loaded) << host.libraries()[1].error;
+
+  host.start();
+  host.present();
+  EXPECT_EQ(logTexts(), (std::vector<std::string>{"test extension: loaded", "test extension: presented (animated)"}));
+  EXPECT_TRUE(host.switcherController()->isPresented()) << "the host's own implementation ran first";
+
+  // A second host in the same process: the library stays loaded, its initialiser does not run again,
+  // and the hook keeps working.
+  host::Host again({{root_, TAPDECK_TEST_EXTENSION_LAYER}, "iphone5"});
+  again.start();
+  again.present();
+  EXPECT_EQ(logTexts(), std::vector<std::string>{"test extension: presented (animated)"});
+}
+
+TEST_F(HostTest, PlaysTheSwitchersLifeThroughTheRuntime) {
+  host::Host host({{root_}, "iphone4"});
+  host.start();
+  ASSERT_TRUE(host.container());
+  EXPECT_EQ(host.container()->frame().y(), 100);
+  EXPECT_EQ(host.window().bounds().size, (foundation::Size{320, 480}));
+  // The card row and every card have the scrolling controller as delegate; the icon row lives in a variable.
+  auto* scrolling = host.scrollingController().get();
+  const rt::Ivar* ivar = rt::class_getInstanceVariable(rt::object_getClass(scrolling), "_scrollView");
+  ASSERT_TRUE(ivar);
+  EXPECT_EQ(rt::object_getIvarAtOffset(scrolling, rt::ivar_getOffset(ivar)), host.scrollingController()->scrollView());
+  for (const auto& card : host.scrollingController()->cards()) EXPECT_EQ(card->delegate().get(), scrolling);
+  EXPECT_STREQ(rt::class_getName(rt::object_getClass(host.scrollingController()->cards()[1].get())),
+               "SBAppSliderItemScrollView");
+
+  host.rotate(3);
+  EXPECT_EQ(host.container()->frame().y(), 34);
+  EXPECT_EQ(host.window().bounds().size, (foundation::Size{480, 320}));
+  EXPECT_EQ(rt::msgSend<long>(host.switcherController().get(), rt::sel_registerName("_windowInterfaceOrientation")), 3);
+
+  host.present();
+  EXPECT_TRUE(host.switcherController()->isPresented());
+  host.dismiss(host::Host::DismissOrder::CellFirst);
+  EXPECT_FALSE(host.switcherController()->isPresented());
+
+  auto first = host.switcherController();
+  host.newRootViewController();
+  EXPECT_NE(host.switcherController(), first);
+  EXPECT_EQ(host.window().rootViewController(), host.switcherController());
+  EXPECT_TRUE(host.container()->isDescendantOf(host.switcherController()->view().get()));
+}
+
+}  // namespace
