@@ -5,6 +5,9 @@
 #include <iostream>
 
 #include "tools/sim/RunCommand.h"
+#ifdef TAPDECK_SIM_PLAY
+#include "tools/sim/PlayWindow.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -87,6 +90,25 @@ int main(int argc, char** argv) {
                 "Leave out the built-in layer beneath the root (the extension library and its images)");
   run->footer(kLanguage);
 
+#ifdef TAPDECK_SIM_PLAY
+  sim::PlayWindow::Options playOptions;
+  playOptions.root = options.root;
+  std::string playBackup;
+  CLI::App* play = app.add_subcommand("play", "Open a window with the switcher to try with the mouse and the keyboard");
+  play->add_option("--root", playOptions.root, "A device root (see run --help)")->capture_default_str();
+  play->add_option("--device", playOptions.device, "iphone4, iphone5 or ipad")
+      ->check(CLI::IsMember({"iphone4", "iphone5", "ipad"}))
+      ->capture_default_str();
+  play->add_option("--from-backup", playBackup,
+                   "Take the favourites file and the address book from an unencrypted device backup folder");
+  play->footer(R"(
+Mouse: a click touches (an avatar fans its options out, an option opens its URL); drag the contact row
+sideways to scroll it; drag an app card up (the row fades).
+Keys: space presents or dismisses the switcher, r rotates, 1 2 3 switch to the iphone4, iphone5 and ipad,
+q or Escape quits. Opened URLs and log lines are printed and shown in the window.
+Exit status: 0, 2 when the device cannot be set up, 3 when no window can be opened (no display).)");
+#endif
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -94,6 +116,13 @@ int main(int argc, char** argv) {
     return status == 0 ? 0 : sim::RunCommand::kExitScenarioError;
   }
 
+#ifdef TAPDECK_SIM_PLAY
+  if (play->parsed()) {
+    if (!playBackup.empty()) playOptions.backup = playBackup;
+    playOptions.builtInLayer = builtInLayer;
+    return sim::PlayWindow::run(playOptions, std::cout, std::cerr);
+  }
+#endif
   if (*seedOption) options.seed = seed;
   if (!backup.empty()) options.backup = backup;
   if (!framesDir.empty()) options.framesDir = framesDir;
