@@ -95,7 +95,8 @@ class BinaryListCheck {
   }
 
  private:
-  static bool isIntegerWidth(std::size_t size) { return size == 1 || size == 2 || size == 4 || size == 8; }
+  // Writers use the fewest bytes that hold the largest offset or reference: 3 is as common as 2 or 4.
+  static bool isIntegerWidth(std::size_t size) { return size >= 1 && size <= 8; }
 
   // A parsed object: its kind and, for containers, where its references are.
   struct Object {

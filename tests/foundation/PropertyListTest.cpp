@@ -165,6 +165,22 @@ TEST(PropertyListTest, RoundTripsInBothForms) {
   }
 }
 
+// Past 64 KiB the writer stores offsets in 3 bytes; a large favourites list must still read.
+TEST(PropertyListTest, ReadsBinaryListsWithThreeByteOffsets) {
+  foundation::Array entries;
+  for (int i = 0; i < 10000; ++i) {
+    entries.push_back(Value::dictionary({{"Value", Value::string("+1 555-01" + std::to_string(i % 100))},
+                                         {"EntryType", Value::integer(i % 3)},
+                                         {"ABUid", Value::integer(i + 1)}}));
+  }
+  ValuePtr original = Value::array(std::move(entries));
+  Bytes written = writePropertyList(*original, PlistFormat::Binary);
+  ASSERT_EQ(written[written.size() - static_cast<std::size_t>(TrailerField::OffsetSize)], 3);
+  ValuePtr read = readPropertyList(written);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, *original);
+}
+
 TEST(PropertyListTest, ReadsHandWrittenXml) {
   ValuePtr read = readPropertyList(
       xmlList("<!-- settings --><dict><key>contactSize</key><real>80.6</real><key>isActive</key><false/>"
@@ -231,7 +247,8 @@ std::vector<std::pair<std::string, Bytes>> malformedLists() {
   add("object count wrapping the table size", withTrailer(valid, TrailerField::ObjectCount, 1ull << 62));
   add("no objects", withTrailer(valid, TrailerField::ObjectCount, 0));
   add("top object out of range", withTrailer(valid, TrailerField::TopObject, 1u << 20));
-  add("offset width of 3", withTrailer(valid, TrailerField::OffsetSize, 3));
+  add("offset width of 9", withTrailer(valid, TrailerField::OffsetSize, 9));
+  add("offset width of 0", withTrailer(valid, TrailerField::OffsetSize, 0));
   add("reference width of 0", withTrailer(valid, TrailerField::ReferenceSize, 0));
 
   BinaryListBuilder outOfRange;
