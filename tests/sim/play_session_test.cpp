@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <sstream>
+
+#include "addressbook/AddressBookBuilder.h"
+#include "foundation/PropertyList.h"
+#include "host/ExtensionProbe.h"
+#include "tools/sim/DeviceSetup.h"
+#include "tools/sim/PlaySession.h"
+#include "tools/sim/ScreenFit.h"
+
+namespace fs = std::filesystem;
+using foundation::Point;
+using foundation::Rect;
+using foundation::Size;
+using foundation::Value;
+
+namespace {
+
+// A device root with eight favourites (a row wider than the screen) and the build's device layer.
+class PlayFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    root_ = fs::temp_directory_path() / ("tapdeck-play-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    addressbook::AddressBookBuilder builder;
+    foundation::Array favourites;
+    for (int i = 0; i < 8; ++i) {
+      std::int32_t person = builder.addPerson("First" + std::to_string(i), "Last");
+      favourites.push_back(Value::dictionary({{"Value", Value::string("555 010" + std::to_string(i))},
+                                              {"EntryType", Value::integer(0)},
+                                              {"ABUid", Value::integer(person)}}));
+    }
+    ASSERT_TRUE(builder.write(root_));
+    fs::create_directories(root_ / "User/Library/Preferences");
+    ASSERT_TRUE(foundation::writePropertyListFile(
+        root_ / "User/Library/Preferences/com.apple.mobilephone.speeddial.plist", *Value::array(favourites),
+        foundation::PlistFormat::Xml));
+    std::string error;
+    setup_ = sim::DeviceSetup::create({root_, std::nullopt, TAPDECK_DEVICE_LAYER}, error);
+    ASSERT_TRUE(setup_) << error;
+    session_ = std::make_unique<sim::PlaySession>(*setup_, "iphone5", out_);
+    wait(1);
+  }
+  void TearDown() override {
+    session_.reset();
+    setup_.reset();
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  // Real time comes in steps of at most kLongestStep.
+  void wait(double seconds) {
+    for (double left = seconds; left > 0; left -= sim::PlaySession::kLongestStep) {
+      session_->advance(std::min(left, sim::PlaySession::kLongestStep));
+    }
+  }
+  std::shared_ptr<ui::ScrollView> slider() { return probe::slider(session_->host()); }
+  Point centreOf(const ui::View& view) { return probe::windowCenter(view); }
+  void click(Point point) {
+    session_->pointerDown(point);
+    session_->pointerUp(point);
+  }
+  void drag(Point from, Point to) {
+    session_->pointerDown(from);
+    for (int step = 1; step <= 4; ++step) {
+      session_->pointerMove({from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
+    }
+  }
+
+  fs::path root_;
+  std::unique_ptr<sim::DeviceSetup> setup_;
+  std::ostringstream out_;
+  std::unique_ptr<sim::PlaySession> session_;
+};
+
+ui::ViewPtr contactButton(ui::ScrollView& slider, long tag) {
+  for (const ui::ViewPtr& cell : slider.subviewList()) {
+    for (const ui::ViewPtr& view : cell->subviewList()) {
+      if (view->tag() == tag && probe::respondsTo(view.get(), "getPhoneNumber")) return view;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(ScreenFit, WindowPixelsBecomeScreenPoints) {
+  struct Case {
+    const char* name;
+    Size window;
+    Point pixel;
+    Point point;
+    Rect shown;
+  };
+  const Case cases[] = {
+      {"twice the points", {640, 1136}, {324, 85}, {162, 42.5}, {0, 0, 640, 1136}},
+      {"smaller than the points", {160, 284}, {80, 142}, {160, 284}, {0, 0, 160, 284}},
+      {"wider: bars left and right", {1000, 1136}, {180, 0}, {0, 0}, {180, 0, 640, 1136}},
+      {"taller: bars above and below", {320, 1000}, {0, 216}, {0, 0}, {0, 216, 320, 568}},
+      {"outside the screen", {1000, 1136}, {0, 1136}, {-90, 568}, {180, 0, 640, 1136}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::ScreenFit fit({320, 568}, c.window);
+    EXPECT_EQ(fit.pointAt(c.pixel), c.point);
+    EXPECT_EQ(fit.shownArea(), c.shown);
+  }
+  sim::ScreenFit empty({320, 568}, {0, 0});
+  EXPECT_EQ(empty.pointAt({10, 20}), Point(10, 20)) << "a window of no size divides by nothing";
+}
+
+TEST_F(PlayFixture, AClickOnAnAvatarFansOutAndAClickOnAnOptionOpensItsURL) {
+  auto row = slider();
+  ASSERT_TRUE(row);
+  ui::ViewPtr avatar = contactButton(*row, 2);
+  ASSERT_TRUE(avatar);
+  // Through a window twice the screen's size, as the play window opens on this device.
+  sim::ScreenFit fit(session_->screenSize(), {640, 1136});
+  Point centre = centreOf(*avatar);
+  click(fit.pointAt({centre.x * 2, centre.y * 2}));
+  EXPECT_NE(out_.str().find("-> ContactButton tag 2\n"), std::string::npos) << out_.str();
+  wait(1);
+  auto options = probe::contactOptionButtons(row.get());
+  ASSERT_FALSE(options.empty());
+
+  click(centreOf(*options[0]));
+  EXPECT_NE(out_.str().find("open: "), std::string::npos) << out_.str();
+  auto toasts = session_->toasts().shown(session_->realTime());
+  ASSERT_FALSE(toasts.empty());
+  EXPECT_EQ(toasts.back().rfind("open: ", 0), 0u) << toasts.back();
+  wait(sim::Toasts::kShownSeconds + 0.25);
+  EXPECT_TRUE(session_->toasts().shown(session_->realTime()).empty()) << "toasts go after a while";
+}
+
+TEST_F(PlayFixture, DraggingTheRowScrollsItUnlessItsScrollingIsOff) {
+  auto row = slider();
+  ASSERT_TRUE(row);
+  Point onRow = centreOf(*contactButton(*row, 3));
+  drag(onRow, {onRow.x - 100, onRow.y + 5});
+  EXPECT_EQ(row->contentOffset().x, 100);
+  session_->pointerUp({onRow.x - 100, onRow.y + 5});
+  EXPECT_EQ(out_.str().find("tap: "), std::string::npos) << "a drag is no touch";
+
+  // A short move is still a touch: contact 3 fans out and the row stops scrolling.
+  Point avatar = centreOf(*contactButton(*row, 3));
+  session_->pointerDown(avatar);
+  session_->pointerMove({avatar.x + 3, avatar.y});
+  session_->pointerUp({avatar.x + 3, avatar.y});
+  EXPECT_NE(out_.str().find("-> ContactButton tag 3\n"), std::string::npos) << out_.str();
+  ASSERT_FALSE(row->isScrollEnabled());
+  wait(1);
+  double offset = row->contentOffset().x;
+  drag(avatar, {avatar.x + 120, avatar.y});
+  session_->pointerUp({avatar.x + 120, avatar.y});
+  EXPECT_EQ(row->contentOffset().x, offset);
+
+  // Sideways below the row: nothing.
+  row->setScrollEnabled(true);
+  drag({300, 400}, {100, 400});
+  EXPECT_EQ(row->contentOffset().x, offset);
+}
+
+TEST_F(PlayFixture, DraggingAnAppCardUpFadesTheRowUntilItIsLetGo) {
+  auto row = slider();
+  ASSERT_TRUE(row);
+  auto cards = session_->host().scrollingController()->cards();
+  ASSERT_GE(cards.size(), 2u);
+  // Near the left edge of the first app card, the part that shows.
+  Point card = probe::windowCenter(*cards[1]);
+  card.x -= cards[1]->frame().width() / 2 - 20;
+  ASSERT_LT(card.x, 320);
+  drag(card, {card.x + 5, card.y - 70});
+  EXPECT_EQ(cards[1]->contentOffset().y, 70);
+  EXPECT_LT(row->alpha(), 0.1);
+  session_->pointerUp({card.x + 5, card.y - 70});
+  EXPECT_EQ(cards[1]->contentOffset().y, 0);
+  EXPECT_EQ(row->alpha(), 1);
+
+  // Downwards, or starting beside the cards: the card stays.
+  drag(card, {card.x, card.y + 70});
+  EXPECT_EQ(cards[1]->contentOffset().y, 0);
+  session_->pointerUp({card.x, card.y + 70});
+  drag({5, card.y}, {5, card.y - 70});
+  EXPECT_EQ(cards[1]->contentOffset().y, 0);
+}
+
+TEST_F(PlayFixture, KeysPresentRotateSwitchDevicesAndQuit) {
+  ASSERT_TRUE(session_->isPresented());
+  session_->key(' ');
+  EXPECT_FALSE(session_->isPresented());
+  EXPECT_NE(out_.str().find("log: [-] Tapdeck : Items removed."), std::string::npos) << out_.str();
+  session_->key(' ');
+  EXPECT_TRUE(session_->isPresented());
+
+  session_->key('r');
+  EXPECT_EQ(session_->screenSize(), Size(568, 320));
+  session_->key('r');
+  EXPECT_EQ(session_->screenSize(), Size(320, 568));
+
+  session_->key('r');
+  session_->key('3');
+  EXPECT_EQ(session_->device(), "ipad");
+  EXPECT_EQ(session_->screenSize(), Size(1024, 768)) << "a new device keeps the orientation";
+  EXPECT_TRUE(slider()) << "and shows the switcher";
+  EXPECT_NE(out_.str().find("device: ipad\n"), std::string::npos);
+  session_->key('1');
+  EXPECT_EQ(session_->screenSize(), Size(480, 320));
+
+  session_->key('x');
+  EXPECT_FALSE(session_->wantsToQuit());
+  session_->key(sim::PlaySession::kEscape);
+  EXPECT_TRUE(session_->wantsToQuit());
+}
