@@ -37,7 +37,7 @@ std::optional<char> keyOf(SDL_Keycode code) {
 bool isInvisible(const char* driver) {
   if (!driver) return true;
   std::string_view name = driver;
-  if (name != "offscreen" && name != "dummy" && name != "evdev") return false;
+  if (name != "offscreen" && name != "dummy") return false;
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   return !asked || name != asked;
 }
