@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <numbers>
 #include <vector>
 
@@ -41,7 +43,11 @@ double lighter(double component, double amount) { return component + (1 - compon
 }  // namespace
 
 ui::ImagePtr wallpaper(int width, int height) {
-  return drawImage(
+  // Pictures are immutable: each size is drawn once and shared by every host of the process.
+  static std::map<std::pair<int, int>, ui::ImagePtr> drawn;
+  auto& cached = drawn[{width, height}];
+  if (cached) return cached;
+  return cached = drawImage(
       width, height,
       [width, height](cairo_t* cr) {
         const double w = width;
@@ -73,7 +79,10 @@ ui::ImagePtr wallpaper(int width, int height) {
 }
 
 ui::ImagePtr appIcon(const ui::Color& color, int side) {
-  return drawImage(
+  static std::map<std::tuple<double, double, double, double, int>, ui::ImagePtr> drawn;
+  auto& cached = drawn[{color.red, color.green, color.blue, color.alpha, side}];
+  if (cached) return cached;
+  return cached = drawImage(
       side, side,
       [side, color](cairo_t* cr) {
         const double s = side;

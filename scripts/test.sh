@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors and runs every test.
-# With --asan, the same under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds everything with warnings as errors under AddressSanitizer and
+# UndefinedBehaviorSanitizer, runs each fuzz target for a bounded time, then runs every test.
+#   --fast       the debug preset without sanitizers or fuzzing (quicker, for development)
+#   TAPDECK_FUZZ_SECONDS=N   seconds per fuzz target (default 60; 0 skips fuzzing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-preset=debug
-[ "${1:-}" = "--asan" ] && preset=asan
 bash scripts/install-deps.sh
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j"$(nproc)"
-ctest --preset "$preset" -j"$(nproc)"
+
+if [ "${1:-}" = "--fast" ]; then
+  cmake --preset debug >/dev/null
+  cmake --build --preset debug -j"$(nproc)"
+  ctest --preset debug
+  exit 0
+fi
+
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j"$(nproc)"
+seconds=${TAPDECK_FUZZ_SECONDS:-60}
+if [ "$seconds" != 0 ]; then
+  bash scripts/fuzz.sh "$seconds"
+fi
+ctest --preset asan
