@@ -2,7 +2,14 @@
 
 #include "foundation/DeviceRoot.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+#include <mutex>
 
 namespace addressbook {
 
@@ -114,60 +121,185 @@ class Run {
   sqlite3_stmt* statement_;
 };
 
+// One version of a file, told apart from others without reading it all: where it is, its inode and times
+// and size, and its first bytes (an SQLite file's header, with its change counter). The file stays open,
+// so its inode cannot be handed to another file meanwhile.
+class FileVersion {
+ public:
+  explicit FileVersion(const std::filesystem::path& file) : path_(file.string()) {
+    if (path_.empty()) return;
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0) return;
+    info_ = info;
+    headerSize_ = readHeader(header_);
+  }
+  FileVersion(const FileVersion&) = delete;
+  FileVersion& operator=(const FileVersion&) = delete;
+  ~FileVersion() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  // True when `file` names this same version.
+  bool isCurrent(const std::filesystem::path& file) const {
+    if (file.string() != path_) return false;
+    if (path_.empty()) return true;
+    struct stat info {};
+    if (fd_ < 0 || ::stat(path_.c_str(), &info) != 0) return false;
+    bool same = info.st_dev == info_.st_dev && info.st_ino == info_.st_ino && info.st_size == info_.st_size &&
+                info.st_mtim.tv_sec == info_.st_mtim.tv_sec && info.st_mtim.tv_nsec == info_.st_mtim.tv_nsec &&
+                info.st_ctim.tv_sec == info_.st_ctim.tv_sec && info.st_ctim.tv_nsec == info_.st_ctim.tv_nsec;
+    if (!same) return false;
+    std::array<std::uint8_t, kHeaderBytes> header{};
+    return readHeader(header) == headerSize_ && std::memcmp(header.data(), header_.data(), headerSize_) == 0;
+  }
+
+ private:
+  static constexpr std::size_t kHeaderBytes = 100;
+
+  std::size_t readHeader(std::array<std::uint8_t, kHeaderBytes>& header) const {
+    ssize_t read = ::pread(fd_, header.data(), header.size(), 0);
+    return read < 0 ? 0 : static_cast<std::size_t>(read);
+  }
+
+  std::string path_;
+  int fd_ = -1;
+  struct stat info_ {};
+  std::array<std::uint8_t, kHeaderBytes> header_{};
+  std::size_t headerSize_ = 0;
+};
+
 }  // namespace
+
+struct AddressBook::Connections {
+  Connections() = default;
+  Connections(const Connections&) = delete;
+  Connections& operator=(const Connections&) = delete;
+  ~Connections() {
+    sqlite3_finalize(personQuery);
+    sqlite3_finalize(multiValueQuery);
+    sqlite3_finalize(imageQuery);
+    sqlite3_close(people);
+    sqlite3_close(images);
+  }
+
+  // Starts or ends the read transaction of a handle: its lookups see one snapshot, and the page caches
+  // are checked against the files once rather than at every lookup.
+  void beginReading() const {
+    for (sqlite3* db : {people, images}) {
+      if (db != nullptr) sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    }
+  }
+  void endReading() const {
+    for (sqlite3* db : {people, images}) {
+      if (db != nullptr && sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+  }
+
+  bool isCurrent(std::uint64_t layersGeneration, const std::filesystem::path& peopleFile,
+                 const std::filesystem::path& imagesFile) const {
+    return shared && layersGeneration == generation && peopleVersion && peopleVersion->isCurrent(peopleFile) &&
+           imagesVersion && imagesVersion->isCurrent(imagesFile);
+  }
+
+  sqlite3* people = nullptr;
+  sqlite3* images = nullptr;
+  sqlite3_stmt* personQuery = nullptr;
+  sqlite3_stmt* multiValueQuery = nullptr;
+  sqlite3_stmt* imageQuery = nullptr;
+  // Progress-handler calls of the running statement.
+  int progressCalls = 0;
+  // What the connections were opened on; only the device's book is shared.
+  bool shared = false;
+  std::uint64_t generation = 0;
+  std::unique_ptr<FileVersion> peopleVersion;
+  std::unique_ptr<FileVersion> imagesVersion;
+};
+
+std::unique_ptr<AddressBook::Connections> AddressBook::exchangeIdle(std::unique_ptr<Connections> connections) {
+  static std::mutex& mutex = *new std::mutex;  // never destroyed, like the other platform singletons
+  static std::unique_ptr<Connections>& idle = *new std::unique_ptr<Connections>;
+  std::lock_guard lock(mutex);
+  idle.swap(connections);
+  return connections;
+}
 
 std::shared_ptr<AddressBook> AddressBook::openDeviceBook() {
   const auto& root = foundation::DeviceRoot::shared();
-  return open(root.resolve(kPeopleDatabasePath).value_or(std::filesystem::path()),
-              root.resolve(kImagesDatabasePath).value_or(std::filesystem::path()));
+  std::uint64_t generation = root.generation();
+  std::filesystem::path peopleFile = root.resolve(kPeopleDatabasePath).value_or(std::filesystem::path());
+  std::filesystem::path imagesFile = root.resolve(kImagesDatabasePath).value_or(std::filesystem::path());
+  std::unique_ptr<Connections> connections = exchangeIdle(nullptr);
+  if (!connections || !connections->isCurrent(generation, peopleFile, imagesFile)) {
+    connections.reset();
+    // Taken before opening: a file replaced in between then fails the next check rather than passing it.
+    auto peopleVersion = std::make_unique<FileVersion>(peopleFile);
+    auto imagesVersion = std::make_unique<FileVersion>(imagesFile);
+    connections = connect(peopleFile, imagesFile);
+    connections->shared = true;
+    connections->generation = generation;
+    connections->peopleVersion = std::move(peopleVersion);
+    connections->imagesVersion = std::move(imagesVersion);
+  }
+  return std::shared_ptr<AddressBook>(new AddressBook(std::move(connections)));
 }
 
 std::shared_ptr<AddressBook> AddressBook::open(const std::filesystem::path& peopleFile,
                                                const std::filesystem::path& imagesFile) {
-  std::shared_ptr<AddressBook> book(new AddressBook());
-  int* calls = &book->progressCalls_;
-  book->people_ = openReadOnly(peopleFile, calls);
-  book->images_ = openReadOnly(imagesFile, calls);
-  book->personQuery_ = prepare(book->people_, kPersonSql, calls);
-  book->multiValueQuery_ = prepare(book->people_, kMultiValueSql, calls);
-  book->imageQuery_ = prepare(book->images_, kImageSql, calls);
+  return std::shared_ptr<AddressBook>(new AddressBook(connect(peopleFile, imagesFile)));
+}
+
+std::unique_ptr<AddressBook::Connections> AddressBook::connect(const std::filesystem::path& peopleFile,
+                                                               const std::filesystem::path& imagesFile) {
+  auto connections = std::make_unique<Connections>();
+  int* calls = &connections->progressCalls;
+  connections->people = openReadOnly(peopleFile, calls);
+  connections->images = openReadOnly(imagesFile, calls);
+  connections->personQuery = prepare(connections->people, kPersonSql, calls);
+  connections->multiValueQuery = prepare(connections->people, kMultiValueSql, calls);
+  connections->imageQuery = prepare(connections->images, kImageSql, calls);
   // A people file without all of its tables is not the address book: it finds nobody. Photos live in their
   // own file, whose loss only loses the photos.
-  if (book->personQuery_ == nullptr || book->multiValueQuery_ == nullptr) {
-    sqlite3_finalize(book->personQuery_);
-    sqlite3_finalize(book->multiValueQuery_);
-    book->personQuery_ = nullptr;
-    book->multiValueQuery_ = nullptr;
+  if (connections->personQuery == nullptr || connections->multiValueQuery == nullptr) {
+    sqlite3_finalize(connections->personQuery);
+    sqlite3_finalize(connections->multiValueQuery);
+    connections->personQuery = nullptr;
+    connections->multiValueQuery = nullptr;
   }
-  return book;
+  return connections;
+}
+
+AddressBook::AddressBook(std::unique_ptr<Connections> connections) : connections_(std::move(connections)) {
+  connections_->beginReading();
 }
 
 AddressBook::~AddressBook() {
-  sqlite3_finalize(personQuery_);
-  sqlite3_finalize(multiValueQuery_);
-  sqlite3_finalize(imageQuery_);
-  sqlite3_close(people_);
-  sqlite3_close(images_);
+  connections_->endReading();
+  // Those kept before close here.
+  if (connections_->shared) exchangeIdle(std::move(connections_));
 }
 
 std::optional<AddressBook::Names> AddressBook::person(std::int32_t recordId) {
-  if (personQuery_ == nullptr) return std::nullopt;
-  Run run(personQuery_, progressCalls_, recordId, std::nullopt);
+  Connections& c = *connections_;
+  if (c.personQuery == nullptr) return std::nullopt;
+  Run run(c.personQuery, c.progressCalls, recordId, std::nullopt);
   if (!run.nextRow()) return std::nullopt;
   return Names{run.text(0), run.text(1)};
 }
 
 std::vector<AddressBook::LabelledValue> AddressBook::multiValues(std::int32_t recordId, int property) {
+  Connections& c = *connections_;
   std::vector<LabelledValue> values;
-  if (multiValueQuery_ == nullptr) return values;
-  Run run(multiValueQuery_, progressCalls_, recordId, property);
+  if (c.multiValueQuery == nullptr) return values;
+  Run run(c.multiValueQuery, c.progressCalls, recordId, property);
   while (values.size() < kMaxMultiValues && run.nextRow()) values.push_back({run.text(0), run.text(1)});
   return values;
 }
 
 std::optional<foundation::Data> AddressBook::imageData(std::int32_t recordId, int format) {
-  if (imageQuery_ == nullptr) return std::nullopt;
-  Run run(imageQuery_, progressCalls_, recordId, format);
+  Connections& c = *connections_;
+  if (c.imageQuery == nullptr) return std::nullopt;
+  Run run(c.imageQuery, c.progressCalls, recordId, format);
   if (!run.nextRow()) return std::nullopt;
   return run.blob(0);
 }

@@ -14,8 +14,12 @@ struct sqlite3_stmt;
 
 // The address book as the device keeps it: two SQLite files, opened read-only and never changed
 // (no journal, write-ahead log or shared-memory file is created beside them). The lookups are prepared
-// once per handle and reused. A people file that is missing, damaged or lacks a table finds nobody; a lock
-// held by a writer is not waited for.
+// once per connection and reused. A people file that is missing, damaged or lacks a table finds nobody; a
+// lock held by a writer is not waited for.
+//
+// The device's book keeps its connections when the last handle goes, with their prepared lookups and page
+// caches, and the next handle takes them over when the device's layers and both files are unchanged
+// (same file, size, times and header). A handle reads both files as one snapshot.
 namespace addressbook {
 
 inline constexpr const char* kPeopleDatabasePath = "/User/Library/AddressBook/AddressBook.sqlitedb";
@@ -38,7 +42,7 @@ class AddressBook {
 
   // Opens the files of the device's file system.
   static std::shared_ptr<AddressBook> openDeviceBook();
-  // Opens the given host files; either may be missing.
+  // Opens the given host files; either may be missing. Never shares connections.
   static std::shared_ptr<AddressBook> open(const std::filesystem::path& peopleFile,
                                            const std::filesystem::path& imagesFile);
 
@@ -54,14 +58,14 @@ class AddressBook {
   std::optional<foundation::Data> imageData(std::int32_t recordId, int format);
 
  private:
-  AddressBook() = default;
-  sqlite3* people_ = nullptr;
-  sqlite3* images_ = nullptr;
-  sqlite3_stmt* personQuery_ = nullptr;
-  sqlite3_stmt* multiValueQuery_ = nullptr;
-  sqlite3_stmt* imageQuery_ = nullptr;
-  // Progress-handler calls of the running statement.
-  int progressCalls_ = 0;
+  struct Connections;
+  explicit AddressBook(std::unique_ptr<Connections> connections);
+  static std::unique_ptr<Connections> connect(const std::filesystem::path& peopleFile,
+                                              const std::filesystem::path& imagesFile);
+  // Swaps the device book's connections kept while no handle holds them with the given ones.
+  static std::unique_ptr<Connections> exchangeIdle(std::unique_ptr<Connections> connections);
+
+  std::unique_ptr<Connections> connections_;
 };
 
 }  // namespace addressbook

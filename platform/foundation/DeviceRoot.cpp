@@ -1,5 +1,11 @@
 #include "foundation/DeviceRoot.h"
 
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <system_error>
 
@@ -12,9 +18,38 @@ DeviceRoot& DeviceRoot::shared() {
   return root;
 }
 
-void DeviceRoot::setLayers(std::vector<fs::path> layers) { layers_ = std::move(layers); }
+DeviceRoot::~DeviceRoot() { closeLayers(); }
+
+void DeviceRoot::closeLayers() {
+  for (const OpenLayer& layer : openLayers_) {
+    if (layer.fd >= 0) ::close(layer.fd);
+  }
+  openLayers_.clear();
+}
+
+void DeviceRoot::setLayers(std::vector<fs::path> layers) {
+  closeLayers();
+  layers_ = std::move(layers);
+  ++generation_;
+  for (const fs::path& layer : layers_) {
+    std::error_code ec;
+    fs::path base = fs::weakly_canonical(layer, ec);
+    int fd = ec ? -1 : ::open(base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    openLayers_.push_back(OpenLayer{ec ? fs::path() : std::move(base), fd});
+  }
+}
 
 namespace {
+
+// The device path relative to a layer, or nothing when it is not absolute or climbs out with "..".
+std::optional<fs::path> relativePart(std::string_view devicePath) {
+  if (devicePath.empty() || devicePath.front() != '/') return std::nullopt;
+  fs::path relative = fs::path(devicePath.substr(1)).lexically_normal();
+  for (const auto& part : relative) {
+    if (part == "..") return std::nullopt;
+  }
+  return relative;
+}
 
 bool isInside(const fs::path& base, const fs::path& candidate) {
   auto b = base.begin();
@@ -29,11 +64,9 @@ bool isInside(const fs::path& base, const fs::path& candidate) {
 }  // namespace
 
 std::optional<fs::path> DeviceRoot::mapInto(const fs::path& layer, std::string_view devicePath) {
-  if (devicePath.empty() || devicePath.front() != '/') return std::nullopt;
-  fs::path relative = fs::path(devicePath.substr(1)).lexically_normal();
-  for (const auto& part : relative) {
-    if (part == "..") return std::nullopt;
-  }
+  auto relativeOrNothing = relativePart(devicePath);
+  if (!relativeOrNothing) return std::nullopt;
+  const fs::path& relative = *relativeOrNothing;
   std::error_code ec;
   fs::path base = fs::weakly_canonical(layer, ec);
   if (ec) return std::nullopt;
@@ -44,9 +77,36 @@ std::optional<fs::path> DeviceRoot::mapInto(const fs::path& layer, std::string_v
   return resolved;
 }
 
+DeviceRoot::Lookup DeviceRoot::lookUpBeneath(const OpenLayer& layer, const fs::path& relative) {
+  if (layer.fd < 0) return Lookup::Unknown;
+  open_how how{};
+  how.flags = O_PATH | O_CLOEXEC;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  const char* name = relative.empty() ? "." : relative.c_str();
+  long fd = ::syscall(SYS_openat2, layer.fd, name, &how, sizeof how);
+  if (fd >= 0) {
+    ::close(static_cast<int>(fd));
+    return Lookup::Found;
+  }
+  if (errno == ENOENT || errno == ENOTDIR) return Lookup::Absent;
+  // EXDEV: the walk would leave the layer, which an absolute link back into it also does.
+  return Lookup::Unknown;
+}
+
 std::optional<fs::path> DeviceRoot::resolve(std::string_view devicePath) const {
-  for (const fs::path& layer : layers_) {
-    auto mapped = mapInto(layer, devicePath);
+  auto relative = relativePart(devicePath);
+  if (!relative) return std::nullopt;
+  for (std::size_t i = 0; i < layers_.size(); ++i) {
+    const OpenLayer& layer = openLayers_[i];
+    switch (lookUpBeneath(layer, *relative)) {
+      case Lookup::Found:
+        return relative->empty() ? layer.base : layer.base / *relative;
+      case Lookup::Absent:
+        continue;
+      case Lookup::Unknown:
+        break;
+    }
+    auto mapped = mapInto(layers_[i], devicePath);
     if (!mapped) return std::nullopt;
     std::error_code ec;
     if (fs::exists(*mapped, ec)) return mapped;

@@ -18,8 +18,15 @@ class DeviceRoot {
   // The process's device file system.
   static DeviceRoot& shared();
 
+  DeviceRoot() = default;
+  DeviceRoot(const DeviceRoot&) = delete;
+  DeviceRoot& operator=(const DeviceRoot&) = delete;
+  ~DeviceRoot();
+
   void setLayers(std::vector<std::filesystem::path> layers);
   const std::vector<std::filesystem::path>& layers() const { return layers_; }
+  // Changes at every setLayers, so that what was found under one set of layers can be told apart.
+  std::uint64_t generation() const { return generation_; }
 
   // The host file for a device path, or nothing when no layer has it or the path is refused.
   std::optional<std::filesystem::path> resolve(std::string_view devicePath) const;
@@ -30,7 +37,20 @@ class DeviceRoot {
   std::optional<std::vector<std::uint8_t>> readFile(std::string_view devicePath, std::size_t maxBytes) const;
 
  private:
+  // A layer's folder as opened when the layers were set; fd is -1 when it could not be opened then.
+  struct OpenLayer {
+    std::filesystem::path base;
+    int fd = -1;
+  };
+  enum class Lookup { Found, Absent, Unknown };
+  // Looks the relative path up beneath an opened layer in one system call; Unknown when the kernel
+  // cannot tell (no openat2, or a link whose target has to be checked by path).
+  static Lookup lookUpBeneath(const OpenLayer& layer, const std::filesystem::path& relative);
+  void closeLayers();
+
   std::vector<std::filesystem::path> layers_;
+  std::vector<OpenLayer> openLayers_;
+  std::uint64_t generation_ = 0;
 };
 
 // Reads a host file of at most maxBytes; nothing when missing, unreadable or larger.

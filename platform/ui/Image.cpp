@@ -3,8 +3,11 @@
 #include "foundation/DeviceRoot.h"
 #include "ui/ImageDecoding.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -22,38 +25,52 @@ struct FileStamp {
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
-std::optional<FileStamp> stampOf(const std::string& hostPath) {
+// Of a file named relative to a folder (AT_FDCWD for the working folder).
+std::optional<FileStamp> stampOf(int folder, const char* name) {
   struct stat info {};
-  if (::stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (::fstatat(folder, name, &info, 0) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   return FileStamp{static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
                    static_cast<std::int64_t>(info.st_mtim.tv_nsec), static_cast<std::uint64_t>(info.st_ino),
                    static_cast<std::uint64_t>(info.st_dev)};
 }
 
-// Decoded files, kept until the pixels held exceed a budget; then the least recently used go first.
-class DecodedFileCache {
+std::size_t pixelCount(const Image& image) {
+  return static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height());
+}
+
+// Images loaded from files by device path, with the host file each was found in. While the device's
+// layers stay the same, a hit costs one stat of that file's name in its already opened folder: a file
+// that changed, or vanished, is looked up and read again. The pixels the images would hold once decoded are kept under a budget; past
+// it the least recently used go first.
+class FileImageCache {
  public:
-  static DecodedFileCache& shared() {
-    static DecodedFileCache cache;
+  static FileImageCache& shared() {
+    static FileImageCache& cache = *new FileImageCache;  // never destroyed, like the other platform singletons
     return cache;
   }
 
-  ImagePtr find(const std::string& key, const FileStamp& stamp) {
+  ImagePtr find(std::string_view devicePath, std::uint64_t layersGeneration) {
     std::lock_guard lock(mutex_);
-    auto found = entries_.find(key);
-    if (found == entries_.end() || found->second.stamp != stamp) return nullptr;
-    found->second.lastUse = ++useCounter_;
-    return found->second.image;
+    auto found = entries_.find(devicePath);
+    if (found == entries_.end()) return nullptr;
+    Entry& entry = found->second;
+    if (entry.layersGeneration != layersGeneration || entry.folder < 0) return nullptr;
+    if (stampOf(entry.folder, entry.fileName.c_str()) != entry.stamp) return nullptr;
+    entry.lastUse = ++useCounter_;
+    return entry.image;
   }
 
-  void store(const std::string& key, const FileStamp& stamp, ImagePtr image) {
+  void store(std::string_view devicePath, std::uint64_t layersGeneration, const std::filesystem::path& hostPath,
+             const FileStamp& stamp, ImagePtr image) {
     std::lock_guard lock(mutex_);
-    if (auto old = entries_.find(key); old != entries_.end()) {
-      heldPixels_ -= old->second.image->pixels().size();
+    if (auto old = entries_.find(devicePath); old != entries_.end()) {
+      heldPixels_ -= pixelCount(*old->second.image);
       entries_.erase(old);
     }
-    heldPixels_ += image->pixels().size();
-    entries_[key] = Entry{stamp, std::move(image), ++useCounter_};
+    heldPixels_ += pixelCount(*image);
+    int folder = ::open(hostPath.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    entries_.try_emplace(std::string(devicePath), layersGeneration, folder, hostPath.filename().string(), stamp,
+                         std::move(image), ++useCounter_);
     while (heldPixels_ > kPixelBudget && entries_.size() > 1) evictLeastRecentlyUsed();
   }
 
@@ -61,9 +78,26 @@ class DecodedFileCache {
   static constexpr std::size_t kPixelBudget = std::size_t{32} * 1024 * 1024;
 
   struct Entry {
+    Entry(std::uint64_t generation, int folderFd, std::string name, const FileStamp& fileStamp, ImagePtr loaded,
+          std::uint64_t use)
+        : layersGeneration(generation),
+          folder(folderFd),
+          fileName(std::move(name)),
+          stamp(fileStamp),
+          image(std::move(loaded)),
+          lastUse(use) {}
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+    ~Entry() {
+      if (folder >= 0) ::close(folder);
+    }
+
+    std::uint64_t layersGeneration;
+    int folder;  // the file's folder, opened for lookups only
+    std::string fileName;
     FileStamp stamp;
     ImagePtr image;
-    std::uint64_t lastUse = 0;
+    std::uint64_t lastUse;
   };
 
   void evictLeastRecentlyUsed() {
@@ -71,12 +105,12 @@ class DecodedFileCache {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
       if (it->second.lastUse < oldest->second.lastUse) oldest = it;
     }
-    heldPixels_ -= oldest->second.image->pixels().size();
+    heldPixels_ -= pixelCount(*oldest->second.image);
     entries_.erase(oldest);
   }
 
   std::mutex mutex_;
-  std::map<std::string, Entry> entries_;
+  std::map<std::string, Entry, std::less<>> entries_;
   std::size_t heldPixels_ = 0;
   std::uint64_t useCounter_ = 0;
 };
@@ -84,39 +118,60 @@ class DecodedFileCache {
 }  // namespace
 
 ImagePtr Image::imageWithContentsOfFile(std::string_view devicePath) {
-  auto hostPath = foundation::DeviceRoot::shared().resolve(devicePath);
-  if (!hostPath) return nullptr;
-  std::string host = hostPath->string();
-  auto stamp = stampOf(host);
-  if (!stamp || stamp->size > static_cast<std::int64_t>(kMaxFileBytes)) return nullptr;
-  // The device path is part of the key so that an image always reports the path it was loaded from.
-  std::string key = host + '\0' + std::string(devicePath);
-  if (auto cached = DecodedFileCache::shared().find(key, *stamp)) return cached;
+  auto& root = foundation::DeviceRoot::shared();
+  std::uint64_t generation = root.generation();
+  auto& cache = FileImageCache::shared();
+  if (auto cached = cache.find(devicePath, generation)) return cached;
 
+  auto hostPath = root.resolve(devicePath);
+  if (!hostPath) return nullptr;
+  auto stamp = stampOf(AT_FDCWD, hostPath->c_str());
+  if (!stamp || stamp->size > static_cast<std::int64_t>(kMaxFileBytes)) return nullptr;
   auto bytes = foundation::readHostFile(*hostPath, kMaxFileBytes);
   if (!bytes) return nullptr;
-  auto decoded = decodeImage(*bytes);
-  if (!decoded) return nullptr;
-  ImagePtr image(new Image(decoded->width, decoded->height, std::move(decoded->pixels), std::string(devicePath)));
-  DecodedFileCache::shared().store(key, *stamp, image);
+  ImagePtr image = fromEncoded(std::move(*bytes), std::string(devicePath));
+  if (!image) return nullptr;
+  cache.store(devicePath, generation, *hostPath, *stamp, image);
   return image;
 }
 
 ImagePtr Image::imageWithData(std::span<const std::uint8_t> bytes) {
-  auto decoded = decodeImage(bytes);
-  if (!decoded) return nullptr;
-  return ImagePtr(new Image(decoded->width, decoded->height, std::move(decoded->pixels), "data"));
+  auto header = inspectImage(bytes);
+  if (!header) return nullptr;
+  return ImagePtr(new Image(header->width, header->height, {}, {bytes.begin(), bytes.end()}, "data"));
+}
+
+ImagePtr Image::fromEncoded(std::vector<std::uint8_t> bytes, std::string source) {
+  auto header = inspectImage(bytes);
+  if (!header) return nullptr;
+  return ImagePtr(new Image(header->width, header->height, {}, std::move(bytes), std::move(source)));
 }
 
 ImagePtr Image::fromPixels(int width, int height, std::vector<std::uint32_t> argbPremultiplied, std::string source) {
   if (!isAcceptableSize(width, height)) return nullptr;
   if (argbPremultiplied.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return nullptr;
-  return ImagePtr(new Image(width, height, std::move(argbPremultiplied), std::move(source)));
+  return ImagePtr(new Image(width, height, std::move(argbPremultiplied), {}, std::move(source)));
+}
+
+void Image::decode() const {
+  if (encoded_.empty()) return;  // made from pixels
+  auto decoded = decodeImage(encoded_);
+  if (decoded && decoded->width == width_ && decoded->height == height_) {
+    pixels_ = std::move(decoded->pixels);
+  } else {
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+  }
+  std::vector<std::uint8_t>().swap(encoded_);
+}
+
+const std::vector<std::uint32_t>& Image::pixels() const {
+  std::call_once(decoded_, [this] { decode(); });
+  return pixels_;
 }
 
 std::uint32_t Image::pixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+  return pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
 }
 
 std::uint8_t Image::alphaAt(int x, int y) const { return static_cast<std::uint8_t>(pixelAt(x, y) >> 24); }

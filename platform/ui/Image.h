@@ -2,14 +2,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// An immutable decoded bitmap. Pixels are premultiplied ARGB in native-endian 32-bit words, row after
-// row with a stride of width * 4 bytes: the layout of cairo's CAIRO_FORMAT_ARGB32, so a renderer can
-// wrap the pixels without copying them.
+// An immutable bitmap. Pixels are premultiplied ARGB in native-endian 32-bit words, row after row with a
+// stride of width * 4 bytes: the layout of cairo's CAIRO_FORMAT_ARGB32, so a renderer can wrap the pixels
+// without copying them.
+//
+// Images made from PNG or JPEG bytes keep the bytes and decode them the first time their pixels are
+// asked for; making one only checks the stream's structure and size. A stream whose compressed data
+// turns out damaged then gives transparent pixels.
 namespace ui {
 
 class Image;
@@ -23,10 +28,11 @@ class Image {
   // Image files larger than this are not read.
   static constexpr std::size_t kMaxFileBytes = std::size_t{64} * 1024 * 1024;
 
-  // Decodes a PNG or JPEG file of the device's file system. Null when the file is missing or does not
-  // decode. Loading an unchanged file again returns the image already decoded.
+  // A PNG or JPEG file of the device's file system. Null when the file is missing or is not a sound
+  // image of an accepted size. Loading an unchanged file again returns the same image; while the device's
+  // layers stay the same, the file found first is kept to until it changes or vanishes.
   static ImagePtr imageWithContentsOfFile(std::string_view devicePath);
-  // Decodes PNG or JPEG bytes; null when they do not decode.
+  // PNG or JPEG bytes (copied); null when they are not a sound image of an accepted size.
   static ImagePtr imageWithData(std::span<const std::uint8_t> bytes);
   // An image of the given premultiplied pixels; null for a size out of bounds or a pixel count that does
   // not match.
@@ -34,10 +40,14 @@ class Image {
 
   static bool isAcceptableSize(std::int64_t width, std::int64_t height);
 
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
+
   int width() const { return width_; }
   int height() const { return height_; }
   int strideBytes() const { return width_ * 4; }
-  const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+  // Decodes on the first call; the pixels stay until the image is destroyed.
+  const std::vector<std::uint32_t>& pixels() const;
   // 0 outside the image.
   std::uint32_t pixelAt(int x, int y) const;
   // 0 outside the image.
@@ -46,12 +56,22 @@ class Image {
   const std::string& source() const { return source_; }
 
  private:
-  Image(int width, int height, std::vector<std::uint32_t> pixels, std::string source)
-      : width_(width), height_(height), pixels_(std::move(pixels)), source_(std::move(source)) {}
+  Image(int width, int height, std::vector<std::uint32_t> pixels, std::vector<std::uint8_t> encoded, std::string source)
+      : width_(width),
+        height_(height),
+        pixels_(std::move(pixels)),
+        encoded_(std::move(encoded)),
+        source_(std::move(source)) {}
+  // Checks the bytes' structure and keeps them for a later decode.
+  static ImagePtr fromEncoded(std::vector<std::uint8_t> bytes, std::string source);
+  void decode() const;
 
   int width_;
   int height_;
-  std::vector<std::uint32_t> pixels_;
+  mutable std::once_flag decoded_;
+  mutable std::vector<std::uint32_t> pixels_;
+  // Released once decoded.
+  mutable std::vector<std::uint8_t> encoded_;
   std::string source_;
 };
 

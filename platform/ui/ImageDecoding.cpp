@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <csetjmp>
+#include <cstring>
 #include <memory>
 
 namespace ui {
@@ -102,6 +103,108 @@ bool startsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_
   return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
+std::uint32_t bigEndian32(const std::uint8_t* bytes) {
+  return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+std::uint32_t bigEndian16(const std::uint8_t* bytes) { return std::uint32_t{bytes[0]} << 8 | bytes[1]; }
+
+bool isPngChunkType(const std::uint8_t* type) {
+  return std::all_of(type, type + 4, [](std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+bool isPngBitDepthOfColourType(std::uint8_t depth, std::uint8_t colourType) {
+  switch (colourType) {
+    case 0:
+      return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3:
+      return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 2:
+    case 4:
+    case 6:
+      return depth == 8 || depth == 16;
+    default:
+      return false;
+  }
+}
+
+std::optional<ImageHeader> inspectPng(std::span<const std::uint8_t> bytes) {
+  constexpr std::size_t kChunkOverhead = 12;  // length, type and CRC
+  std::size_t at = sizeof kPngSignature;
+  if (bytes.size() < at + kChunkOverhead + 13) return std::nullopt;
+  const std::uint8_t* header = bytes.data() + at;
+  if (bigEndian32(header) != 13 || !std::equal(header + 4, header + 8, "IHDR")) return std::nullopt;
+  std::uint32_t width = bigEndian32(header + 8);
+  std::uint32_t height = bigEndian32(header + 12);
+  std::uint8_t depth = header[16];
+  std::uint8_t colourType = header[17];
+  if (!Image::isAcceptableSize(width, height) || !isPngBitDepthOfColourType(depth, colourType)) return std::nullopt;
+  if (header[18] != 0 || header[19] != 0 || header[20] > 1) return std::nullopt;
+  at += kChunkOverhead + 13;
+
+  bool palette = false;
+  bool data = false;
+  while (bytes.size() - at >= kChunkOverhead) {
+    const std::uint8_t* chunk = bytes.data() + at;
+    std::uint32_t length = bigEndian32(chunk);
+    if (length > 0x7FFFFFFFu || !isPngChunkType(chunk + 4)) return std::nullopt;
+    if (bytes.size() - at - kChunkOverhead < length) return std::nullopt;
+    if (std::equal(chunk + 4, chunk + 8, "IEND")) {
+      if (!data || (colourType == 3 && !palette)) return std::nullopt;
+      return ImageHeader{ImageFormat::Png, static_cast<int>(width), static_cast<int>(height)};
+    }
+    if (std::equal(chunk + 4, chunk + 8, "PLTE")) palette = true;
+    if (std::equal(chunk + 4, chunk + 8, "IDAT")) data = true;
+    at += kChunkOverhead + length;
+  }
+  return std::nullopt;
+}
+
+bool isJpegFrameHeader(std::uint8_t marker) {
+  return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+std::optional<ImageHeader> inspectJpeg(std::span<const std::uint8_t> bytes) {
+  constexpr std::uint8_t kStartOfScan = 0xDA;
+  constexpr std::uint8_t kEndOfImage = 0xD9;
+  std::optional<ImageHeader> frame;
+  std::size_t at = 2;
+  while (at < bytes.size()) {
+    if (bytes[at] != 0xFF) return std::nullopt;
+    while (at < bytes.size() && bytes[at] == 0xFF) ++at;  // fill bytes
+    if (at == bytes.size()) return std::nullopt;
+    std::uint8_t marker = bytes[at++];
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+    if (marker == 0x00 || marker == 0xD8 || marker == kEndOfImage) return std::nullopt;
+    if (bytes.size() - at < 2) return std::nullopt;
+    std::uint32_t length = bigEndian16(bytes.data() + at);
+    if (length < 2 || bytes.size() - at < length) return std::nullopt;
+    const std::uint8_t* segment = bytes.data() + at;
+    if (isJpegFrameHeader(marker)) {
+      // Precision, height, width, component count.
+      if (frame || length < 8) return std::nullopt;
+      std::uint32_t height = bigEndian16(segment + 3);
+      std::uint32_t width = bigEndian16(segment + 5);
+      std::uint8_t components = segment[7];
+      if (!Image::isAcceptableSize(width, height) || (components != 1 && components != 3)) return std::nullopt;
+      frame = ImageHeader{ImageFormat::Jpeg, static_cast<int>(width), static_cast<int>(height)};
+    }
+    at += length;
+    if (marker != kStartOfScan) continue;
+    if (!frame) return std::nullopt;
+    // Entropy-coded data never holds 0xFF followed by the end marker.
+    const std::uint8_t* end = bytes.data() + bytes.size();
+    for (const std::uint8_t* p = bytes.data() + at; p < end;) {
+      const auto* ff = static_cast<const std::uint8_t*>(std::memchr(p, 0xFF, static_cast<std::size_t>(end - p)));
+      if (ff == nullptr || ff + 1 == end) return std::nullopt;
+      if (ff[1] == kEndOfImage) return frame;
+      p = ff + 1;
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool Image::isAcceptableSize(std::int64_t width, std::int64_t height) {
@@ -112,6 +215,18 @@ ImageFormat imageFormatOf(std::span<const std::uint8_t> bytes) {
   if (startsWith(bytes, kPngSignature)) return ImageFormat::Png;
   if (startsWith(bytes, kJpegSignature)) return ImageFormat::Jpeg;
   return ImageFormat::Unknown;
+}
+
+std::optional<ImageHeader> inspectImage(std::span<const std::uint8_t> bytes) {
+  switch (imageFormatOf(bytes)) {
+    case ImageFormat::Png:
+      return inspectPng(bytes);
+    case ImageFormat::Jpeg:
+      return inspectJpeg(bytes);
+    case ImageFormat::Unknown:
+      return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 std::optional<DecodedPixels> decodeImage(std::span<const std::uint8_t> bytes) {

@@ -7,7 +7,7 @@
 
 // PNG and JPEG decoding into premultiplied native-endian ARGB32 pixels. Sizes beyond Image's limits are
 // refused after reading the header and before the pixels are allocated. Damaged data, truncation included,
-// gives nothing.
+// gives nothing. inspectImage checks a stream's structure without decoding it, for images decoded later.
 namespace ui {
 
 struct DecodedPixels {
@@ -20,6 +20,18 @@ enum class ImageFormat { Unknown, Png, Jpeg };
 
 // Sniffed from the signature.
 ImageFormat imageFormatOf(std::span<const std::uint8_t> bytes);
+
+struct ImageHeader {
+  ImageFormat format = ImageFormat::Unknown;
+  int width = 0;
+  int height = 0;
+};
+
+// The format and size of PNG or JPEG bytes after a walk of their structure, without decompressing: a
+// PNG's IHDR and chunks by their lengths up to IEND with image data among them; a JPEG's segments from SOI
+// through a frame header to the first scan, and an EOI after it. Nothing for unknown formats, sizes
+// beyond Image's limits and truncated or misshapen streams. Damage inside the compressed data passes.
+std::optional<ImageHeader> inspectImage(std::span<const std::uint8_t> bytes);
 
 std::optional<DecodedPixels> decodeImage(std::span<const std::uint8_t> bytes);
 std::optional<DecodedPixels> decodePng(std::span<const std::uint8_t> bytes);
