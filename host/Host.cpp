@@ -135,7 +135,8 @@ void Host::layout() {
   icons_->view()->setFrame(Rect(0, size.height - iconsHeight, size.width, iconsHeight));
 
   double cardWidth = landscape ? size.width * 0.34 : size.width * 0.58;
-  double cardHeight = containerHeight - 16;
+  // In landscape the cards leave room above the icons for a container moved down by an extension's row.
+  double cardHeight = containerHeight - (landscape ? 82 : 16);
   double gap = landscape ? 24 : 18;
   double margin = (size.width - cardWidth) / 2;
   auto row = scrolling_->scrollView();
