@@ -498,11 +498,21 @@ class TreeConverter {
     std::uint32_t size = plist_array_get_size(node);
     Array items;
     items.reserve(size);
+    // Walked with an iterator: fetching item i by index walks the list from its start.
+    plist_array_iter iterator = nullptr;
+    plist_array_new_iter(node, &iterator);
+    if (!iterator && size > 0) return nullptr;
     for (std::uint32_t i = 0; i < size; ++i) {
-      ValuePtr item = convert(plist_array_get_item(node, i));
-      if (!item) return nullptr;
+      plist_t element = nullptr;
+      plist_array_next_item(node, iterator, &element);
+      ValuePtr item = element ? convert(element) : nullptr;
+      if (!item) {
+        std::free(iterator);
+        return nullptr;
+      }
       items.push_back(std::move(item));
     }
+    std::free(iterator);
     return Value::array(std::move(items));
   }
 

@@ -70,10 +70,16 @@ void View::removeFromSuperview() {
   superview_.reset();
   if (!parent) return;
   auto& siblings = parent->subviews_;
-  // Search from the back: views are most often removed newest first, or all at once from the front.
+  // Views are most often removed newest first, or all of them in order from the first.
+  ViewPtr keepAlive;
+  if (!siblings.empty() && siblings.front().get() == this) {
+    keepAlive = std::move(siblings.front());
+    siblings.pop_front();
+    return;
+  }
   auto it = std::find_if(siblings.rbegin(), siblings.rend(), [this](const ViewPtr& v) { return v.get() == this; });
   if (it == siblings.rend()) return;
-  ViewPtr keepAlive = *it;
+  keepAlive = *it;
   siblings.erase(std::next(it).base());
 }
 
@@ -127,9 +133,10 @@ Point View::convertToRoot(const Point& point) const {
 
 View* View::hitTest(const Point& point, double now) {
   if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01) return nullptr;
+  // The bounds first: of a long row of subviews, most are missed, and that is cheaper to tell.
+  if (!bounds().contains(point)) return nullptr;
   bool allows = false;
   if (isAnimating(now, &allows) && !allows) return nullptr;
-  if (!bounds().contains(point)) return nullptr;
   for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
     if (View* hit = (*it)->hitTest(convertToSubview(point, **it), now)) return hit;
   }

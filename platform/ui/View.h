@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,8 +58,9 @@ class View : public rt::Object {
   const std::shared_ptr<Layer>& layerIfAny() const { return layer_; }
 
   // The tree.
-  std::vector<ViewPtr> subviews() const { return subviews_; }  // a snapshot
-  const std::vector<ViewPtr>& subviewList() const { return subviews_; }
+  std::vector<ViewPtr> subviews() const { return {subviews_.begin(), subviews_.end()}; }  // a snapshot
+  // The subviews in place, bottom first; removing the first or last one is constant time.
+  const std::deque<ViewPtr>& subviewList() const { return subviews_; }
   ViewPtr superview() const { return superview_.lock(); }
   void addSubview(const ViewPtr& view);  // appends as topmost, moving it from any former parent
   void removeFromSuperview();            // harmless on a detached view
@@ -103,7 +105,7 @@ class View : public rt::Object {
   long tag_ = 0;
   std::optional<Color> backgroundColor_;
   std::shared_ptr<Layer> layer_;
-  std::vector<ViewPtr> subviews_;
+  std::deque<ViewPtr> subviews_;
   std::weak_ptr<View> superview_;
 
  protected:

@@ -269,5 +269,36 @@ TEST_F(AddressBookTest, APersonKeepsItsBookOpen) {
   EXPECT_EQ(ABMultiValueGetCount(ABRecordCopyValue(ann, kABPersonEmailProperty)), 3);
 }
 
+// The device's book hands its connections from one handle to the next; what they read must follow the files.
+TEST_F(AddressBookTest, ANewHandleReadsTheFilesAsTheyAreNow) {
+  auto firstName = [] {
+    return text(ABRecordCopyValue(ABAddressBookGetPersonWithRecordID(ABAddressBookCreateWithOptions(nullptr, nullptr), 1),
+                                  kABPersonFirstNameProperty));
+  };
+  buildWithBuilder(root_);
+  EXPECT_EQ(firstName(), "Ann");
+
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open(peopleFile().c_str(), &writer), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(writer, "UPDATE ABPerson SET First = 'Zoe' WHERE ROWID = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(writer);
+  EXPECT_EQ(firstName(), "Zoe") << "changed in place";
+
+  fs::remove_all(folder());
+  EXPECT_EQ(firstName(), std::nullopt) << "removed";
+  buildWithBuilder(root_);
+  EXPECT_EQ(firstName(), "Ann") << "made again";
+
+  // Two handles at once each have their own connections.
+  AddressBookRef first = ABAddressBookCreateWithOptions(nullptr, nullptr);
+  AddressBookRef second = ABAddressBookCreateWithOptions(nullptr, nullptr);
+  RecordRef fromFirst = ABAddressBookGetPersonWithRecordID(first, 1);
+  RecordRef fromSecond = ABAddressBookGetPersonWithRecordID(second, 1);
+  ASSERT_NE(fromFirst, nullptr);
+  ASSERT_NE(fromSecond, nullptr);
+  EXPECT_EQ(ABMultiValueGetCount(ABRecordCopyValue(fromFirst, kABPersonEmailProperty)), 3);
+  EXPECT_NE(ABPersonCopyImageDataWithFormat(fromSecond, kABPersonImageFormatThumbnail), nullptr);
+}
+
 }  // namespace
 }  // namespace addressbook

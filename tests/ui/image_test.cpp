@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <tuple>
+#include <algorithm>
 
 namespace ui {
 namespace {
@@ -138,6 +140,32 @@ TEST(ImageTest, RefusesBadData) {
   EXPECT_NE(Image::imageWithData(jpegDeclaring(8, 8)), nullptr);
 }
 
+// Only the structure is checked when an image is made; damage inside the compressed data shows when
+// the pixels are first used, as a transparent image of the declared size.
+TEST(ImageTest, DamagedCompressedDataGivesTransparentPixels) {
+  auto find = [](const Bytes& bytes, const Bytes& what) {
+    return static_cast<std::size_t>(std::search(bytes.begin(), bytes.end(), what.begin(), what.end()) - bytes.begin());
+  };
+  Bytes png = encodePng(*solid(16, 16, argb(255, 1, 2, 3)));
+  std::size_t data = find(png, {'I', 'D', 'A', 'T'}) + 4;
+  ASSERT_LT(data + 4, png.size());
+  std::fill_n(png.begin() + static_cast<std::ptrdiff_t>(data), 4, 0x5A);
+  // An end marker inside the first scan of the JPEG.
+  Bytes jpeg = encodeJpeg(*solid(64, 64, argb(255, 1, 2, 3)), 90);
+  std::size_t scan = find(jpeg, {0xFF, 0xDA});
+  ASSERT_LT(scan + 40, jpeg.size());
+  jpeg[scan + 30] = 0xFF;
+  jpeg[scan + 31] = 0xD9;
+
+  for (const auto& [what, bytes, side] : {std::tuple{"PNG", png, 16}, std::tuple{"JPEG", jpeg, 64}}) {
+    ImagePtr image = Image::imageWithData(bytes);
+    ASSERT_NE(image, nullptr) << what;
+    EXPECT_EQ(image->width(), side) << what;
+    EXPECT_EQ(image->pixels(), std::vector<std::uint32_t>(static_cast<std::size_t>(side * side), 0u)) << what;
+    EXPECT_EQ(image->alphaAt(1, 1), 0) << what;
+  }
+}
+
 TEST(ImageTest, SizeLimits) {
   struct Case {
     std::int64_t width;
@@ -217,6 +245,39 @@ TEST_F(ImageFileTest, AChangedFileIsDecodedAgain) {
   ImagePtr third = Image::imageWithContentsOfFile(kMaskPath);
   ASSERT_NE(third, nullptr);
   EXPECT_EQ(third->width(), 8);
+}
+
+// A file found once is looked for again when the layers change or when it leaves the layer it was in.
+TEST_F(ImageFileTest, FollowsTheLayersAndTheFilesInThem) {
+  char pattern[] = "/tmp/tapdeck-image-lower-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  fs::path lower = pattern;
+  fs::path lowerMask = lower / "Library/Application Support/Tapdeck/mask.png";
+  fs::create_directories(lowerMask.parent_path());
+  {
+    std::ofstream out(lowerMask, std::ios::binary);
+    Bytes bytes = encodePng(*solid(8, 2, argb(255, 0, 0, 0)));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  writeMask(encodePng(*solid(4, 4, argb(255, 0, 0, 0))));
+  auto widthNow = [] {
+    ImagePtr image = Image::imageWithContentsOfFile(kMaskPath);
+    return image ? image->width() : 0;
+  };
+
+  foundation::DeviceRoot::shared().setLayers({root_, lower});
+  EXPECT_EQ(widthNow(), 4);
+  foundation::DeviceRoot::shared().setLayers({lower});
+  EXPECT_EQ(widthNow(), 8);
+  foundation::DeviceRoot::shared().setLayers({root_, lower});
+  EXPECT_EQ(widthNow(), 4);
+  fs::remove(maskFile());
+  EXPECT_EQ(widthNow(), 8) << "gone from the upper layer";
+  fs::remove(lowerMask);
+  EXPECT_EQ(widthNow(), 0) << "gone from both";
+
+  std::error_code ec;
+  fs::remove_all(lower, ec);
 }
 
 TEST_F(ImageFileTest, MissingOrUndecodableFilesGiveNothing) {
