@@ -17,7 +17,8 @@ void TapdeckView::contactButtonPressed(ContactButton* sender) {
 
   ui::ViewPtr contact = sender ? sender->superview() : nullptr;
   const std::int64_t k = sender ? sender->tag() : 0;
-  const std::vector<ui::ViewPtr> views = subviews();
+  // The walks only read the list (the options are added after them), so no snapshot is needed.
+  const auto& views = subviewList();
   const auto count = static_cast<std::int64_t>(views.size());
   const foundation::Rect contactFrame = contact ? contact->frame() : foundation::Rect();
   const std::int32_t x = trunc32(contactFrame.x());
