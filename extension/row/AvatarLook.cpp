@@ -4,6 +4,7 @@
 #include <wctype.h>
 
 #include "foundation/Random.h"
+#include "toolkit/Utf8.h"
 
 namespace tapdeck {
 
@@ -23,40 +24,12 @@ constexpr std::int64_t kWhiteEntry = 22;
 
 float randomComponent() { return static_cast<float>(foundation::arc4random()) * 0x1p-32f; }
 
-// Decodes the first UTF-8 character of a text; nothing for empty or malformed text.
+// The first character of a text; nothing for empty text, a malformed start or a NUL.
 std::optional<char32_t> firstCharacter(const std::string& text) {
   if (text.empty()) return std::nullopt;
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(0);
-  if (lead < 0x80) return lead == 0 ? std::nullopt : std::optional<char32_t>(lead);
-  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || lead > 0xF4 || text.size() < length) return std::nullopt;
-  char32_t code = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
-    code = (code << 6) | (byte(i) & 0x3F);
-  }
-  bool overlong = (length == 2 && code < 0x80) || (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-  if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+  std::optional<char32_t> code = decodeUtf8(text).code;
+  if (code == 0) return std::nullopt;
   return code;
-}
-
-void appendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 char32_t upperCase(char32_t code) {

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include "ui/JpegErrors.h"
+
 #include <algorithm>
 #include <bit>
 #include <csetjmp>
@@ -25,18 +27,6 @@ constexpr int kMaxJpegScans = 256;
 std::uint32_t premultiplied(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
   auto scale = [a](std::uint32_t c) { return (c * a + 127) / 255; };
   return (a << 24) | (scale(r) << 16) | (scale(g) << 8) | scale(b);
-}
-
-// libjpeg reports errors by calling error_exit, which must not return: it jumps back to the decode or
-// encode frame. Those frames hold no object with a destructor, so nothing is skipped by the jump.
-struct JpegErrorManager {
-  jpeg_error_mgr base;
-  std::jmp_buf jump;
-};
-
-[[noreturn]] void jpegErrorExit(j_common_ptr info) {
-  auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
-  std::longjmp(manager->jump, 1);
 }
 
 // Warnings mean damaged data (a truncated file among them, which libjpeg would otherwise pad with grey):

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include "ui/JpegErrors.h"
+
 #include <algorithm>
 #include <bit>
 #include <csetjmp>
@@ -20,16 +22,6 @@ std::uint32_t unpremultiplied(std::uint32_t pixel) {
   if (alpha == 0) return 0;
   auto scale = [alpha](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + alpha / 2) / alpha); };
   return (alpha << 24) | (scale((pixel >> 16) & 0xFF) << 16) | (scale((pixel >> 8) & 0xFF) << 8) | scale(pixel & 0xFF);
-}
-
-struct JpegErrorManager {
-  jpeg_error_mgr base;
-  std::jmp_buf jump;
-};
-
-[[noreturn]] void jpegErrorExit(j_common_ptr info) {
-  auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
-  std::longjmp(manager->jump, 1);
 }
 
 void jpegOutputMessage(j_common_ptr) {}
