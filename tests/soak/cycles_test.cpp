@@ -2,6 +2,7 @@
 // under the asan preset), and the device root's files stay byte for byte the same.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -30,7 +31,13 @@ std::map<std::string, std::string> filesUnder(const fs::path& root) {
   return files;
 }
 
-long residentKilobytes() {
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+// Under AddressSanitizer freed blocks wait in a quarantine that inflates the resident size, so the
+// memory in use is what its allocator counts as allocated.
+long memoryInUseKilobytes() { return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024); }
+#else
+long memoryInUseKilobytes() {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
@@ -38,6 +45,7 @@ long residentKilobytes() {
   }
   return 0;
 }
+#endif
 
 TEST(Cycles, AThousandPresentTapDismissCyclesKeepMemoryFlatAndWriteNothing) {
   foundation::Log::shared().setEcho(false);
@@ -70,13 +78,13 @@ TEST(Cycles, AThousandPresentTapDismissCyclesKeepMemoryFlatAndWriteNothing) {
     host.advance(0.5);
   };
   for (int i = 0; i < 100; ++i) cycle();
-  long warmed = residentKilobytes();
+  long warmed = memoryInUseKilobytes();
   for (int i = 0; i < 900; ++i) cycle();
-  long after = residentKilobytes();
+  long after = memoryInUseKilobytes();
 
   EXPECT_EQ(ui::Application::shared().openedURLs().size(), 1000u);
   // Flat: the last 900 cycles may not grow the process by more than a few pages per hundred cycles.
-  EXPECT_LT(after - warmed, 2048) << "resident memory grew from " << warmed << " kB to " << after << " kB";
+  EXPECT_LT(after - warmed, 2048) << "memory in use grew from " << warmed << " kB to " << after << " kB";
   EXPECT_EQ(filesUnder(device.root()), before);
 }
 
