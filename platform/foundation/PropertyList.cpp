@@ -151,9 +151,16 @@ class BinaryListCheck {
     return at <= end() && count <= (end() - at) / unit;
   }
 
+  // Text holding a NUL is refused in both encodings: libplist cuts text there, and a dictionary key
+  // cut that way makes it fail an assertion (abort) while the dictionary is walked.
+  bool isAsciiValid(std::uint64_t at, std::uint64_t count) const {
+    return std::memchr(bytes_.data() + at, 0, static_cast<std::size_t>(count)) == nullptr;
+  }
+
   bool isUtf16Valid(std::uint64_t at, std::uint64_t units) const {
     for (std::uint64_t i = 0; i < units; ++i) {
       auto unit = static_cast<std::uint32_t>(readBigEndian(bytes_.data() + at + 2 * i, 2));
+      if (unit == 0) return false;
       if (unit >= 0xDC00 && unit <= 0xDFFF) return false;
       if (unit >= 0xD800 && unit <= 0xDBFF) {
         if (i + 1 >= units) return false;
@@ -187,8 +194,11 @@ class BinaryListCheck {
         if (nibble != 3 || !fits(at, 8, 1)) return std::nullopt;
         return object;
       case 0x4:
-      case 0x5:
         if (!readCount(nibble, at, count) || !fits(at, count, 1)) return std::nullopt;
+        object.payloadBytes = count;
+        return object;
+      case 0x5:
+        if (!readCount(nibble, at, count) || !fits(at, count, 1) || !isAsciiValid(at, count)) return std::nullopt;
         object.payloadBytes = count;
         return object;
       case 0x6:
