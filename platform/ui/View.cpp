@@ -5,12 +5,20 @@
 #include "foundation/RunLoop.h"
 #include "runtime/Runtime.h"
 #include "ui/Animator.h"
+#include "ui/SubviewIndex.h"
 
 namespace ui {
 
 using foundation::Point;
 using foundation::Rect;
 using foundation::Size;
+
+namespace {
+
+// Below this many subviews a hit test simply tries them all.
+constexpr std::size_t kIndexedSubviews = 64;
+
+}  // namespace
 
 rt::Class* View::staticClass() {
   static rt::Class* cls = rt::registerClass("UIView", rt::Object::staticClass());
@@ -21,6 +29,8 @@ View::View() = default;
 
 View::View(const Rect& frame) : center_(frame.center()), size_(frame.size) {}
 
+View::~View() = default;
+
 Rect View::frame() const {
   return {center_.x - size_.width * 0.5, center_.y - size_.height * 0.5, size_.width, size_.height};
 }
@@ -30,12 +40,14 @@ void View::setFrame(const Rect& frame) {
   if (frame.size != size_) {
     Animator::shared().willChange(*this, AnimatedProperty::Size, {size_.width, size_.height});
     size_ = frame.size;
+    tellSuperviewMoved();
   }
 }
 
 void View::setCenter(const Point& center) {
   Animator::shared().willChange(*this, AnimatedProperty::Center, {center_.x, center_.y});
   center_ = center;
+  tellSuperviewMoved();
 }
 
 void View::setBounds(const Rect& bounds) {
@@ -44,6 +56,17 @@ void View::setBounds(const Rect& bounds) {
     Animator::shared().willChange(*this, AnimatedProperty::Size, {size_.width, size_.height});
     size_ = bounds.size;
   }
+  tellSuperviewMoved();
+}
+
+void View::setBoundsOrigin(const Point& origin) {
+  boundsOrigin_ = origin;
+  tellSuperviewMoved();
+}
+
+void View::tellSuperviewMoved() const {
+  ViewPtr parent = superview_.lock();
+  if (parent && parent->subviewIndex_) parent->subviewIndex_->moved(*this);
 }
 
 void View::setAlpha(double alpha) {
@@ -63,12 +86,14 @@ void View::addSubview(const ViewPtr& view) {
   keep->removeFromSuperview();
   subviews_.push_back(keep);
   keep->superview_ = std::static_pointer_cast<View>(shared_from_this());
+  if (subviewIndex_) subviewIndex_->appended(*keep);
 }
 
 void View::removeFromSuperview() {
   ViewPtr parent = superview_.lock();
   superview_.reset();
   if (!parent) return;
+  if (parent->subviewIndex_) parent->subviewIndex_->removed(*this);
   auto& siblings = parent->subviews_;
   // Views are most often removed newest first, or all of them in order from the first.
   ViewPtr keepAlive;
@@ -137,6 +162,16 @@ View* View::hitTest(const Point& point, double now) {
   if (!bounds().contains(point)) return nullptr;
   bool allows = false;
   if (isAnimating(now, &allows) && !allows) return nullptr;
+  if (subviews_.size() >= kIndexedSubviews && !subviewIndex_) {
+    subviewIndex_ = std::make_unique<SubviewIndex>(subviews_);
+  }
+  std::vector<View*> candidates;
+  if (subviewIndex_ && subviewIndex_->candidatesAt(point.x, candidates)) {
+    for (View* child : candidates) {
+      if (View* hit = child->hitTest(convertToSubview(point, *child), now)) return hit;
+    }
+    return this;
+  }
   for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
     if (View* hit = (*it)->hitTest(convertToSubview(point, **it), now)) return hit;
   }

@@ -14,6 +14,7 @@
 namespace ui {
 
 class View;
+class SubviewIndex;
 using ViewPtr = std::shared_ptr<View>;
 
 // Animation options.
@@ -31,6 +32,7 @@ class View : public rt::Object {
 
   View();
   explicit View(const foundation::Rect& frame);
+  ~View() override;
 
   // Geometry (model values).
   foundation::Rect frame() const;
@@ -78,7 +80,8 @@ class View : public rt::Object {
   // Touches: the deepest view that takes a touch at a point of this view's coordinate space.
   // Hidden views, views with interaction off or alpha below 0.01 and views in a running animation
   // started without the allow-interaction option take none, nor do their subviews; a point outside a
-  // view's bounds misses it and its subviews; topmost subviews are tried first.
+  // view's bounds misses it and its subviews; topmost subviews are tried first. A view with many
+  // subviews keeps them indexed by position, so a touch costs about the same on a row of any length.
   View* hitTest(const foundation::Point& point, double now);
   // Converts a point of this view's coordinate space into a subview's (model geometry).
   foundation::Point convertToSubview(const foundation::Point& point, const View& subview) const;
@@ -107,10 +110,13 @@ class View : public rt::Object {
   std::shared_ptr<Layer> layer_;
   std::deque<ViewPtr> subviews_;
   std::weak_ptr<View> superview_;
+  std::unique_ptr<SubviewIndex> subviewIndex_;  // made by the first hit test among many subviews
+
+  void tellSuperviewMoved() const;
 
  protected:
   // For subclasses whose bounds origin is their own (the scroll view's content offset).
-  void setBoundsOrigin(const foundation::Point& origin) { boundsOrigin_ = origin; }
+  void setBoundsOrigin(const foundation::Point& origin);
 };
 
 }  // namespace ui

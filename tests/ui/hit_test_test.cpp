@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <random>
 #include <ostream>
 #include <string>
 
@@ -115,3 +117,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, HitTestTest, ::testing::ValuesIn(kHitCases),
                          });
 
 }  // namespace
+
+// A long row is searched through an index of its subviews' positions; whatever happens to the row, a
+// touch must find what trying every subview, topmost first, finds.
+class LongRowHitTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ui::Animator::shared().reset(); }
+
+  // The subview that takes the point by trying them all.
+  const ui::View* expectedHit(const Point& point) const {
+    if (!row->bounds().contains(point)) return nullptr;
+    const auto& views = row->subviewList();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+      if ((*it)->bounds().contains(row->convertToSubview(point, **it))) return it->get();
+    }
+    return row.get();
+  }
+
+  ui::ViewPtr anyChild() {
+    const auto& views = row->subviewList();
+    return views[std::uniform_int_distribution<std::size_t>(0, views.size() - 1)(random)];
+  }
+
+  double anyX() { return std::uniform_real_distribution<double>(-100, 13100)(random); }
+
+  std::mt19937 random{20261216};
+  ui::ViewPtr row = rt::make<ui::View>(Rect(-50, 0, 13100, 100));
+};
+
+TEST_F(LongRowHitTest, FindsWhatTryingEverySubviewFinds) {
+  for (int i = 0; i < 200; ++i) row->addSubview(rt::make<ui::View>(Rect(i * 65.0, 10, 65, 65)));
+  const std::function<void()> changes[] = {
+      [&] { anyChild()->setCenter({anyX(), 40}); },
+      [&] { anyChild()->setFrame(Rect(anyX(), 10, 130, 65)); },              // wider than any before
+      [&] { anyChild()->setFrame(Rect(anyX(), 10, -65, 65)); },              // negative: takes nothing
+      [&] { anyChild()->setFrame(Rect(NAN, 10, 65, 65)); },                  // no position at all
+      [&] { anyChild()->setFrame(Rect(anyX(), 10, INFINITY, 65)); },
+      [&] { anyChild()->setBounds(Rect(1e12, 0, 65, 65)); },                 // a far bounds origin
+      [&] { anyChild()->setBounds(Rect(0, 0, 65, 65)); },
+      [&] { anyChild()->removeFromSuperview(); },
+      [&] { row->addSubview(anyChild()); },                                  // back on top
+      [&] { row->addSubview(rt::make<ui::View>(Rect(anyX(), 10, 65, 65))); },
+  };
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(changes) - 1);
+  for (int step = 0; step < 400; ++step) {
+    changes[pick(random)]();
+    ASSERT_FALSE(row->subviewList().empty());
+    for (int probe = 0; probe < 20; ++probe) {
+      // Every other probe lands exactly on a subview's edge, where rounding decides.
+      ui::ViewPtr child = anyChild();
+      double x = probe % 2 ? child->frame().x() : anyX();
+      if (probe % 4 == 1) x = child->frame().maxX();
+      Point point{x, 40};
+      ASSERT_EQ(expectedHit(point), row->hitTest(point, 0)) << "step " << step << ", x " << x;
+    }
+  }
+}
