@@ -50,6 +50,7 @@ std::shared_ptr<SwitcherController> Host::makeSwitcherController() {
 void Host::start() {
   if (started_) return;
   started_ = true;
+  foundation::RunLoop::main().beginTurn();
   switcher_ = makeSwitcherController();
   icons_ = rt::make<IconController>();
   icons_->view();
@@ -61,11 +62,13 @@ void Host::start() {
 }
 
 void Host::present() {
+  foundation::RunLoop::main().beginTurn();
   start();
   rt::msgSend<void, bool>(switcher_.get(), sel("switcherWasPresented:"), true);
 }
 
 void Host::dismiss(DismissOrder order) {
+  foundation::RunLoop::main().beginTurn();
   start();
   auto cards = scrolling_->cards();
   ui::ViewPtr homeCell;
@@ -86,6 +89,7 @@ void Host::dismiss(DismissOrder order) {
 }
 
 void Host::newRootViewController() {
+  foundation::RunLoop::main().beginTurn();
   start();
   auto next = makeSwitcherController();
   next->setChildren(scrolling_, icons_);
@@ -95,6 +99,7 @@ void Host::newRootViewController() {
 }
 
 void Host::dragCard(double offset) {
+  foundation::RunLoop::main().beginTurn();
   start();
   auto cards = scrolling_->cards();
   if (cards.size() < 2) return;
@@ -102,18 +107,23 @@ void Host::dragCard(double offset) {
 }
 
 void Host::scrollCards(double offset) {
+  foundation::RunLoop::main().beginTurn();
   start();
   if (auto row = scrolling_->scrollView()) row->setContentOffset({offset, row->contentOffset().y});
 }
 
 void Host::rotate(int orientation) {
+  foundation::RunLoop::main().beginTurn();
   orientation_ = orientation;
   if (switcher_) switcher_->setInterfaceOrientation(orientation);
   window().setInterfaceOrientation(orientation);
   layout();
 }
 
-ui::ViewPtr Host::tap(const foundation::Point& point) { return window().tap(point, now()); }
+ui::ViewPtr Host::tap(const foundation::Point& point) {
+  foundation::RunLoop::main().beginTurn();
+  return window().tap(point, now());
+}
 
 void Host::advance(double seconds) { foundation::RunLoop::main().advance(seconds); }
 

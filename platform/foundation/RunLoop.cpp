@@ -32,9 +32,11 @@ void RunLoop::advanceTo(double time) {
     if (due == timers_.end()) break;
     std::shared_ptr<Timer> timer = due->timer;
     now_ = std::max(now_, timer->fireDate());
+    beginTurn();
     timer->fire();
   }
   now_ = time;
+  beginTurn();
   for (const Observer& observer : observers_) observer(now_);
 }
 
@@ -57,6 +59,7 @@ void RunLoop::reset() {
   for (const Entry& entry : timers) entry.timer->invalidate();
   now_ = 0;
   nextOrder_ = 0;
+  beginTurn();
   for (const Observer& observer : observers_) observer(now_);
 }
 

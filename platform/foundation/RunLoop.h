@@ -17,6 +17,12 @@ class RunLoop {
 
   double now() const { return now_; }
 
+  // Each thing the loop hands to the process (an event from the host, a timer firing, a move of the
+  // clock) is a turn of its own. Within one turn the device's files are taken not to change under the
+  // code handling it, which lets caches trust what they checked earlier in the same turn.
+  std::uint64_t turn() const { return turn_; }
+  void beginTurn() { ++turn_; }
+
   // Moves the clock forward by seconds (negative and NaN count as 0), firing every timer that falls
   // due on the way, in fire order; a timer scheduled by a firing timer fires too if it falls due
   // within the same advance. Observers run after the clock has reached its new time.
@@ -43,6 +49,7 @@ class RunLoop {
   std::vector<Observer> observers_;
   double now_ = 0;
   std::uint64_t nextOrder_ = 0;
+  std::uint64_t turn_ = 0;
 };
 
 }  // namespace foundation

@@ -1,6 +1,7 @@
 #include "ui/Image.h"
 
 #include "foundation/DeviceRoot.h"
+#include "foundation/RunLoop.h"
 #include "ui/ImageDecoding.h"
 
 #include <fcntl.h>
@@ -39,9 +40,11 @@ std::size_t pixelCount(const Image& image) {
 }
 
 // Images loaded from files by device path, with the host file each was found in. While the device's
-// layers stay the same, a hit costs one stat of that file's name in its already opened folder: a file
-// that changed, or vanished, is looked up and read again. The pixels the images would hold once decoded are kept under a budget; past
-// it the least recently used go first.
+// layers stay the same, a hit costs one stat of that file's name in its already opened folder, and
+// nothing at all when that was done earlier in the same turn of the run loop (a row loads the same
+// mask for each of its avatars): a file that changed, or vanished, is looked up and read again. The
+// pixels the images would hold once decoded are kept under a budget; past it the least recently used
+// go first.
 class FileImageCache {
  public:
   static FileImageCache& shared() {
@@ -49,19 +52,22 @@ class FileImageCache {
     return cache;
   }
 
-  ImagePtr find(std::string_view devicePath, std::uint64_t layersGeneration) {
+  ImagePtr find(std::string_view devicePath, std::uint64_t layersGeneration, std::uint64_t turn) {
     std::lock_guard lock(mutex_);
     auto found = entries_.find(devicePath);
     if (found == entries_.end()) return nullptr;
     Entry& entry = found->second;
     if (entry.layersGeneration != layersGeneration || entry.folder < 0) return nullptr;
-    if (stampOf(entry.folder, entry.fileName.c_str()) != entry.stamp) return nullptr;
+    if (entry.checkedInTurn != turn) {
+      if (stampOf(entry.folder, entry.fileName.c_str()) != entry.stamp) return nullptr;
+      entry.checkedInTurn = turn;
+    }
     entry.lastUse = ++useCounter_;
     return entry.image;
   }
 
-  void store(std::string_view devicePath, std::uint64_t layersGeneration, const std::filesystem::path& hostPath,
-             const FileStamp& stamp, ImagePtr image) {
+  void store(std::string_view devicePath, std::uint64_t layersGeneration, std::uint64_t turn,
+             const std::filesystem::path& hostPath, const FileStamp& stamp, ImagePtr image) {
     std::lock_guard lock(mutex_);
     if (auto old = entries_.find(devicePath); old != entries_.end()) {
       heldPixels_ -= pixelCount(*old->second.image);
@@ -69,8 +75,8 @@ class FileImageCache {
     }
     heldPixels_ += pixelCount(*image);
     int folder = ::open(hostPath.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    entries_.try_emplace(std::string(devicePath), layersGeneration, folder, hostPath.filename().string(), stamp,
-                         std::move(image), ++useCounter_);
+    entries_.try_emplace(std::string(devicePath), layersGeneration, turn, folder, hostPath.filename().string(),
+                         stamp, std::move(image), ++useCounter_);
     while (heldPixels_ > kPixelBudget && entries_.size() > 1) evictLeastRecentlyUsed();
   }
 
@@ -78,9 +84,10 @@ class FileImageCache {
   static constexpr std::size_t kPixelBudget = std::size_t{32} * 1024 * 1024;
 
   struct Entry {
-    Entry(std::uint64_t generation, int folderFd, std::string name, const FileStamp& fileStamp, ImagePtr loaded,
-          std::uint64_t use)
+    Entry(std::uint64_t generation, std::uint64_t turn, int folderFd, std::string name, const FileStamp& fileStamp,
+          ImagePtr loaded, std::uint64_t use)
         : layersGeneration(generation),
+          checkedInTurn(turn),
           folder(folderFd),
           fileName(std::move(name)),
           stamp(fileStamp),
@@ -93,6 +100,7 @@ class FileImageCache {
     }
 
     std::uint64_t layersGeneration;
+    std::uint64_t checkedInTurn;
     int folder;  // the file's folder, opened for lookups only
     std::string fileName;
     FileStamp stamp;
@@ -120,8 +128,9 @@ class FileImageCache {
 ImagePtr Image::imageWithContentsOfFile(std::string_view devicePath) {
   auto& root = foundation::DeviceRoot::shared();
   std::uint64_t generation = root.generation();
+  std::uint64_t turn = foundation::RunLoop::main().turn();
   auto& cache = FileImageCache::shared();
-  if (auto cached = cache.find(devicePath, generation)) return cached;
+  if (auto cached = cache.find(devicePath, generation, turn)) return cached;
 
   auto hostPath = root.resolve(devicePath);
   if (!hostPath) return nullptr;
@@ -131,7 +140,7 @@ ImagePtr Image::imageWithContentsOfFile(std::string_view devicePath) {
   if (!bytes) return nullptr;
   ImagePtr image = fromEncoded(std::move(*bytes), std::string(devicePath));
   if (!image) return nullptr;
-  cache.store(devicePath, generation, *hostPath, *stamp, image);
+  cache.store(devicePath, generation, turn, *hostPath, *stamp, image);
   return image;
 }
 

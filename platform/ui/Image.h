@@ -30,7 +30,8 @@ class Image {
 
   // A PNG or JPEG file of the device's file system. Null when the file is missing or is not a sound
   // image of an accepted size. Loading an unchanged file again returns the same image; while the device's
-  // layers stay the same, the file found first is kept to until it changes or vanishes.
+  // layers stay the same, the file found first is kept to until it changes or vanishes; a change made
+  // during the run loop's current turn is seen from the next turn on.
   static ImagePtr imageWithContentsOfFile(std::string_view devicePath);
   // PNG or JPEG bytes (copied); null when they are not a sound image of an accepted size.
   static ImagePtr imageWithData(std::span<const std::uint8_t> bytes);

@@ -1,6 +1,7 @@
 #include "foundation/DeviceRoot.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -30,6 +31,8 @@ class DeviceRootTest : public ::testing::Test {
     fs::create_symlink(upper_ / "Library/file.txt", upper_ / "Library/absolute-inside");
     fs::create_symlink(top_ / "outside/secret.txt", upper_ / "Library/absolute-out");
     fs::create_symlink(top_ / "outside", upper_ / "Library/folder-out");
+    std::ofstream(upper_ / "Library/empty.txt");
+    ASSERT_EQ(::mkfifo((upper_ / "Library/pipe").c_str(), 0600), 0);
     saved_ = DeviceRoot::shared().layers();
     DeviceRoot::shared().setLayers({upper_, lower_});
   }
@@ -62,6 +65,9 @@ TEST_F(DeviceRootTest, FindsFilesInLayerOrderAndRefusesPathsThatLeaveTheirLayer)
       {"/Library/../../outside/secret.txt", nullptr},
       {"Library/file.txt", nullptr},
       {"", nullptr},
+      {"/Library/empty.txt", ""},
+      {"/Library", nullptr},       // a folder
+      {"/Library/pipe", nullptr},  // read from, it would wait for a writer forever
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.devicePath);
@@ -73,6 +79,11 @@ TEST_F(DeviceRootTest, FindsFilesInLayerOrderAndRefusesPathsThatLeaveTheirLayer)
     ASSERT_TRUE(bytes);
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), c.contents);
   }
+}
+
+TEST_F(DeviceRootTest, RefusesFilesLargerThanAsked) {
+  EXPECT_TRUE(DeviceRoot::shared().readFile("/Library/file.txt", 5));
+  EXPECT_FALSE(DeviceRoot::shared().readFile("/Library/file.txt", 4));
 }
 
 TEST_F(DeviceRootTest, SeesFilesMadeAfterTheLayersWereSet) {

@@ -1,6 +1,7 @@
 #include "ui/Image.h"
 
 #include "foundation/DeviceRoot.h"
+#include "foundation/RunLoop.h"
 #include "ui/ImageEncoding.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +236,7 @@ TEST_F(ImageFileTest, AChangedFileIsDecodedAgain) {
   }
   fs::last_write_time(replacement, writtenAt);
   fs::rename(replacement, maskFile());
+  foundation::RunLoop::main().beginTurn();
   ImagePtr second = Image::imageWithContentsOfFile(kMaskPath);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
@@ -242,9 +244,22 @@ TEST_F(ImageFileTest, AChangedFileIsDecodedAgain) {
 
   // Rewritten in place with another size.
   writeMask(encodePng(*solid(8, 2, argb(255, 0, 0, 0))));
+  foundation::RunLoop::main().beginTurn();
   ImagePtr third = Image::imageWithContentsOfFile(kMaskPath);
   ASSERT_NE(third, nullptr);
   EXPECT_EQ(third->width(), 8);
+}
+
+// A row loads the same file for each of its avatars while it is built: within that turn of the run
+// loop the file is checked once.
+TEST_F(ImageFileTest, AFileCheckedInThisTurnIsTrustedUntilTheNext) {
+  writeMask(encodePng(*solid(4, 4, argb(255, 0, 0, 0))));
+  ImagePtr first = Image::imageWithContentsOfFile(kMaskPath);
+  ASSERT_NE(first, nullptr);
+  fs::remove(maskFile());
+  EXPECT_EQ(Image::imageWithContentsOfFile(kMaskPath), first);
+  foundation::RunLoop::main().advance(0);
+  EXPECT_EQ(Image::imageWithContentsOfFile(kMaskPath), nullptr);
 }
 
 // A file found once is looked for again when the layers change or when it leaves the layer it was in.
@@ -261,6 +276,7 @@ TEST_F(ImageFileTest, FollowsTheLayersAndTheFilesInThem) {
   }
   writeMask(encodePng(*solid(4, 4, argb(255, 0, 0, 0))));
   auto widthNow = [] {
+    foundation::RunLoop::main().beginTurn();
     ImagePtr image = Image::imageWithContentsOfFile(kMaskPath);
     return image ? image->width() : 0;
   };
