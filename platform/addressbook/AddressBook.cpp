@@ -176,9 +176,10 @@ struct AddressBook::Connections {
   Connections(const Connections&) = delete;
   Connections& operator=(const Connections&) = delete;
   ~Connections() {
-    sqlite3_finalize(personQuery);
-    sqlite3_finalize(multiValueQuery);
-    sqlite3_finalize(imageQuery);
+    for (sqlite3_stmt* statement : {personQuery, multiValueQuery, imageQuery, beginPeople, commitPeople, beginImages,
+                                    commitImages}) {
+      sqlite3_finalize(statement);
+    }
     sqlite3_close(people);
     sqlite3_close(images);
   }
@@ -186,14 +187,17 @@ struct AddressBook::Connections {
   // Starts or ends the read transaction of a handle: its lookups see one snapshot, and the page caches
   // are checked against the files once rather than at every lookup.
   void beginReading() const {
-    for (sqlite3* db : {people, images}) {
-      if (db != nullptr) sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    }
+    runOnce(beginPeople);
+    runOnce(beginImages);
   }
   void endReading() const {
-    for (sqlite3* db : {people, images}) {
-      if (db != nullptr && sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    }
+    if (people != nullptr && sqlite3_get_autocommit(people) == 0) runOnce(commitPeople);
+    if (images != nullptr && sqlite3_get_autocommit(images) == 0) runOnce(commitImages);
+  }
+  static void runOnce(sqlite3_stmt* statement) {
+    if (statement == nullptr) return;
+    sqlite3_step(statement);
+    sqlite3_reset(statement);
   }
 
   bool isCurrent(std::uint64_t layersGeneration, const std::filesystem::path& peopleFile,
@@ -207,6 +211,10 @@ struct AddressBook::Connections {
   sqlite3_stmt* personQuery = nullptr;
   sqlite3_stmt* multiValueQuery = nullptr;
   sqlite3_stmt* imageQuery = nullptr;
+  sqlite3_stmt* beginPeople = nullptr;
+  sqlite3_stmt* commitPeople = nullptr;
+  sqlite3_stmt* beginImages = nullptr;
+  sqlite3_stmt* commitImages = nullptr;
   // Progress-handler calls of the running statement.
   int progressCalls = 0;
   // What the connections were opened on; only the device's book is shared.
@@ -258,6 +266,10 @@ std::unique_ptr<AddressBook::Connections> AddressBook::connect(const std::filesy
   connections->personQuery = prepare(connections->people, kPersonSql, calls);
   connections->multiValueQuery = prepare(connections->people, kMultiValueSql, calls);
   connections->imageQuery = prepare(connections->images, kImageSql, calls);
+  connections->beginPeople = prepare(connections->people, "BEGIN", calls);
+  connections->commitPeople = prepare(connections->people, "COMMIT", calls);
+  connections->beginImages = prepare(connections->images, "BEGIN", calls);
+  connections->commitImages = prepare(connections->images, "COMMIT", calls);
   // A people file without all of its tables is not the address book: it finds nobody. Photos live in their
   // own file, whose loss only loses the photos.
   if (connections->personQuery == nullptr || connections->multiValueQuery == nullptr) {

@@ -77,15 +77,16 @@ std::optional<fs::path> DeviceRoot::mapInto(const fs::path& layer, std::string_v
   return resolved;
 }
 
-DeviceRoot::Lookup DeviceRoot::lookUpBeneath(const OpenLayer& layer, const fs::path& relative) {
+DeviceRoot::Lookup DeviceRoot::openBeneath(const OpenLayer& layer, const fs::path& relative, int flags, int& fd) {
+  fd = -1;
   if (layer.fd < 0) return Lookup::Unknown;
   open_how how{};
-  how.flags = O_PATH | O_CLOEXEC;
+  how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
   how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
   const char* name = relative.empty() ? "." : relative.c_str();
-  long fd = ::syscall(SYS_openat2, layer.fd, name, &how, sizeof how);
-  if (fd >= 0) {
-    ::close(static_cast<int>(fd));
+  long opened = ::syscall(SYS_openat2, layer.fd, name, &how, sizeof how);
+  if (opened >= 0) {
+    fd = static_cast<int>(opened);
     return Lookup::Found;
   }
   if (errno == ENOENT || errno == ENOTDIR) return Lookup::Absent;
@@ -98,8 +99,10 @@ std::optional<fs::path> DeviceRoot::resolve(std::string_view devicePath) const {
   if (!relative) return std::nullopt;
   for (std::size_t i = 0; i < layers_.size(); ++i) {
     const OpenLayer& layer = openLayers_[i];
-    switch (lookUpBeneath(layer, *relative)) {
+    int fd = -1;
+    switch (openBeneath(layer, *relative, O_PATH, fd)) {
       case Lookup::Found:
+        ::close(fd);
         return relative->empty() ? layer.base : layer.base / *relative;
       case Lookup::Absent:
         continue;
@@ -115,33 +118,47 @@ std::optional<fs::path> DeviceRoot::resolve(std::string_view devicePath) const {
 }
 
 std::optional<std::vector<std::uint8_t>> DeviceRoot::readFile(std::string_view devicePath, std::size_t maxBytes) const {
+  auto relative = relativePart(devicePath);
+  if (!relative) return std::nullopt;
+  // Most often the file opens straight away beneath a layer's folder, and is read from what was opened.
+  for (const OpenLayer& layer : openLayers_) {
+    int fd = -1;
+    Lookup lookup = openBeneath(layer, *relative, O_RDONLY | O_NONBLOCK, fd);
+    if (lookup == Lookup::Absent) continue;
+    if (lookup == Lookup::Unknown) break;
+    auto bytes = readOpenFile(fd, maxBytes);
+    ::close(fd);
+    return bytes;
+  }
   auto path = resolve(devicePath);
   if (!path) return std::nullopt;
   return readHostFile(*path, maxBytes);
 }
 
+std::optional<std::vector<std::uint8_t>> readOpenFile(int fd, std::size_t maxBytes) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) {  // shrunk since the stat
+      bytes.resize(filled);
+      break;
+    }
+    filled += static_cast<std::size_t>(got);
+  }
+  return bytes;
+}
+
 std::optional<std::vector<std::uint8_t>> readHostFile(const fs::path& path, std::size_t maxBytes) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
-  struct stat info {};
-  std::optional<std::vector<std::uint8_t>> bytes;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) <= maxBytes) {
-    bytes.emplace(static_cast<std::size_t>(info.st_size));
-    std::size_t filled = 0;
-    while (filled < bytes->size()) {
-      ssize_t got = ::read(fd, bytes->data() + filled, bytes->size() - filled);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        bytes.reset();
-        break;
-      }
-      if (got == 0) {  // shrunk since the stat
-        bytes->resize(filled);
-        break;
-      }
-      filled += static_cast<std::size_t>(got);
-    }
-  }
+  auto bytes = readOpenFile(fd, maxBytes);
   ::close(fd);
   return bytes;
 }

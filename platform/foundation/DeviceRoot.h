@@ -43,9 +43,10 @@ class DeviceRoot {
     int fd = -1;
   };
   enum class Lookup { Found, Absent, Unknown };
-  // Looks the relative path up beneath an opened layer in one system call; Unknown when the kernel
-  // cannot tell (no openat2, or a link whose target has to be checked by path).
-  static Lookup lookUpBeneath(const OpenLayer& layer, const std::filesystem::path& relative);
+  // Opens the relative path beneath an opened layer with the flags given, in one system call; Unknown
+  // when the kernel cannot tell (no openat2, or a link whose target has to be checked by path). fd is
+  // the opened file when Found, for the caller to close.
+  static Lookup openBeneath(const OpenLayer& layer, const std::filesystem::path& relative, int flags, int& fd);
   void closeLayers();
 
   std::vector<std::filesystem::path> layers_;
@@ -53,7 +54,9 @@ class DeviceRoot {
   std::uint64_t generation_ = 0;
 };
 
-// Reads a host file of at most maxBytes; nothing when missing, unreadable or larger.
+// Reads a host file of at most maxBytes; nothing when missing, unreadable, not a regular file or larger.
 std::optional<std::vector<std::uint8_t>> readHostFile(const std::filesystem::path& path, std::size_t maxBytes);
+// The same for a file already open (the caller keeps and closes it).
+std::optional<std::vector<std::uint8_t>> readOpenFile(int fd, std::size_t maxBytes);
 
 }  // namespace foundation

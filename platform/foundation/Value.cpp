@@ -172,28 +172,28 @@ void appendDescription(std::string& out, const Value* value, int indent, bool ne
 }  // namespace
 
 ValuePtr Value::string(std::string text) {
-  return ValuePtr(new Value(Storage(std::move(text))));
+  return make(std::move(text));
 }
 ValuePtr Value::integer(std::int64_t number) {
-  return ValuePtr(new Value(Storage(number)));
+  return make(number);
 }
 ValuePtr Value::real(double number) {
-  return ValuePtr(new Value(Storage(number)));
+  return make(number);
 }
 ValuePtr Value::boolean(bool flag) {
-  return ValuePtr(new Value(Storage(flag)));
+  return make(flag);
 }
 ValuePtr Value::date(Date when) {
-  return ValuePtr(new Value(Storage(when)));
+  return make(when);
 }
 ValuePtr Value::data(Data bytes) {
-  return ValuePtr(new Value(Storage(std::move(bytes))));
+  return make(std::move(bytes));
 }
 ValuePtr Value::array(Array items) {
-  return ValuePtr(new Value(Storage(std::move(items))));
+  return make(std::move(items));
 }
 ValuePtr Value::dictionary(Dictionary entries) {
-  return ValuePtr(new Value(Storage(std::move(entries))));
+  return make(std::move(entries));
 }
 
 ValuePtr Value::objectForKey(std::string_view key) const {

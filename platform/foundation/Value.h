@@ -70,8 +70,19 @@ class Value {
 
  private:
   using Storage = std::variant<std::string, std::int64_t, double, bool, Date, Data, Array, Dictionary>;
-  explicit Value(Storage storage) : storage_(std::move(storage)) {}
+  // Only the factories above can make one; public so that a value and its count share one allocation.
+  struct MadeByFactory {
+    explicit MadeByFactory() = default;
+  };
+  template <typename T>
+  static ValuePtr make(T content) {
+    return std::make_shared<const Value>(MadeByFactory{}, std::in_place_type<T>, std::move(content));
+  }
   Storage storage_;
+
+ public:
+  template <typename T>
+  Value(MadeByFactory, std::in_place_type_t<T> kind, T&& content) : storage_(kind, std::move(content)) {}
 };
 
 // "%@" of a possibly absent value: "(null)" for nothing.
