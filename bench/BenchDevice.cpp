@@ -50,8 +50,8 @@ BenchDevice::BenchDevice(int n) : n_(n) {
     auto id = book.addPerson("First" + std::to_string(i), "Last" + std::to_string(i));
     book.addEmail(id, "_$!<Home>!$_", "home" + std::to_string(i) + "@example.com");
     book.addEmail(id, "_$!<Work>!$_", "work" + std::to_string(i) + "@example.com");
-    thumbnails_.push_back(portrait(i));
-    book.setThumbnail(id, thumbnails_.back());
+    thumbnails_.push_back(std::make_shared<const std::vector<std::uint8_t>>(portrait(i)));
+    book.setThumbnail(id, *thumbnails_.back());
     favourites.push_back(Value::dictionary({{"Value", Value::string("+1 555-01" + std::to_string(i % 100))},
                                             {"EntryType", Value::integer(i % 3)},
                                             {"ABUid", Value::integer(id)}}));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 // A generated device root with n favourites: every person with a 120×120 thumbnail of their own (JPEG
@@ -13,7 +14,7 @@ class BenchDevice {
   const std::filesystem::path& root() const { return root_; }
   int favourites() const { return n_; }
   // The encoded thumbnails, person by person.
-  const std::vector<std::vector<std::uint8_t>>& thumbnails() const { return thumbnails_; }
+  const std::vector<std::shared_ptr<const std::vector<std::uint8_t>>>& thumbnails() const { return thumbnails_; }
 
   BenchDevice(const BenchDevice&) = delete;
   BenchDevice& operator=(const BenchDevice&) = delete;
@@ -23,5 +24,5 @@ class BenchDevice {
   explicit BenchDevice(int n);
   std::filesystem::path root_;
   int n_;
-  std::vector<std::vector<std::uint8_t>> thumbnails_;
+  std::vector<std::shared_ptr<const std::vector<std::uint8_t>>> thumbnails_;
 };

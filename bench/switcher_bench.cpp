@@ -104,6 +104,7 @@ void BM_AddressBookReads(benchmark::State& state) {
 void BM_ThumbnailDecodes(benchmark::State& state) {
   const auto& device = BenchDevice::withFavourites(static_cast<int>(state.range(0)));
   for (auto _ : state) {
+    // As the row does: the address book's bytes are shared by the image, not copied.
     for (const auto& bytes : device.thumbnails()) benchmark::DoNotOptimize(ui::Image::imageWithData(bytes));
   }
 }

@@ -71,7 +71,7 @@ void TapdeckView::addContactsToSliderWithOrientation(std::int32_t orientation, c
     ValuePtr mail = mailDictionary(person);
     std::string title = initials(firstName, lastName);
     auto thumbnail = addressbook::ABPersonCopyImageDataWithFormat(person, addressbook::kABPersonImageFormatThumbnail);
-    ui::ImagePtr photo = thumbnail ? ui::Image::imageWithData(*thumbnail) : nullptr;
+    ui::ImagePtr photo = ui::Image::imageWithData(thumbnail);
 
     auto cell = rt::make<ContactView>(Rect(foundation::wrapMul32(index, size), 0, size, size));
     cell->setCenter({cell->center().x, height * 0.5 - 10});

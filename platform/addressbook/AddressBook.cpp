@@ -68,6 +68,10 @@ sqlite3* openReadOnly(const std::filesystem::path& file, int* progressCalls) {
   sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  // Pages are read through a mapping of the file rather than one read call each: a row of thousands
+  // of people reads thousands of photos, more than the page cache holds. The files are opened as
+  // immutable and checked for changes before a kept connection is used again.
+  sqlite3_exec(db, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
   sqlite3_progress_handler(db, kProgressInterval, progressGuard, progressCalls);
   return db;
 }

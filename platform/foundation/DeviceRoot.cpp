@@ -121,15 +121,20 @@ std::optional<std::vector<std::uint8_t>> DeviceRoot::readFile(std::string_view d
   auto relative = relativePart(devicePath);
   if (!relative) return std::nullopt;
   // Most often the file opens straight away beneath a layer's folder, and is read from what was opened.
+  bool unknown = false;
   for (const OpenLayer& layer : openLayers_) {
     int fd = -1;
     Lookup lookup = openBeneath(layer, *relative, O_RDONLY | O_NONBLOCK, fd);
     if (lookup == Lookup::Absent) continue;
-    if (lookup == Lookup::Unknown) break;
+    if (lookup == Lookup::Unknown) {
+      unknown = true;
+      break;
+    }
     auto bytes = readOpenFile(fd, maxBytes);
     ::close(fd);
     return bytes;
   }
+  if (!unknown) return std::nullopt;  // in no layer
   auto path = resolve(devicePath);
   if (!path) return std::nullopt;
   return readHostFile(*path, maxBytes);

@@ -138,7 +138,8 @@ ImagePtr Image::imageWithContentsOfFile(std::string_view devicePath) {
   if (!stamp || stamp->size > static_cast<std::int64_t>(kMaxFileBytes)) return nullptr;
   auto bytes = foundation::readHostFile(*hostPath, kMaxFileBytes);
   if (!bytes) return nullptr;
-  ImagePtr image = fromEncoded(std::move(*bytes), std::string(devicePath));
+  ImagePtr image = fromEncoded(std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)),
+                               std::string(devicePath));
   if (!image) return nullptr;
   cache.store(devicePath, generation, turn, *hostPath, *stamp, image);
   return image;
@@ -147,11 +148,17 @@ ImagePtr Image::imageWithContentsOfFile(std::string_view devicePath) {
 ImagePtr Image::imageWithData(std::span<const std::uint8_t> bytes) {
   auto header = inspectImage(bytes);
   if (!header) return nullptr;
-  return ImagePtr(new Image(header->width, header->height, {}, {bytes.begin(), bytes.end()}, "data"));
+  auto copy = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+  return ImagePtr(new Image(header->width, header->height, {}, std::move(copy), "data"));
 }
 
-ImagePtr Image::fromEncoded(std::vector<std::uint8_t> bytes, std::string source) {
-  auto header = inspectImage(bytes);
+ImagePtr Image::imageWithData(EncodedBytes bytes) {
+  if (!bytes) return nullptr;
+  return fromEncoded(std::move(bytes), "data");
+}
+
+ImagePtr Image::fromEncoded(EncodedBytes bytes, std::string source) {
+  auto header = inspectImage(*bytes);
   if (!header) return nullptr;
   return ImagePtr(new Image(header->width, header->height, {}, std::move(bytes), std::move(source)));
 }
@@ -163,14 +170,14 @@ ImagePtr Image::fromPixels(int width, int height, std::vector<std::uint32_t> arg
 }
 
 void Image::decode() const {
-  if (encoded_.empty()) return;  // made from pixels
-  auto decoded = decodeImage(encoded_);
+  if (!encoded_) return;  // made from pixels
+  auto decoded = decodeImage(*encoded_);
   if (decoded && decoded->width == width_ && decoded->height == height_) {
     pixels_ = std::move(decoded->pixels);
   } else {
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
   }
-  std::vector<std::uint8_t>().swap(encoded_);
+  encoded_.reset();
 }
 
 const std::vector<std::uint32_t>& Image::pixels() const {

@@ -19,6 +19,7 @@ namespace ui {
 
 class Image;
 using ImagePtr = std::shared_ptr<const Image>;
+using EncodedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 class Image {
  public:
@@ -35,6 +36,8 @@ class Image {
   static ImagePtr imageWithContentsOfFile(std::string_view devicePath);
   // PNG or JPEG bytes (copied); null when they are not a sound image of an accepted size.
   static ImagePtr imageWithData(std::span<const std::uint8_t> bytes);
+  // The same for bytes held elsewhere too, which the image shares rather than copies.
+  static ImagePtr imageWithData(EncodedBytes bytes);
   // An image of the given premultiplied pixels; null for a size out of bounds or a pixel count that does
   // not match.
   static ImagePtr fromPixels(int width, int height, std::vector<std::uint32_t> argbPremultiplied, std::string source);
@@ -57,22 +60,22 @@ class Image {
   const std::string& source() const { return source_; }
 
  private:
-  Image(int width, int height, std::vector<std::uint32_t> pixels, std::vector<std::uint8_t> encoded, std::string source)
+  Image(int width, int height, std::vector<std::uint32_t> pixels, EncodedBytes encoded, std::string source)
       : width_(width),
         height_(height),
         pixels_(std::move(pixels)),
         encoded_(std::move(encoded)),
         source_(std::move(source)) {}
   // Checks the bytes' structure and keeps them for a later decode.
-  static ImagePtr fromEncoded(std::vector<std::uint8_t> bytes, std::string source);
+  static ImagePtr fromEncoded(EncodedBytes bytes, std::string source);
   void decode() const;
 
   int width_;
   int height_;
   mutable std::once_flag decoded_;
   mutable std::vector<std::uint32_t> pixels_;
-  // Released once decoded.
-  mutable std::vector<std::uint8_t> encoded_;
+  // Let go once decoded; null for images made from pixels.
+  mutable EncodedBytes encoded_;
   std::string source_;
 };
 

@@ -31,6 +31,11 @@ View::View(const Rect& frame) : center_(frame.center()), size_(frame.size) {}
 
 View::~View() = default;
 
+const std::deque<ViewPtr>& View::subviewList() const {
+  static const std::deque<ViewPtr>& none = *new std::deque<ViewPtr>;  // never destroyed, like the platform singletons
+  return subviews_ ? *subviews_ : none;
+}
+
 Rect View::frame() const {
   return {center_.x - size_.width * 0.5, center_.y - size_.height * 0.5, size_.width, size_.height};
 }
@@ -84,7 +89,8 @@ void View::addSubview(const ViewPtr& view) {
   if (!view || view.get() == this || isDescendantOf(view.get())) return;
   ViewPtr keep = view;
   keep->removeFromSuperview();
-  subviews_.push_back(keep);
+  if (!subviews_) subviews_ = std::make_unique<std::deque<ViewPtr>>();
+  subviews_->push_back(keep);
   keep->superview_ = std::static_pointer_cast<View>(shared_from_this());
   if (subviewIndex_) subviewIndex_->appended(*keep);
 }
@@ -94,7 +100,7 @@ void View::removeFromSuperview() {
   superview_.reset();
   if (!parent) return;
   if (parent->subviewIndex_) parent->subviewIndex_->removed(*this);
-  auto& siblings = parent->subviews_;
+  auto& siblings = *parent->subviews_;  // made when this view was added
   // Views are most often removed newest first, or all of them in order from the first.
   ViewPtr keepAlive;
   if (!siblings.empty() && siblings.front().get() == this) {
@@ -162,8 +168,9 @@ View* View::hitTest(const Point& point, double now) {
   if (!bounds().contains(point)) return nullptr;
   bool allows = false;
   if (isAnimating(now, &allows) && !allows) return nullptr;
-  if (subviews_.size() >= kIndexedSubviews && !subviewIndex_) {
-    subviewIndex_ = std::make_unique<SubviewIndex>(subviews_);
+  const std::deque<ViewPtr>& subviews = subviewList();
+  if (subviews.size() >= kIndexedSubviews && !subviewIndex_) {
+    subviewIndex_ = std::make_unique<SubviewIndex>(subviews);
   }
   std::vector<View*> candidates;
   if (subviewIndex_ && subviewIndex_->candidatesAt(point.x, candidates)) {
@@ -172,7 +179,7 @@ View* View::hitTest(const Point& point, double now) {
     }
     return this;
   }
-  for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+  for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
     if (View* hit = (*it)->hitTest(convertToSubview(point, **it), now)) return hit;
   }
   return this;

@@ -60,9 +60,9 @@ class View : public rt::Object {
   const std::shared_ptr<Layer>& layerIfAny() const { return layer_; }
 
   // The tree.
-  std::vector<ViewPtr> subviews() const { return {subviews_.begin(), subviews_.end()}; }  // a snapshot
+  std::vector<ViewPtr> subviews() const { return {subviewList().begin(), subviewList().end()}; }  // a snapshot
   // The subviews in place, bottom first; removing the first or last one is constant time.
-  const std::deque<ViewPtr>& subviewList() const { return subviews_; }
+  const std::deque<ViewPtr>& subviewList() const;
   ViewPtr superview() const { return superview_.lock(); }
   void addSubview(const ViewPtr& view);  // appends as topmost, moving it from any former parent
   void removeFromSuperview();            // harmless on a detached view
@@ -108,7 +108,7 @@ class View : public rt::Object {
   long tag_ = 0;
   std::optional<Color> backgroundColor_;
   std::shared_ptr<Layer> layer_;
-  std::deque<ViewPtr> subviews_;
+  std::unique_ptr<std::deque<ViewPtr>> subviews_;  // made with the first subview: most views have none
   std::weak_ptr<View> superview_;
   std::unique_ptr<SubviewIndex> subviewIndex_;  // made by the first hit test among many subviews
 

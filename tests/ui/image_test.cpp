@@ -104,6 +104,21 @@ TEST(ImageTest, JpegDecodesOpaqueWithinCompressionError) {
   }
 }
 
+// Bytes held by someone else too (an address book's photo) are shared until the pixels are decoded,
+// then let go; bytes that are no image give none, and nothing gives nothing.
+TEST(ImageTest, SharedBytesAreKeptOnlyUntilDecoded) {
+  const std::vector<std::uint32_t> pixels = {argb(255, 1, 2, 3), argb(0, 0, 0, 0)};
+  auto bytes = std::make_shared<const Bytes>(encodePng(*Image::fromPixels(2, 1, pixels, "test")));
+  ImagePtr image = Image::imageWithData(bytes);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(bytes.use_count(), 2);
+  EXPECT_EQ(image->pixels(), pixels);
+  EXPECT_EQ(bytes.use_count(), 1);
+
+  EXPECT_EQ(Image::imageWithData(std::make_shared<const Bytes>(Bytes{'n', 'o'})), nullptr);
+  EXPECT_EQ(Image::imageWithData(EncodedBytes()), nullptr);
+}
+
 TEST(ImageTest, AlphaOutsideTheImageIsZero) {
   ImagePtr image = solid(2, 2, argb(255, 0, 0, 0));
   for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {2, 0}, {0, 2}}) EXPECT_EQ(image->alphaAt(x, y), 0) << x << ',' << y;
