@@ -606,33 +606,11 @@ plist_t toPlist(const Value& value) {
   return nullptr;
 }
 
-// Parses bytes that passed the checks above; null for anything else.
-PlistOwner parseChecked(std::span<const std::uint8_t> bytes, const PropertyListLimits& limits) {
-  if (bytes.empty() || bytes.size() > limits.maxBytes) return PlistOwner(nullptr);
-  if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return PlistOwner(nullptr);
-  const char* text = reinterpret_cast<const char*>(bytes.data());
-  auto length = static_cast<std::uint32_t>(bytes.size());
-  plist_t parsed = nullptr;
-  if (std::string_view(text, bytes.size()).starts_with(kBinaryMagic)) {
-    if (!BinaryListCheck(bytes, limits).passes()) return PlistOwner(nullptr);
-    plist_from_bin(text, length, &parsed);
-  } else {
-    if (!XmlListCheck(std::string_view(text, bytes.size()), limits).passes()) return PlistOwner(nullptr);
-    plist_from_xml(text, length, &parsed);
-  }
-  return PlistOwner(parsed);
-}
-
 ValuePtr readRootOfType(std::string_view devicePath, Value::Type type) {
   PropertyListLimits limits;
   auto bytes = DeviceRoot::shared().readFile(devicePath, limits.maxBytes);
   if (!bytes) return nullptr;
-  PlistOwner tree = parseChecked(*bytes, limits);
-  // The file's bytes go back first: a large block freed after the tree's many small ones makes the
-  // allocator sweep them all, once per file read.
-  bytes.reset();
-  if (!tree) return nullptr;
-  ValuePtr root = TreeConverter().convert(tree.get());
+  ValuePtr root = readPropertyList(*bytes, limits);
   if (!root || root->type() != type) return nullptr;
   return root;
 }
@@ -640,7 +618,19 @@ ValuePtr readRootOfType(std::string_view devicePath, Value::Type type) {
 }  // namespace
 
 ValuePtr readPropertyList(std::span<const std::uint8_t> bytes, const PropertyListLimits& limits) {
-  PlistOwner tree = parseChecked(bytes, limits);
+  if (bytes.empty() || bytes.size() > limits.maxBytes) return nullptr;
+  if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return nullptr;
+  const char* text = reinterpret_cast<const char*>(bytes.data());
+  auto length = static_cast<std::uint32_t>(bytes.size());
+  plist_t parsed = nullptr;
+  if (std::string_view(text, bytes.size()).starts_with(kBinaryMagic)) {
+    if (!BinaryListCheck(bytes, limits).passes()) return nullptr;
+    plist_from_bin(text, length, &parsed);
+  } else {
+    if (!XmlListCheck(std::string_view(text, bytes.size()), limits).passes()) return nullptr;
+    plist_from_xml(text, length, &parsed);
+  }
+  PlistOwner tree(parsed);
   if (!tree) return nullptr;
   return TreeConverter().convert(tree.get());
 }

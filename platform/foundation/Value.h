@@ -70,7 +70,8 @@ class Value {
 
  private:
   using Storage = std::variant<std::string, std::int64_t, double, bool, Date, Data, Array, Dictionary>;
-  // Only the factories above can make one; public so that a value and its count share one allocation.
+  // Only the factories above can make one; public so that make_shared can, putting a value and its
+  // reference count in one allocation.
   struct MadeByFactory {
     explicit MadeByFactory() = default;
   };
