@@ -68,10 +68,10 @@ RunResult runScenario(const std::string& scenario, const fs::path& root, const f
   options.framesDir = std::move(framesDir);
   options.fps = fps;
   options.scenario = "-";
-  options.root = root;
-  options.backup = std::move(backup);
+  options.files.root = root;
+  options.files.backup = std::move(backup);
   options.outDir = outDir;
-  options.builtInLayer = TAPDECK_DEVICE_LAYER;
+  options.files.builtInLayer = TAPDECK_DEVICE_LAYER;
   std::istringstream in(scenario);
   std::ostringstream out;
   std::ostringstream err;

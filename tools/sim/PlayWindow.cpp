@@ -114,7 +114,7 @@ class Window {
 
 int PlayWindow::run(const Options& options, std::ostream& out, std::ostream& err) {
   std::string setupError;
-  auto setup = DeviceSetup::create({options.root, options.backup, options.builtInLayer}, setupError);
+  auto setup = DeviceSetup::create(options.files, setupError);
   if (!setup) {
     err << "tapdeck-sim: " << setupError << "\n";
     return kExitSetupError;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <filesystem>
 #include <iosfwd>
-#include <optional>
 #include <string>
+
+#include "tools/sim/DeviceSetup.h"
 
 namespace sim {
 
@@ -12,11 +12,8 @@ namespace sim {
 class PlayWindow {
  public:
   struct Options {
-    std::filesystem::path root;
-    std::optional<std::filesystem::path> backup;
+    DeviceSetup::Options files;
     std::string device = "iphone5";
-    // The extension's install beneath the root; empty for none.
-    std::filesystem::path builtInLayer;
   };
 
   static constexpr int kExitOk = 0;

@@ -50,7 +50,7 @@ int RunCommand::run(const Options& options, std::istream& in, std::ostream& out,
   ScenarioParser::Result parsed = ScenarioParser::parse(text);
 
   std::string setupError;
-  auto setup = DeviceSetup::create({options.root, options.backup, options.builtInLayer}, setupError);
+  auto setup = DeviceSetup::create(options.files, setupError);
   if (!setup) {
     err << "tapdeck-sim: " << setupError << "\n";
     return kExitScenarioError;

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "tools/sim/DeviceSetup.h"
+
 namespace sim {
 
 // `tapdeck-sim run`: sets the device up, plays a scenario and prints what happens.
@@ -14,16 +16,14 @@ class RunCommand {
   struct Options {
     // A file, "-" for standard input, or empty for the built-in tour.
     std::string scenario;
-    std::filesystem::path root;
-    std::optional<std::filesystem::path> backup;
+    // The root, a backup and the built-in layer the run's device is made from.
+    DeviceSetup::Options files;
     std::string device = "iphone5";
     std::optional<std::uint64_t> seed;
     std::filesystem::path outDir = ".";
     // When set, the whole run is drawn as numbered frames into this folder, `fps` frames a second.
     std::optional<std::filesystem::path> framesDir;
     int fps = 30;
-    // The extension's install beneath the root; empty for none (--bare).
-    std::filesystem::path builtInLayer;
   };
 
   static constexpr int kExitOk = 0;

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
 
   sim::RunCommand::Options options;
-  options.root = buildFolder(TAPDECK_SIM_SAMPLE_FROM_BIN, TAPDECK_SIM_SAMPLE_DEVICE);
+  options.files.root = buildFolder(TAPDECK_SIM_SAMPLE_FROM_BIN, TAPDECK_SIM_SAMPLE_DEVICE);
   fs::path builtInLayer = buildFolder(TAPDECK_SIM_LAYER_FROM_BIN, TAPDECK_SIM_DEVICE_LAYER);
   std::string backup;
   std::string framesDir;
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
 
   CLI::App* run = app.add_subcommand("run", "Play a scenario (a file, '-' for standard input, or the built-in tour)");
   run->add_option("scenario", options.scenario, "The scenario file; without one the built-in tour plays");
-  run->add_option("--root", options.root,
+  run->add_option("--root", options.files.root,
                   "A device root: a folder standing for the phone's file system, holding the user's files "
                   "(User/Library/Preferences/..., User/Library/AddressBook/...)")
       ->capture_default_str();
@@ -92,10 +92,10 @@ int main(int argc, char** argv) {
 
 #ifdef TAPDECK_SIM_PLAY
   sim::PlayWindow::Options playOptions;
-  playOptions.root = options.root;
+  playOptions.files.root = options.files.root;
   std::string playBackup;
   CLI::App* play = app.add_subcommand("play", "Open a window with the switcher to try with the mouse and the keyboard");
-  play->add_option("--root", playOptions.root, "A device root (see run --help)")->capture_default_str();
+  play->add_option("--root", playOptions.files.root, "A device root (see run --help)")->capture_default_str();
   play->add_option("--device", playOptions.device, "iphone4, iphone5 or ipad")
       ->check(CLI::IsMember({"iphone4", "iphone5", "ipad"}))
       ->capture_default_str();
@@ -118,14 +118,14 @@ Exit status: 0, 2 when the device cannot be set up, 3 when no window can be open
 
 #ifdef TAPDECK_SIM_PLAY
   if (play->parsed()) {
-    if (!playBackup.empty()) playOptions.backup = playBackup;
-    playOptions.builtInLayer = builtInLayer;
+    if (!playBackup.empty()) playOptions.files.backup = playBackup;
+    playOptions.files.builtInLayer = builtInLayer;
     return sim::PlayWindow::run(playOptions, std::cout, std::cerr);
   }
 #endif
   if (*seedOption) options.seed = seed;
-  if (!backup.empty()) options.backup = backup;
+  if (!backup.empty()) options.files.backup = backup;
   if (!framesDir.empty()) options.framesDir = framesDir;
-  if (!bare) options.builtInLayer = builtInLayer;
+  if (!bare) options.files.builtInLayer = builtInLayer;
   return sim::RunCommand::run(options, std::cin, std::cout, std::cerr);
 }
