@@ -56,14 +56,7 @@ std::int64_t leadingInteger(std::string_view text, std::int64_t minimum, std::in
 
 }  // namespace
 
-bool textBoolValue(std::string_view text) {
-  text = skipWhiteSpace(text);
-  takeSign(text);
-  while (!text.empty() && text.front() == '0') text.remove_prefix(1);
-  if (text.empty()) return false;
-  char c = text.front();
-  return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
-}
+bool textBoolValue(std::string_view text) { return textDoubleValue(text) != 0.0; }
 
 std::int32_t textIntValue(std::string_view text) {
   return static_cast<std::int32_t>(leadingInteger(text, std::numeric_limits<std::int32_t>::min(),

@@ -8,8 +8,8 @@
 // ignored. A text without a leading number reads as 0, and a number out of range saturates.
 namespace foundation {
 
-// True when the first significant character, after white space, an optional sign and leading zeros,
-// is Y, y, T, t or a digit 1 to 9.
+// True when the leading number is not 0. Words such as "yes" or "true" have no leading number and
+// read as false.
 bool textBoolValue(std::string_view text);
 // Saturates at the 32-bit bounds.
 std::int32_t textIntValue(std::string_view text);

@@ -34,6 +34,8 @@ TEST_F(SwitcherTest, PresentationFollowsIsActive) {
       {"isActive true", foundation::Dictionary{{"isActive", Value::boolean(true)}}, true},
       {"isActive false", foundation::Dictionary{{"isActive", Value::boolean(false)}}, false},
       {"isActive text NO", foundation::Dictionary{{"isActive", Value::string("NO")}}, false},
+      {"isActive text yes has no leading number", foundation::Dictionary{{"isActive", Value::string("yes")}}, false},
+      {"isActive text 1", foundation::Dictionary{{"isActive", Value::string("1")}}, true},
   };
   writeFavouritesOfOnePerson(2);
   for (const Case& c : cases) {

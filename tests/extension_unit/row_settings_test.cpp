@@ -76,7 +76,8 @@ TEST(RowSettings, IsActiveUnlessTheKeySaysOtherwise) {
       {with(Value::boolean(true)), true},
       {with(Value::boolean(false)), false},
       {with(Value::integer(0)), false},
-      {with(Value::string("YES")), true},
+      {with(Value::string("1")), true},
+      {with(Value::string("YES")), false},  // text reads its leading number, and a word has none
       {with(Value::string("NO")), false},
       {with(Value::string("")), false},
   };

@@ -90,10 +90,12 @@ TEST(TextNumbersTest, BoolReadings) {
     std::string text;
     bool value;
   };
+  // Only a leading number counts: words read as false, as in any other numeric reading of text.
   const Case cases[] = {
-      {"Yes", true}, {"yes", true},  {"true", true}, {"True", true}, {"1", true},   {"9", true},
-      {"  t", true}, {"0001", true}, {"-5", true},   {"0", false},   {"no", false}, {"false", false},
-      {"", false},   {"  ", false},  {"000", false}, {"x1", false},  {"-", false},
+      {"1", true},    {"9", true},     {"0001", true},  {"-5", true},  {" 2 apples", true}, {"0.5", true},
+      {"1e3", true},  {"0", false},    {"000", false},  {"0.0", false}, {"-0", false},      {"", false},
+      {"  ", false},  {"x1", false},   {"-", false},    {"Yes", false}, {"yes", false},     {"true", false},
+      {"True", false}, {"  t", false}, {"no", false},   {"false", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(textBoolValue(c.text), c.value) << '"' << c.text << '"';
