@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libplist-dev libsqlite3-dev sqlite3
-  libpng-dev libjpeg62-turbo-dev liburiparser-dev
+  libpng-dev zlib1g-dev libjpeg62-turbo-dev liburiparser-dev
   libcairo2-dev libpango1.0-dev fonts-dejavu-core
   libcli11-dev nlohmann-json3-dev libssl-dev
   libsdl2-dev

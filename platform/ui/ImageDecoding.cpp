@@ -3,6 +3,7 @@
 #include "ui/Image.h"
 
 #include <png.h>
+#include <zlib.h>
 // jpeglib.h needs size_t and FILE declared first.
 #include <cstdio>
 #include <jpeglib.h>
@@ -99,6 +100,12 @@ std::uint32_t bigEndian32(const std::uint8_t* bytes) {
 
 std::uint32_t bigEndian16(const std::uint8_t* bytes) { return std::uint32_t{bytes[0]} << 8 | bytes[1]; }
 
+// A chunk's CRC covers its type and data; chunk points at its length field.
+bool hasPngChunkCrc(const std::uint8_t* chunk, std::uint32_t length) {
+  uLong crc = crc32(0L, chunk + 4, static_cast<uInt>(length) + 4);
+  return crc == bigEndian32(chunk + 8 + length);
+}
+
 bool isPngChunkType(const std::uint8_t* type) {
   return std::all_of(type, type + 4, [](std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
@@ -130,6 +137,7 @@ std::optional<ImageHeader> inspectPng(std::span<const std::uint8_t> bytes) {
   std::uint8_t colourType = header[17];
   if (!Image::isAcceptableSize(width, height) || !isPngBitDepthOfColourType(depth, colourType)) return std::nullopt;
   if (header[18] != 0 || header[19] != 0 || header[20] > 1) return std::nullopt;
+  if (!hasPngChunkCrc(header, 13)) return std::nullopt;
   at += kChunkOverhead + 13;
 
   bool palette = false;
@@ -139,6 +147,7 @@ std::optional<ImageHeader> inspectPng(std::span<const std::uint8_t> bytes) {
     std::uint32_t length = bigEndian32(chunk);
     if (length > 0x7FFFFFFFu || !isPngChunkType(chunk + 4)) return std::nullopt;
     if (bytes.size() - at - kChunkOverhead < length) return std::nullopt;
+    if (!hasPngChunkCrc(chunk, length)) return std::nullopt;
     if (std::equal(chunk + 4, chunk + 8, "IEND")) {
       if (!data || (colourType == 3 && !palette)) return std::nullopt;
       return ImageHeader{ImageFormat::Png, static_cast<int>(width), static_cast<int>(height)};

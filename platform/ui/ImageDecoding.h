@@ -28,9 +28,10 @@ struct ImageHeader {
 };
 
 // The format and size of PNG or JPEG bytes after a walk of their structure, without decompressing: a
-// PNG's IHDR and chunks by their lengths up to IEND with image data among them; a JPEG's segments from SOI
-// through a frame header to the first scan, and an EOI after it. Nothing for unknown formats, sizes
-// beyond Image's limits and truncated or misshapen streams. Damage inside the compressed data passes.
+// PNG's IHDR and chunks by their lengths up to IEND with image data among them, each chunk's CRC
+// matching; a JPEG's segments from SOI through a frame header to the first scan, and an EOI after it.
+// Nothing for unknown formats, sizes beyond Image's limits and truncated or misshapen streams. A PNG
+// damaged anywhere fails its CRC; damage inside a JPEG's entropy-coded data passes.
 std::optional<ImageHeader> inspectImage(std::span<const std::uint8_t> bytes);
 
 std::optional<DecodedPixels> decodeImage(std::span<const std::uint8_t> bytes);

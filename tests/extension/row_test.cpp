@@ -1,4 +1,5 @@
 // The contact row built at presentation: geometry, settings, avatar looks and the contact records.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -243,11 +244,19 @@ TEST_F(SwitcherTest, EachFavouriteGetsItsPersonsFaceAndRecord) {
   std::int32_t photo = book.addPerson("piet", "mol");
   std::int32_t lastOnly = book.addPerson(std::nullopt, "zorn");
   std::int32_t accented = book.addPerson("élodie", "ørsted");
+  std::int32_t damaged = book.addPerson("dora", "kwan");
   book.addEmail(eva, "_$!<Work>!$_", "eva@old.example");
   book.addEmail(eva, "_$!<Home>!$_", "eva@home.example");
   book.addEmail(eva, "_$!<Work>!$_", "eva@new.example");
   book.addEmail(anna, std::nullopt, "anna@example.org");
   book.setThumbnail(photo, png(4, 0xFF336699u));
+  // A photo whose compressed data is damaged does not decode: the avatar shows initials.
+  std::vector<std::uint8_t> damagedPhoto = png(4, 0xFF336699u);
+  const std::uint8_t idat[] = {'I', 'D', 'A', 'T'};
+  auto data = std::search(damagedPhoto.begin(), damagedPhoto.end(), std::begin(idat), std::end(idat));
+  ASSERT_LT(data + 5, damagedPhoto.end());
+  data[5] ^= 0x5A;
+  book.setThumbnail(damaged, damagedPhoto);
   writeAddressBook(book);
 
   struct Case {
@@ -271,6 +280,7 @@ TEST_F(SwitcherTest, EachFavouriteGetsItsPersonsFaceAndRecord) {
       {"photo", favourite(photo), std::nullopt, "piet", text("555 0100"), zero, {}},
       {"last name only", favourite(lastOnly), "Z", std::nullopt, text("555 0100"), zero, {}},
       {"non-ASCII initials", favourite(accented), "ÉØ", "élodie", text("555 0100"), zero, {}},
+      {"damaged photo", favourite(damaged), "DK", "dora", text("555 0100"), zero, {}},
       {"unknown person", favourite(999), "", std::nullopt, text("555 0100"), zero, {}},
       {"no ABUid", favourite(nullptr, "777", nullptr), "", std::nullopt, text("777"), nullptr, {}},
       {"not a dictionary", text("anna"), "", std::nullopt, nullptr, nullptr, {}},
@@ -322,9 +332,7 @@ TEST_F(SwitcherTest, EveryAvatarIsMaskedOverItsWholeButton) {
     if (maskPresent) {
       writeMask();
     } else {
-      std::FILE* empty = std::fopen(device.hostPath(kMaskPath).c_str(), "wb");
-      ASSERT_TRUE(empty);
-      std::fclose(empty);
+      device.writeFile(kMaskPath, {});
     }
     auto slider = present();
     for (std::size_t k = 0; k < 2; ++k) {

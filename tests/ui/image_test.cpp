@@ -156,30 +156,53 @@ TEST(ImageTest, RefusesBadData) {
   EXPECT_NE(Image::imageWithData(jpegDeclaring(8, 8)), nullptr);
 }
 
-// Only the structure is checked when an image is made; damage inside the compressed data shows when
-// the pixels are first used, as a transparent image of the declared size.
-TEST(ImageTest, DamagedCompressedDataGivesTransparentPixels) {
-  auto find = [](const Bytes& bytes, const Bytes& what) {
-    return static_cast<std::size_t>(std::search(bytes.begin(), bytes.end(), what.begin(), what.end()) - bytes.begin());
+std::size_t offsetOf(const Bytes& bytes, const Bytes& what) {
+  return static_cast<std::size_t>(std::search(bytes.begin(), bytes.end(), what.begin(), what.end()) - bytes.begin());
+}
+
+// A PNG's chunks carry CRCs, checked when the image is made: damage anywhere gives no image, so an
+// avatar falls back to initials instead of showing a blank photo.
+TEST(ImageTest, DamagedPngGivesNoImage) {
+  const Bytes sound = encodePng(*solid(16, 16, argb(255, 1, 2, 3)));
+  const std::size_t header = offsetOf(sound, {'I', 'H', 'D', 'R'});
+  const std::size_t data = offsetOf(sound, {'I', 'D', 'A', 'T'});
+  const std::size_t end = offsetOf(sound, {'I', 'E', 'N', 'D'});
+  ASSERT_LT(data + 8, sound.size());
+  struct Case {
+    const char* what;
+    std::size_t offset;
   };
-  Bytes png = encodePng(*solid(16, 16, argb(255, 1, 2, 3)));
-  std::size_t data = find(png, {'I', 'D', 'A', 'T'}) + 4;
-  ASSERT_LT(data + 4, png.size());
-  std::fill_n(png.begin() + static_cast<std::ptrdiff_t>(data), 4, 0x5A);
-  // An end marker inside the first scan of the JPEG.
+  const Case cases[] = {
+      {"compressed data", data + 6},
+      {"header's interlace byte", header + 16},
+      {"image data's CRC", data + 4 + (sound[data - 2] << 8 | sound[data - 1])},
+      {"end chunk's CRC", end + 4},
+  };
+  ASSERT_NE(Image::imageWithData(sound), nullptr);
+  for (const Case& c : cases) {
+    Bytes damaged = sound;
+    ASSERT_LT(c.offset, damaged.size()) << c.what;
+    damaged[c.offset] ^= 0x01;
+    EXPECT_EQ(Image::imageWithData(damaged), nullptr) << c.what;
+  }
+}
+
+// A JPEG's entropy-coded data has no checksum: only its structure is checked when the image is made,
+// and damage inside a scan shows when the pixels are first used, as a transparent image of the declared
+// size.
+TEST(ImageTest, DamagedJpegScanGivesTransparentPixels) {
+  // An end marker inside the first scan.
   Bytes jpeg = encodeJpeg(*solid(64, 64, argb(255, 1, 2, 3)), 90);
-  std::size_t scan = find(jpeg, {0xFF, 0xDA});
+  std::size_t scan = offsetOf(jpeg, {0xFF, 0xDA});
   ASSERT_LT(scan + 40, jpeg.size());
   jpeg[scan + 30] = 0xFF;
   jpeg[scan + 31] = 0xD9;
 
-  for (const auto& [what, bytes, side] : {std::tuple{"PNG", png, 16}, std::tuple{"JPEG", jpeg, 64}}) {
-    ImagePtr image = Image::imageWithData(bytes);
-    ASSERT_NE(image, nullptr) << what;
-    EXPECT_EQ(image->width(), side) << what;
-    EXPECT_EQ(image->pixels(), std::vector<std::uint32_t>(static_cast<std::size_t>(side * side), 0u)) << what;
-    EXPECT_EQ(image->alphaAt(1, 1), 0) << what;
-  }
+  ImagePtr image = Image::imageWithData(jpeg);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width(), 64);
+  EXPECT_EQ(image->pixels(), std::vector<std::uint32_t>(64u * 64u, 0u));
+  EXPECT_EQ(image->alphaAt(1, 1), 0);
 }
 
 TEST(ImageTest, SizeLimits) {
