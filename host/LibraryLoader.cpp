@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <iostream>
 #include <map>
 #include <system_error>
 
@@ -36,6 +37,7 @@ std::vector<LoadedLibrary> loadExtensionLibraries() {
     } else {
       const char* message = dlerror();
       library.error = message ? message : "unknown loader error";
+      std::cerr << "warning: cannot load " << name << ": " << library.error << "\n";
     }
     result.push_back(std::move(library));
   }

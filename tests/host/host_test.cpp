@@ -31,16 +31,26 @@ class HostTest : public ::testing::Test {
 };
 
 TEST_F(HostTest, LoadsTheExtensionOfTheDeviceRootAndItsHookRuns) {
-  // A library that does not load is reported and skipped; libraries load in name order.
+  // A library that does not load is reported on standard error and skipped; libraries load in name order.
   std::ofstream(root_ / "Library/MobileSubstrate/DynamicLibraries/Broken.dylib") << "not a library";
+  std::ofstream(root_ / "Library/MobileSubstrate/DynamicLibraries/Empty.dylib");
   std::ofstream(root_ / "Library/MobileSubstrate/DynamicLibraries/notes.txt") << "not a .dylib";
+  ::testing::internal::CaptureStderr();
   host::Host host({{root_, TAPDECK_TEST_EXTENSION_LAYER}, "iphone5"});
-  ASSERT_EQ(host.libraries().size(), 2u);
+  std::string warnings = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(host.libraries().size(), 3u);
+  for (std::size_t k : {0u, 1u}) {
+    const host::LoadedLibrary& broken = host.libraries()[k];
+    EXPECT_FALSE(broken.loaded);
+    EXPECT_FALSE(broken.error.empty());
+    std::string line = "warning: cannot load " + broken.path.filename().string() + ": " + broken.error + "\n";
+    EXPECT_NE(warnings.find(line), std::string::npos) << warnings;
+  }
   EXPECT_EQ(host.libraries()[0].path.filename(), "Broken.dylib");
-  EXPECT_FALSE(host.libraries()[0].loaded);
-  EXPECT_FALSE(host.libraries()[0].error.empty());
-  EXPECT_EQ(host.libraries()[1].path.filename(), "TestExtension.dylib");
-  EXPECT_TRUE(host.libraries()[1].loaded) << host.libraries()[1].error;
+  EXPECT_EQ(host.libraries()[1].path.filename(), "Empty.dylib");
+  EXPECT_EQ(host.libraries()[2].path.filename(), "TestExtension.dylib");
+  EXPECT_TRUE(host.libraries()[2].loaded) << host.libraries()[2].error;
+  EXPECT_EQ(warnings.find("TestExtension"), std::string::npos) << warnings;
 
   host.start();
   host.present();
