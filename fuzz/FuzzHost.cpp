@@ -1,7 +1,5 @@
 #include "FuzzHost.h"
 
-#include <fstream>
-
 #include "addressbook/AddressBookBuilder.h"
 #include "foundation/Log.h"
 #include "support/SliderProbe.h"
@@ -9,13 +7,6 @@
 #include "ui/ImageEncoding.h"
 
 using foundation::Value;
-
-namespace {
-
-constexpr const char* kSettings = "/User/Library/Preferences/com.orlendt.tapdeck.plist";
-constexpr const char* kFavourites = "/User/Library/Preferences/com.apple.mobilephone.speeddial.plist";
-
-}  // namespace
 
 FuzzHost& FuzzHost::shared() {
   static FuzzHost host;
@@ -28,8 +19,7 @@ FuzzHost::FuzzHost() {
 }
 
 void FuzzHost::write(const std::string& devicePath, std::span<const std::uint8_t> bytes) {
-  std::ofstream out(device_.hostPath(devicePath), std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  device_.writeFile(devicePath, bytes);
 }
 
 void FuzzHost::restore() {
@@ -41,7 +31,7 @@ void FuzzHost::restore() {
     book.addEmail(id, "_$!<Home>!$_", "ann@example.com");
     if (i == 1) book.setThumbnail(id, photo);
   }
-  book.write(device_.root());
+  device_.writeAddressBook(book);
   foundation::Array favourites;
   for (int i = 0; i < 5; ++i) {
     favourites.push_back(Value::dictionary({{"Value", Value::string("+1 555-0100")},
@@ -50,8 +40,6 @@ void FuzzHost::restore() {
   }
   device_.writeFavourites(favourites);
   device_.writeSettings({{"isActive", Value::boolean(true)}});
-  (void)kSettings;
-  (void)kFavourites;
 }
 
 void FuzzHost::playSession() {

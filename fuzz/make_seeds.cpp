@@ -1,5 +1,6 @@
 // Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/, made by our own writers.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,10 +17,17 @@ using foundation::Value;
 
 namespace {
 
+[[noreturn]] void fail(const std::string& message) {
+  std::fprintf(stderr, "make_seeds: %s\n", message.c_str());
+  std::exit(1);
+}
+
 void writeSeed(const fs::path& folder, const std::string& name, const std::vector<std::uint8_t>& bytes) {
   fs::create_directories(folder);
-  std::ofstream(folder / name, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream out(folder / name, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) fail("cannot write " + (folder / name).string());
 }
 
 std::vector<std::uint8_t> readAll(const fs::path& path) {
@@ -77,7 +85,7 @@ int main(int argc, char** argv) {
   book.addPerson(std::nullopt, "Lund");
   fs::path scratch = fs::temp_directory_path() / "tapdeck-fuzz-seeds";
   fs::remove_all(scratch);
-  book.write(scratch);
+  if (!book.write(scratch)) fail("cannot write an address book under " + scratch.string());
   auto people = readAll(scratch / "User/Library/AddressBook/AddressBook.sqlitedb");
   auto images = readAll(scratch / "User/Library/AddressBook/AddressBookImages.sqlitedb");
   fs::remove_all(scratch);

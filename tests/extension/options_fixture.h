@@ -42,16 +42,14 @@ class OptionsTest : public ::testing::Test {
       if (row[i].kind) entry["EntryType"] = row[i].kind;
       entries.push_back(foundation::Value::dictionary(entry));
     }
-    ASSERT_TRUE(book.write(device.root()));
+    device.writeAddressBook(book);
     device.writeFavourites(entries);
     for (const char* name : {"faceTime", "phone", "message", "email"}) {
       // Without images, each file is unreadable; this also hides the build layer's own images.
       if (withImages) {
         writeImage(std::string(name) + "_Tapdeck.png");
       } else {
-        std::FILE* empty = std::fopen(device.hostPath(kOptionImageFolder + std::string(name) + "_Tapdeck.png").c_str(), "wb");
-        ASSERT_TRUE(empty);
-        std::fclose(empty);
+        device.writeFile(kOptionImageFolder + std::string(name) + "_Tapdeck.png", {});
       }
     }
     host = &device.startHost();
@@ -65,11 +63,7 @@ class OptionsTest : public ::testing::Test {
 
   void writeImage(const std::string& name) {
     auto image = ui::Image::fromPixels(2, 2, std::vector<std::uint32_t>(4, 0xFF336699u), "test");
-    auto bytes = ui::encodePng(*image);
-    std::FILE* file = std::fopen(device.hostPath(kOptionImageFolder + name).c_str(), "wb");
-    ASSERT_TRUE(file);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    device.writeFile(kOptionImageFolder + name, ui::encodePng(*image));
   }
 
   // A user's drag of the row to an offset.

@@ -36,7 +36,7 @@ class SwitcherTest : public testing::Test {
     device.writeFavourites(entries);
   }
 
-  void writeAddressBook(const addressbook::AddressBookBuilder& book) { ASSERT_TRUE(book.write(device.root())); }
+  void writeAddressBook(const addressbook::AddressBookBuilder& book) { device.writeAddressBook(book); }
   // An address book of one person, anna berg.
   void writeOnePersonBook() {
     addressbook::AddressBookBuilder book;
@@ -49,13 +49,7 @@ class SwitcherTest : public testing::Test {
                                        "test");
     return ui::encodePng(*image);
   }
-  void writeMask() {
-    auto bytes = png(8, 0xFF000000u);
-    std::FILE* file = std::fopen(device.hostPath(kMaskPath).c_str(), "wb");
-    ASSERT_TRUE(file);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-  }
+  void writeMask() { device.writeFile(kMaskPath, png(8, 0xFF000000u)); }
 
   host::Host& start(int orientation = 1) {
     host::Host& host = device.startHost();

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -32,14 +34,30 @@ fs::path DeviceFixture::hostPath(const std::string& devicePath) const {
   return path;
 }
 
+void DeviceFixture::writeFile(const std::string& devicePath, std::span<const std::uint8_t> bytes) const {
+  fs::path path = hostPath(devicePath);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) throw std::runtime_error("cannot write the fixture file " + path.string());
+}
+
 void DeviceFixture::writeSettings(const foundation::Dictionary& settings) const {
-  foundation::writePropertyListFile(hostPath(kSettings), *foundation::Value::dictionary(settings),
-                                    foundation::PlistFormat::Xml);
+  fs::path path = hostPath(kSettings);
+  if (!foundation::writePropertyListFile(path, *foundation::Value::dictionary(settings), foundation::PlistFormat::Xml)) {
+    throw std::runtime_error("cannot write the fixture settings " + path.string());
+  }
 }
 
 void DeviceFixture::writeFavourites(const foundation::Array& favourites) const {
-  foundation::writePropertyListFile(hostPath(kFavourites), *foundation::Value::array(favourites),
-                                    foundation::PlistFormat::Binary);
+  fs::path path = hostPath(kFavourites);
+  if (!foundation::writePropertyListFile(path, *foundation::Value::array(favourites), foundation::PlistFormat::Binary)) {
+    throw std::runtime_error("cannot write the fixture favourites " + path.string());
+  }
+}
+
+void DeviceFixture::writeAddressBook(const addressbook::AddressBookBuilder& book) const {
+  if (!book.write(root_)) throw std::runtime_error("cannot write the fixture address book under " + root_.string());
 }
 
 void DeviceFixture::removeSettings() const {

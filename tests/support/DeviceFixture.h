@@ -1,15 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 
+#include "addressbook/AddressBookBuilder.h"
 #include "foundation/PropertyList.h"
 #include "foundation/Value.h"
 #include "host/Host.h"
 
 // A temporary device root holding only the user's files, over the build's layer that holds the
-// extension's install, and a host on it.
+// extension's install, and a host on it. A file that cannot be written throws std::runtime_error naming
+// it, so that a broken fixture fails the test (or stops the fuzz target) instead of testing an empty
+// device.
 class DeviceFixture {
  public:
   DeviceFixture();
@@ -20,8 +25,10 @@ class DeviceFixture {
   const std::filesystem::path& root() const { return root_; }
   // The host path of a device path in the root (folders made on the way).
   std::filesystem::path hostPath(const std::string& devicePath) const;
+  void writeFile(const std::string& devicePath, std::span<const std::uint8_t> bytes) const;
   void writeSettings(const foundation::Dictionary& settings) const;
   void writeFavourites(const foundation::Array& favourites) const;
+  void writeAddressBook(const addressbook::AddressBookBuilder& book) const;
   void removeSettings() const;
 
   // Starts a host (loading the extension) on this root.
