@@ -3,7 +3,7 @@
 # `tapdeck-sim run` draws for the same moments, fan an avatar's options out on a click, and print the URL
 # of the phone option clicked next.
 #   xvfb_play_test.sh TAPDECK_SIM TAPDECK_MAKE_DEVICE
-# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick is missing or tapdeck-sim has no play window.
+# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick is missing, never for a failing tapdeck-sim.
 # On failure the screenshots and outputs are kept and their folder named.
 set -euo pipefail
 
@@ -27,9 +27,11 @@ for tool in "$import" "$compare" "$identify"; do
     exit $skipped
   fi
 done
-if ! "$sim" play --help >/dev/null 2>&1; then
-  echo "skipped: tapdeck-sim was built without its play window (SDL2)"
-  exit $skipped
+# The test is registered only when tapdeck-sim has its window: any failure here is a failure.
+if ! help=$("$sim" play --help 2>&1); then
+  echo "FAIL: tapdeck-sim play --help failed:"
+  echo "$help"
+  exit 1
 fi
 
 # Everything below must finish within this many seconds (a sanitizer build on a busy machine is slow).

@@ -113,6 +113,28 @@ TEST(ScreenFit, WindowPixelsBecomeScreenPoints) {
   EXPECT_EQ(empty.pointAt({10, 20}), Point(10, 20)) << "a window of no size divides by nothing";
 }
 
+// A window resized by a rotation or a device switch moves back onto the display.
+TEST(ScreenFit, WindowsAreKeptOnTheDisplay) {
+  struct Case {
+    const char* name;
+    Rect window;
+    Point kept;
+  };
+  const Rect usable{0, 30, 1920, 1050};
+  const Case cases[] = {
+      {"inside stays", {100, 100, 640, 900}, {100, 100}},
+      {"off the right edge moves left", {1500, 100, 1136, 640}, {784, 100}},
+      {"off the bottom moves up", {100, 600, 640, 1000}, {100, 80}},
+      {"above the usable top moves down", {100, 0, 640, 480}, {100, 30}},
+      {"off the left edge moves right", {-50, 100, 640, 480}, {0, 100}},
+      {"larger than the display: top-left corner kept on it", {500, 500, 2000, 1200}, {0, 30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(sim::ScreenFit::keptOnDisplay(c.window, usable), c.kept);
+  }
+}
+
 TEST_F(PlayFixture, AClickOnAnAvatarFansOutAndAClickOnAnOptionOpensItsURL) {
   auto row = slider();
   ASSERT_TRUE(row);
@@ -198,8 +220,10 @@ TEST_F(PlayFixture, KeysPresentRotateSwitchDevicesAndQuit) {
 
   session_->key('r');
   EXPECT_EQ(session_->screenSize(), Size(568, 320));
+  EXPECT_NE(out_.str().find("orientation: landscape\n"), std::string::npos) << out_.str();
   session_->key('r');
   EXPECT_EQ(session_->screenSize(), Size(320, 568));
+  EXPECT_NE(out_.str().find("orientation: portrait\n"), std::string::npos) << out_.str();
 
   session_->key('r');
   session_->key('3');

@@ -133,6 +133,7 @@ void PlaySession::key(char key) {
     case 'r':
       pointer_.reset();
       host_->rotate(host_->orientation() >= 3 ? 1 : 3);
+      say(host_->orientation() >= 3 ? "orientation: landscape" : "orientation: portrait");
       break;
     case '1':
       switchDevice("iphone4");

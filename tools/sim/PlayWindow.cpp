@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 #include <ostream>
 
@@ -40,6 +41,20 @@ bool isInvisible(const char* driver) {
   if (name != "offscreen" && name != "dummy") return false;
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   return !asked || name != asked;
+}
+
+// Whether a display may be reachable: one is named, a Wayland compositor's default socket exists, or the
+// user chose a video driver. Without any, SDL's drivers would each print their own complaint (about
+// XDG_RUNTIME_DIR, for one) before failing; the project's own message is clearer.
+bool mayHaveDisplay() {
+  auto named = [](const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+  };
+  if (named("SDL_VIDEODRIVER") || named("DISPLAY") || named("WAYLAND_DISPLAY")) return true;
+  if (!named("XDG_RUNTIME_DIR")) return false;
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) / "wayland-0", ec);
 }
 
 // The SDL objects of one window, released in order.
@@ -95,6 +110,21 @@ class Window {
     SDL_RenderPresent(renderer);
   }
 
+  // After a resize, moves the window back onto its display if it ran off it.
+  void keepOnDisplay() {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable) != 0) return;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &width, &height);
+    foundation::Point kept = ScreenFit::keptOnDisplay({double(x), double(y), double(width), double(height)},
+                                                      {double(usable.x), double(usable.y), double(usable.w), double(usable.h)});
+    if (kept.x != x || kept.y != y) SDL_SetWindowPosition(window, static_cast<int>(kept.x), static_cast<int>(kept.y));
+  }
+
   // A pointer position of an event, in screen points.
   foundation::Point pointAt(int x, int y, const foundation::Size& screenPoints) const {
     int width = 0;
@@ -122,6 +152,10 @@ int PlayWindow::run(const Options& options, std::ostream& out, std::ostream& err
 
   constexpr const char* kNoDisplay =
       "tapdeck-sim: cannot open a window: no display (DISPLAY or WAYLAND_DISPLAY must name one)";
+  if (!mayHaveDisplay()) {
+    err << kNoDisplay << "\n";
+    return kExitNoWindow;
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     err << kNoDisplay << ": " << SDL_GetError() << "\n";
     return kExitNoWindow;
@@ -190,6 +224,7 @@ int PlayWindow::run(const Options& options, std::ostream& out, std::ostream& err
       screen = shown;
       Window::preferredSize(screen, renderer.scale(), width, height);
       SDL_SetWindowSize(window.window, width, height);
+      window.keepOnDisplay();
       SDL_SetWindowTitle(window.window, ("Tapdeck - " + session.device()).c_str());
     }
     if (renderer.render(session.host().window(), session.host().now())) {

@@ -18,4 +18,13 @@ foundation::Point ScreenFit::pointAt(foundation::Point windowPixel) const {
   return {(windowPixel.x - area_.x()) / pixelsPerPoint_, (windowPixel.y - area_.y()) / pixelsPerPoint_};
 }
 
+foundation::Point ScreenFit::keptOnDisplay(foundation::Rect window, foundation::Rect usable) {
+  auto along = [](double at, double length, double start, double room) {
+    double last = start + room - length;
+    return std::max(start, std::min(at, last));
+  };
+  return {along(window.x(), window.width(), usable.x(), usable.width()),
+          along(window.y(), window.height(), usable.y(), usable.height())};
+}
+
 }  // namespace sim

@@ -17,6 +17,10 @@ class ScreenFit {
   // The screen point under a window pixel (points outside the screen are answered too).
   foundation::Point pointAt(foundation::Point windowPixel) const;
 
+  // Where a window should move so that it lies within the usable part of the display: as near as
+  // possible to where it is, its top-left corner kept on the display when the window is the larger.
+  static foundation::Point keptOnDisplay(foundation::Rect window, foundation::Rect usable);
+
  private:
   double pixelsPerPoint_ = 1;
   foundation::Rect area_;
