@@ -9,7 +9,7 @@ packages=(
   libpng-dev zlib1g-dev libjpeg62-turbo-dev liburiparser-dev
   libcairo2-dev libpango1.0-dev fonts-dejavu-core
   libcli11-dev nlohmann-json3-dev libssl-dev
-  libsdl2-dev
+  libsdl2-dev python3
   xvfb xdotool imagemagick
   clang libclang-rt-14-dev
 )
