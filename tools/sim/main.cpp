@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
   fs::path builtInLayer = buildFolder(TAPDECK_SIM_LAYER_FROM_BIN, TAPDECK_SIM_DEVICE_LAYER);
   std::string backup;
   std::string framesDir;
+  std::string recordFile;
   std::uint64_t seed = 0;
   bool bare = false;
 
@@ -83,9 +84,16 @@ int main(int argc, char** argv) {
   run->add_option("--frames", framesDir,
                   "Draw the whole run as numbered pictures (frame-00000.png ...) into this folder: one after each "
                   "command and one every 1/FPS s during a wait");
-  run->add_option("--fps", options.fps, "Frames a second for --frames")
+  run->add_option("--record", recordFile,
+                  "Record the whole run as one animated picture, a .webp or .gif file: one frame every 1/FPS s of "
+                  "virtual time during a wait and one after each command");
+  run->add_option("--fps", options.fps, "Frames a second for --frames and --record")
       ->check(CLI::Range(1, 1000))
       ->capture_default_str();
+  run->add_option("--record-scale", options.recordScale, "The recording's size in the device's pixels (0 to 1)")
+      ->check(CLI::Range(0.01, 1.0))
+      ->capture_default_str();
+  run->add_flag("--record-lossless", options.recordLossless, "A lossless WebP recording (lossy at quality 90 without)");
   run->add_flag("--bare", bare,
                 "Leave out the built-in layer beneath the root (the extension library and its images)");
   run->footer(kLanguage);
@@ -126,6 +134,7 @@ Exit status: 0, 2 when the device cannot be set up, 3 when no window can be open
   if (*seedOption) options.seed = seed;
   if (!backup.empty()) options.files.backup = backup;
   if (!framesDir.empty()) options.framesDir = framesDir;
+  if (!recordFile.empty()) options.recordFile = recordFile;
   if (!bare) options.files.builtInLayer = builtInLayer;
   return sim::RunCommand::run(options, std::cin, std::cout, std::cerr);
 }
