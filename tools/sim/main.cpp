@@ -113,7 +113,9 @@ int main(int argc, char** argv) {
 Mouse: a click touches (an avatar fans its options out, an option opens its URL); drag the contact row
 sideways to scroll it; drag an app card up (the row fades).
 Keys: space presents or dismisses the switcher, r rotates, 1 2 3 switch to the iphone4, iphone5 and ipad,
-q or Escape quits. Opened URLs and log lines are printed and shown in the window.
+v starts and stops a recording of the screen (written to tapdeck-NNN.webp in the current folder, the first
+free number), s writes a snapshot (tapdeck-NNN.png), q or Escape quits (writing a recording that runs).
+Opened URLs, log lines and the files written are printed and shown in the window.
 Exit status: 0, 2 when the device cannot be set up, 3 when no window can be opened (no display).)");
 #endif
 
