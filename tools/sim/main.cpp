@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   run->add_option("--fps", options.fps, "Frames a second for --frames and --record")
       ->check(CLI::Range(1, 1000))
       ->capture_default_str();
-  run->add_option("--record-scale", options.recordScale, "The recording's size in the device's pixels (0 to 1)")
+  run->add_option("--record-scale", options.recordScale, "The recording's size as a part of the device's pixels")
       ->check(CLI::Range(0.01, 1.0))
       ->capture_default_str();
   run->add_flag("--record-lossless", options.recordLossless, "A lossless WebP recording (lossy at quality 90 without)");
