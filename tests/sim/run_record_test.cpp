@@ -106,9 +106,9 @@ std::vector<std::uint32_t> asArgb(const std::vector<std::uint8_t>& rgba) {
 }  // namespace
 
 TEST_F(RecordFixture, ARecordingLastsTheVirtualTimeWithUnchangedFramesMerged) {
-  // present: one frame shown 1/10 s; wait 1: ten frames of 1/10 s (the row slides in, then stands
-  // still); tap: one; wait 0.5: five (the options fan out). 1.7 s in all.
-  const std::string scenario = "present\nwait 1\ntap contact 2\nwait 0.5\n";
+  // present: one frame shown 1/10 s; wait 0.6: six frames of 1/10 s (the row slides in, then stands
+  // still); tap: one; wait 0.4: four (the options fan out). 1.2 s in all.
+  const std::string scenario = "present\nwait 0.6\ntap contact 2\nwait 0.4\n";
   struct Case {
     const char* file;
     bool lossless;
@@ -127,7 +127,7 @@ TEST_F(RecordFixture, ARecordingLastsTheVirtualTimeWithUnchangedFramesMerged) {
 
     // What the recording must hold: the drawn frames, each run of equal ones as one.
     auto drawn = readFrames(*options.framesDir);
-    ASSERT_EQ(drawn.size(), 17u);
+    ASSERT_EQ(drawn.size(), 12u);
     std::vector<std::vector<std::uint32_t>> expected;
     std::vector<int> delays;
     for (const auto& frame : drawn) {
@@ -144,9 +144,9 @@ TEST_F(RecordFixture, ARecordingLastsTheVirtualTimeWithUnchangedFramesMerged) {
     EXPECT_EQ(animation.width, 640);
     EXPECT_EQ(animation.height, 1136);
     EXPECT_EQ(animation.delays, delays);
-    EXPECT_EQ(animation.totalTicks(), 17 * c.ticksPerFrame);
+    EXPECT_EQ(animation.totalTicks(), 12 * c.ticksPerFrame);
     EXPECT_NE(result.out.find("recording: " + options.recordFile->string() + " (" + std::to_string(delays.size()) +
-                              " frames, 1.70 s)\n"),
+                              " frames, 1.20 s)\n"),
               std::string::npos)
         << result.out;
     if (c.lossless) {
