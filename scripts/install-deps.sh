@@ -10,6 +10,7 @@ packages=(
   libcairo2-dev libpango1.0-dev fonts-dejavu-core
   libcli11-dev nlohmann-json3-dev libssl-dev
   libsdl2-dev python3
+  libwebp-dev libgif-dev libimagequant-dev
   xvfb xdotool imagemagick
   clang libclang-rt-14-dev
 )

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The play window on a virtual X server, driven like a user would: it must show, pixel for pixel, what
-# `tapdeck-sim run` draws for the same moments, fan an avatar's options out on a click, and print the URL
-# of the phone option clicked next.
+# `tapdeck-sim run` draws for the same moments, fan an avatar's options out on a click, write the same
+# picture as a snapshot on `s`, record on `v`, and print the URL of the phone option clicked next.
 #   xvfb_play_test.sh TAPDECK_SIM TAPDECK_MAKE_DEVICE
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick is missing, never for a failing tapdeck-sim.
 # On failure the screenshots and outputs are kept and their folder named.
@@ -151,6 +151,8 @@ unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 # Under AddressSanitizer, no leak check for the window: the session bus library SDL loads leaks a few
 # blocks, and its stacks (no frame pointers) cannot be told apart from others to suppress them. The play
 # session's own memory is checked without a window by tests_sim.
+# Snapshots and recordings go to the current folder.
+cd "$work"
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   "$sim" play --root "$work/root" --device "$device" >"$work/play.out" 2>"$work/play.err" &
 play_pid=$!
@@ -170,6 +172,22 @@ xdotool mousemove --window "$window" "$x" "$y" click 1
 # stayed would fail the match).
 wait_for_frame "$work/fanned.png"
 
+# The pointer rests on the window, which therefore has the keyboard: a snapshot of the settled fan-out
+# is the run's picture exactly (the window's toasts are not in it), and a recording starts.
+wait_for_line() {
+  until grep -qE -- "$1" "$work/play.out"; do
+    out_of_time && fail "play did not print a line like '$1'"
+    kill -0 "$play_pid" 2>/dev/null || fail "play ended early"
+    sleep 0.05
+  done
+}
+xdotool key s
+wait_for_line '^snapshot: .*/tapdeck-001\.png$'
+[ "$(differing_pixels "$work/tapdeck-001.png" "$work/fanned.png")" = 0 ] ||
+  fail "the snapshot is not the run's picture of the fan-out"
+xdotool key v
+wait_for_line '^recording: started'
+
 read -r x y < <(window_pixel "$option_tap")
 xdotool mousemove --window "$window" "$x" "$y" click 1
 until grep -qxF -- "$opened" "$work/play.out"; do
@@ -178,7 +196,10 @@ until grep -qxF -- "$opened" "$work/play.out"; do
   sleep 0.05
 done
 
-# The pointer rests on the window, which therefore has the keyboard.
+xdotool key v
+wait_for_line '^recording: .*/tapdeck-001\.webp \([0-9]+ frames, [0-9.]+ s\)$'
+"$identify" "$work/tapdeck-001.webp" >/dev/null 2>&1 || fail "the recording is no picture ImageMagick reads"
+
 xdotool key q
 while kill -0 "$play_pid" 2>/dev/null; do
   out_of_time && fail "play did not quit on q"

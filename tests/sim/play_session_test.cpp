@@ -2,9 +2,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
+#include "AnimationReader.h"
 #include "addressbook/AddressBookBuilder.h"
 #include "foundation/PropertyList.h"
 #include "host/ExtensionProbe.h"
@@ -42,7 +45,9 @@ class PlayFixture : public ::testing::Test {
     std::string error;
     setup_ = sim::DeviceSetup::create({root_, std::nullopt, TAPDECK_DEVICE_LAYER}, error);
     ASSERT_TRUE(setup_) << error;
-    session_ = std::make_unique<sim::PlaySession>(*setup_, "iphone5", out_);
+    saved_ = root_.string() + "-saved";
+    fs::create_directories(saved_);
+    session_ = std::make_unique<sim::PlaySession>(*setup_, "iphone5", out_, saved_);
     wait(1);
   }
   void TearDown() override {
@@ -50,6 +55,7 @@ class PlayFixture : public ::testing::Test {
     setup_.reset();
     std::error_code ec;
     fs::remove_all(root_, ec);
+    fs::remove_all(saved_, ec);
   }
 
   // Real time comes in steps of at most kLongestStep.
@@ -71,7 +77,16 @@ class PlayFixture : public ::testing::Test {
     }
   }
 
+  // The window's loop: real time in steps of a 60th of a second, a picture drawn after each.
+  void play(double seconds) {
+    for (int frame = 0; frame < std::lround(seconds * 60); ++frame) {
+      session_->advance(1.0 / 60);
+      ASSERT_TRUE(session_->draw());
+    }
+  }
+
   fs::path root_;
+  fs::path saved_;
   std::unique_ptr<sim::DeviceSetup> setup_;
   std::ostringstream out_;
   std::unique_ptr<sim::PlaySession> session_;
@@ -238,4 +253,48 @@ TEST_F(PlayFixture, KeysPresentRotateSwitchDevicesAndQuit) {
   EXPECT_FALSE(session_->wantsToQuit());
   session_->key(sim::PlaySession::kEscape);
   EXPECT_TRUE(session_->wantsToQuit());
+}
+
+TEST_F(PlayFixture, KeysRecordTheScreenAndWriteSnapshotsToTheFirstFreeNumbers) {
+  std::ofstream(saved_ / "tapdeck-001.webp") << "the user's own";
+  play(0.5);
+  session_->key('s');
+  fs::path snapshot = saved_ / "tapdeck-001.png";
+  EXPECT_NE(out_.str().find("snapshot: " + snapshot.string() + "\n"), std::string::npos) << out_.str();
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(snapshot.c_str());
+  EXPECT_EQ(cairo_image_surface_get_width(picture), 640);
+  EXPECT_EQ(cairo_image_surface_get_height(picture), 1136);
+  cairo_surface_destroy(picture);
+
+  // Recorded: a second of standing still, a tap and the options fanning out.
+  session_->key('v');
+  EXPECT_TRUE(session_->isRecording());
+  double started = session_->host().now();
+  play(1);
+  click(centreOf(*contactButton(*slider(), 2)));
+  play(1);
+  double stopped = session_->host().now();
+  session_->key('v');
+  EXPECT_FALSE(session_->isRecording());
+  fs::path recording = saved_ / "tapdeck-002.webp";
+  EXPECT_NE(out_.str().find("recording: " + recording.string() + " ("), std::string::npos) << out_.str();
+  std::ifstream own(saved_ / "tapdeck-001.webp");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(own), {}), "the user's own");
+
+  std::string error;
+  auto animation = readWebp(recording, error);
+  ASSERT_TRUE(animation) << error;
+  EXPECT_EQ(animation->width, 320);
+  EXPECT_EQ(animation->height, 568);
+  EXPECT_EQ(animation->totalTicks(), std::llround((stopped - started) * 1000)) << "the virtual clock's time";
+  EXPECT_GT(animation->frames.size(), 5u) << "the fan-out moves";
+  EXPECT_LT(animation->frames.size(), 60u) << "the still second is one frame";
+
+  // Quitting writes a recording that runs.
+  session_->key('v');
+  play(0.25);
+  session_->key('q');
+  EXPECT_TRUE(session_->wantsToQuit());
+  EXPECT_TRUE(fs::exists(saved_ / "tapdeck-003.webp"));
+  EXPECT_FALSE(fs::exists(saved_ / "tapdeck-002.png"));
 }

@@ -1,40 +1,44 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/Host.h"
 #include "render/Renderer.h"
+#include "tools/sim/record/FrameSink.h"
 
 namespace sim {
 
-// Writes the host's screen as numbered pictures into a folder (frame-00000.png, frame-00001.png ...),
-// one renderer for the whole run.
+// Draws the host's screen through a run and hands each picture to its sinks: one frame after each
+// command, shown for one frame interval (1/FPS s) so that a step that takes no virtual time can be
+// seen, and during a wait one frame every 1/FPS s of virtual time, shown for exactly the time it covers
+// (the last may be shorter), so that a wait of S seconds lasts S seconds when played.
 class FrameRecorder {
  public:
-  // A run writes at most this many frames.
+  // A run draws at most this many frames.
   static constexpr int kMaxFrames = 100'000;
 
-  FrameRecorder(std::filesystem::path folder, int framesPerSecond);
+  explicit FrameRecorder(int framesPerSecond);
 
-  // Makes the folder; answers an error message when it cannot be made.
-  std::optional<std::string> prepare();
-  // Draws the next frame; answers an error message when the file cannot be written.
+  // The sinks get every frame in the order they were added; they must outlive the recorder's use.
+  void addSink(FrameSink& sink);
+
+  // Draws a frame after a command; answers an error message when a sink cannot keep it.
   std::optional<std::string> record(host::Host& host);
-  // Advances the clock by `seconds` in steps of one frame (the last step may be shorter), drawing a
-  // frame after each step; a wait of no time still draws one.
+  // Advances the clock by `seconds` in steps of one frame, drawing a frame after each step; a wait of
+  // no time is drawn as a command.
   std::optional<std::string> advance(host::Host& host, double seconds);
 
   int framesPerSecond() const { return framesPerSecond_; }
-  int framesWritten() const { return framesWritten_; }
-  const std::filesystem::path& folder() const { return folder_; }
-  static std::string frameName(int index);
+  int framesDrawn() const { return framesDrawn_; }
 
  private:
-  std::filesystem::path folder_;
+  std::optional<std::string> draw(host::Host& host, double shownFor);
+
   int framesPerSecond_;
-  int framesWritten_ = 0;
+  int framesDrawn_ = 0;
+  std::vector<FrameSink*> sinks_;
   render::Renderer renderer_;
 };
 

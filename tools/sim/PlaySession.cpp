@@ -4,9 +4,12 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <numbers>
 
 #include "foundation/Log.h"
 #include "host/ExtensionProbe.h"
+#include "tools/sim/record/OutputFile.h"
 #include "ui/Application.h"
 
 namespace sim {
@@ -23,6 +26,29 @@ std::string number(double value) {
   return std::string(buffer.data(), end);
 }
 
+// The mark of a running recording: a red dot in the top right corner.
+void drawRecordingMark(cairo_surface_t* picture, double scale) {
+  cairo_t* cr = cairo_create(picture);
+  cairo_scale(cr, scale, scale);
+  double width = cairo_image_surface_get_width(picture) / scale;
+  cairo_arc(cr, width - 12, 12, 5, 0, 2 * std::numbers::pi);
+  cairo_set_source_rgba(cr, 0.9, 0.1, 0.1, 0.9);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+}
+
+std::string shown(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(file, ec);
+  return (ec ? file : full.lexically_normal()).string();
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
+  bytes->insert(bytes->end(), data, data + length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
 // A view's frame in the coordinates of its top ancestor (the window).
 Rect windowFrame(const ui::View& view) {
   Rect frame = view.frame();
@@ -33,13 +59,14 @@ Rect windowFrame(const ui::View& view) {
 
 }  // namespace
 
-PlaySession::PlaySession(DeviceSetup& setup, std::string device, std::ostream& out)
-    : setup_(setup), device_(std::move(device)), out_(out) {
+PlaySession::PlaySession(DeviceSetup& setup, std::string device, std::ostream& out, std::filesystem::path saveFolder)
+    : setup_(setup), device_(std::move(device)), out_(out), saveFolder_(std::move(saveFolder)) {
   foundation::Log::shared().setEcho(false);
   makeHost();
 }
 
 PlaySession::~PlaySession() {
+  if (recording_) stopRecording();
   pointer_.reset();
   host_.reset();
 }
@@ -144,8 +171,19 @@ void PlaySession::key(char key) {
     case '3':
       switchDevice("ipad");
       break;
+    case 'v':
+      if (recording_) {
+        stopRecording();
+      } else {
+        startRecording();
+      }
+      break;
+    case 's':
+      writeSnapshot();
+      break;
     case 'q':
     case kEscape:
+      if (recording_) stopRecording();
       quit_ = true;
       break;
     default:
@@ -167,6 +205,64 @@ void PlaySession::advance(double realSeconds) {
   realTime_ += step;
   host_->advance(step);
   printEvents();
+}
+
+cairo_surface_t* PlaySession::draw() {
+  if (!renderer_.render(host_->window(), host_->now())) return nullptr;
+  if (recording_) {
+    double now = host_->now();
+    // A new device's clock starts again from nothing.
+    double shownFor = std::max(0.0, now - recordedUntil_);
+    recordedUntil_ = now;
+    if (auto error = recording_->addFrame({renderer_.surface(), now, shownFor})) {
+      recording_.reset();
+      say("recording stopped: " + *error);
+    }
+  }
+  toasts_.draw(renderer_.surface(), renderer_.scale(), realTime_);
+  if (recording_) drawRecordingMark(renderer_.surface(), renderer_.scale());
+  return renderer_.surface();
+}
+
+void PlaySession::startRecording() {
+  std::string error;
+  recording_ = AnimationRecording::create("tapdeck.webp", {}, error);
+  if (!recording_) {
+    say("cannot record: " + error);
+    return;
+  }
+  recordedUntil_ = host_->now();
+  out_ << "recording: started (v stops it)\n";
+}
+
+void PlaySession::stopRecording() {
+  std::unique_ptr<AnimationRecording> recording = std::move(recording_);
+  std::vector<std::uint8_t> bytes;
+  if (auto error = recording->finish(bytes)) {
+    say("no recording written: " + *error);
+    return;
+  }
+  std::string error;
+  auto file = OutputFile::writeNumbered(saveFolder_, "tapdeck", ".webp", bytes, error);
+  if (!file) {
+    say("no recording written: " + error);
+    return;
+  }
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.2f", recording->secondsStored());
+  say("recording: " + shown(*file) + " (" + std::to_string(recording->framesStored()) + " frames, " + seconds + " s)");
+}
+
+void PlaySession::writeSnapshot() {
+  std::vector<std::uint8_t> bytes;
+  if (!renderer_.render(host_->window(), host_->now()) ||
+      cairo_surface_write_to_png_stream(renderer_.surface(), appendBytes, &bytes) != CAIRO_STATUS_SUCCESS) {
+    say("no snapshot: cannot draw the screen");
+    return;
+  }
+  std::string error;
+  auto file = OutputFile::writeNumbered(saveFolder_, "tapdeck", ".png", bytes, error);
+  say(file ? "snapshot: " + shown(*file) : "no snapshot: " + error);
 }
 
 void PlaySession::say(const std::string& line) {

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <cairo.h>
+
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "host/Host.h"
+#include "render/Renderer.h"
 #include "tools/sim/DeviceSetup.h"
 #include "tools/sim/Toasts.h"
+#include "tools/sim/record/AnimationRecording.h"
 #include "ui/ScrollView.h"
 
 namespace sim {
@@ -16,6 +21,10 @@ namespace sim {
 // points become touches, row scrolls and card drags; keys present, rotate, switch devices and quit.
 // The virtual clock moves by the real time given to advance(). Opened URLs and log lines are printed
 // ("open: URL", "log: TEXT", and "tap: X Y -> WHAT" for touches) and shown as toasts.
+//
+// Recordings and snapshots hold the device's screen as the window shows it, without the window's own
+// marks (toasts, the recording dot): the same pictures `run` draws. A recording's frames are the
+// pictures drawn for the window, each shown for the virtual time that passed since the one before.
 class PlaySession {
  public:
   // A pointer that moves farther than this (in points) before it is lifted is a drag, not a touch.
@@ -23,8 +32,9 @@ class PlaySession {
   // A longer real-time gap (the process was stopped, the window was being moved) moves the clock this much.
   static constexpr double kLongestStep = 0.25;
 
-  // Starts the host on the device and presents the switcher.
-  PlaySession(DeviceSetup& setup, std::string device, std::ostream& out);
+  // Starts the host on the device and presents the switcher. Recordings and snapshots are written
+  // into `saveFolder`.
+  PlaySession(DeviceSetup& setup, std::string device, std::ostream& out, std::filesystem::path saveFolder = ".");
   ~PlaySession();
   PlaySession(const PlaySession&) = delete;
   PlaySession& operator=(const PlaySession&) = delete;
@@ -39,11 +49,20 @@ class PlaySession {
   void pointerDown(const foundation::Point& point);
   void pointerMove(const foundation::Point& point);
   void pointerUp(const foundation::Point& point);
-  // ' ' presents or dismisses, 'r' rotates, '1' '2' '3' switch to the iphone4, iphone5 and ipad, 'q'
-  // and kEscape quit; other keys do nothing.
+  // ' ' presents or dismisses, 'r' rotates, '1' '2' '3' switch to the iphone4, iphone5 and ipad, 'v'
+  // starts or stops a recording (written to the first free tapdeck-NNN.webp when it stops), 's' writes
+  // a snapshot (tapdeck-NNN.png), 'q' and kEscape quit (writing a recording that is running); other
+  // keys do nothing.
   static constexpr char kEscape = '\x1b';
   void key(char key);
   void advance(double realSeconds);
+
+  // Draws the window's picture (the screen, the toasts, a red dot while recording) at scale() pixels a
+  // point, and adds the screen to the recording when one runs. Null when the screen cannot be drawn;
+  // the picture lives until the next call.
+  cairo_surface_t* draw();
+  double scale() const { return renderer_.scale(); }
+  bool isRecording() const { return recording_ != nullptr; }
 
   // Seconds of real time given to advance() so far (toasts are timed by it).
   double realTime() const { return realTime_; }
@@ -59,11 +78,19 @@ class PlaySession {
   std::shared_ptr<ui::ScrollView> slider();
   void printEvents();
   void say(const std::string& line);
+  void startRecording();
+  void stopRecording();
+  void writeSnapshot();
 
   DeviceSetup& setup_;
   std::string device_;
   std::ostream& out_;
+  std::filesystem::path saveFolder_;
   std::unique_ptr<host::Host> host_;
+  render::Renderer renderer_;
+  std::unique_ptr<AnimationRecording> recording_;
+  // The virtual clock at the recording's last frame.
+  double recordedUntil_ = 0;
   bool presented_ = false;
   bool quit_ = false;
   double realTime_ = 0;

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <ostream>
 
-#include "render/Renderer.h"
 #include "tools/sim/DeviceSetup.h"
 #include "tools/sim/PlaySession.h"
 #include "tools/sim/ScreenFit.h"
@@ -27,6 +26,8 @@ std::optional<char> keyOf(SDL_Keycode code) {
     case SDLK_1: return '1';
     case SDLK_2: return '2';
     case SDLK_3: return '3';
+    case SDLK_v: return 'v';
+    case SDLK_s: return 's';
     case SDLK_q: return 'q';
     case SDLK_ESCAPE: return PlaySession::kEscape;
     default: return std::nullopt;
@@ -166,12 +167,11 @@ int PlayWindow::run(const Options& options, std::ostream& out, std::ostream& err
     return kExitNoWindow;
   }
   PlaySession session(*setup, options.device, out);
-  render::Renderer renderer;
 
   foundation::Size screen = session.screenSize();
   int width = 0;
   int height = 0;
-  Window::preferredSize(screen, renderer.scale(), width, height);
+  Window::preferredSize(screen, session.scale(), width, height);
   window.window = SDL_CreateWindow(("Tapdeck - " + session.device()).c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
   if (window.window) window.renderer = SDL_CreateRenderer(window.window, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -181,7 +181,7 @@ int PlayWindow::run(const Options& options, std::ostream& out, std::ostream& err
     return kExitNoWindow;
   }
   out << "play: click a contact, drag the row or an app card up; space presents or dismisses, r rotates, "
-         "1 2 3 switch devices, q quits\n";
+         "1 2 3 switch devices, v records, s snapshots, q quits\n";
   out.flush();
 
   bool pointerHeld = false;
@@ -222,14 +222,13 @@ int PlayWindow::run(const Options& options, std::ostream& out, std::ostream& err
     foundation::Size shown = session.screenSize();
     if (shown != screen) {
       screen = shown;
-      Window::preferredSize(screen, renderer.scale(), width, height);
+      Window::preferredSize(screen, session.scale(), width, height);
       SDL_SetWindowSize(window.window, width, height);
       window.keepOnDisplay();
       SDL_SetWindowTitle(window.window, ("Tapdeck - " + session.device()).c_str());
     }
-    if (renderer.render(session.host().window(), session.host().now())) {
-      session.toasts().draw(renderer.surface(), renderer.scale(), session.realTime());
-      if (!window.uploadPicture(renderer.surface())) {
+    if (cairo_surface_t* picture = session.draw()) {
+      if (!window.uploadPicture(picture)) {
         err << "tapdeck-sim: cannot show the picture: " << SDL_GetError() << "\n";
         return kExitNoWindow;
       }

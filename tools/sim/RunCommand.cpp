@@ -7,14 +7,12 @@
 
 #include "foundation/Random.h"
 #include "tools/sim/DeviceSetup.h"
-#include "tools/sim/FrameRecorder.h"
 #include "tools/sim/ScenarioParser.h"
 #include "tools/sim/Simulator.h"
 #include "tools/sim/Tour.h"
+#include "tools/sim/record/FrameOutputs.h"
 
 namespace sim {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -61,31 +59,27 @@ int RunCommand::run(const Options& options, std::istream& in, std::ostream& out,
     foundation::unseedRandom();
   }
 
-  std::optional<FrameRecorder> frames;
-  if (options.framesDir) {
-    frames.emplace(*options.framesDir, options.fps);
-    if (auto framesError = frames->prepare()) {
-      err << "tapdeck-sim: " << *framesError << "\n";
-      return kExitScenarioError;
-    }
+  FrameOutputs pictures;
+  if (auto picturesError = pictures.prepare({options.framesDir, options.recordFile,
+                                             {options.recordScale, options.recordLossless}, options.fps})) {
+    err << "tapdeck-sim: " << *picturesError << "\n";
+    return kExitScenarioError;
   }
 
   std::optional<ScenarioError> error;
   {
-    Simulator simulator(*setup, {options.device, options.outDir, frames ? &*frames : nullptr}, out);
+    Simulator simulator(*setup, {options.device, options.outDir, pictures.recorder()}, out);
     error = simulator.run(parsed.commands);
   }
-  if (frames) {
-    std::error_code ec;
-    out << "frames: " << frames->framesWritten() << " in " << fs::absolute(frames->folder(), ec).string() << "\n";
-  }
+  auto picturesError = pictures.finish(out);
   if (!error) error = parsed.error;
   out.flush();
+  if (picturesError) err << "tapdeck-sim: " << *picturesError << "\n";
   if (error) {
     err << ScenarioParser::format(name, *error) << "\n";
     return kExitScenarioError;
   }
-  return kExitOk;
+  return picturesError ? kExitScenarioError : kExitOk;
 }
 
 }  // namespace sim

@@ -23,6 +23,11 @@ class RunCommand {
     std::filesystem::path outDir = ".";
     // When set, the whole run is drawn as numbered frames into this folder, `fps` frames a second.
     std::optional<std::filesystem::path> framesDir;
+    // When set, the whole run is recorded into this .webp or .gif file, `fps` frames a second, at
+    // `recordScale` times the device's pixels.
+    std::optional<std::filesystem::path> recordFile;
+    double recordScale = 0.5;
+    bool recordLossless = false;
     int fps = 30;
   };
 

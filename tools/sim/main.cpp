@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
   fs::path builtInLayer = buildFolder(TAPDECK_SIM_LAYER_FROM_BIN, TAPDECK_SIM_DEVICE_LAYER);
   std::string backup;
   std::string framesDir;
+  std::string recordFile;
   std::uint64_t seed = 0;
   bool bare = false;
 
@@ -83,9 +84,16 @@ int main(int argc, char** argv) {
   run->add_option("--frames", framesDir,
                   "Draw the whole run as numbered pictures (frame-00000.png ...) into this folder: one after each "
                   "command and one every 1/FPS s during a wait");
-  run->add_option("--fps", options.fps, "Frames a second for --frames")
+  run->add_option("--record", recordFile,
+                  "Record the whole run as one animated picture, a .webp or .gif file: one frame every 1/FPS s of "
+                  "virtual time during a wait and one after each command");
+  run->add_option("--fps", options.fps, "Frames a second for --frames and --record")
       ->check(CLI::Range(1, 1000))
       ->capture_default_str();
+  run->add_option("--record-scale", options.recordScale, "The recording's size as a part of the device's pixels")
+      ->check(CLI::Range(0.01, 1.0))
+      ->capture_default_str();
+  run->add_flag("--record-lossless", options.recordLossless, "A lossless WebP recording (lossy at quality 90 without)");
   run->add_flag("--bare", bare,
                 "Leave out the built-in layer beneath the root (the extension library and its images)");
   run->footer(kLanguage);
@@ -105,7 +113,9 @@ int main(int argc, char** argv) {
 Mouse: a click touches (an avatar fans its options out, an option opens its URL); drag the contact row
 sideways to scroll it; drag an app card up (the row fades).
 Keys: space presents or dismisses the switcher, r rotates, 1 2 3 switch to the iphone4, iphone5 and ipad,
-q or Escape quits. Opened URLs and log lines are printed and shown in the window.
+v starts and stops a recording of the screen (written to tapdeck-NNN.webp in the current folder, the first
+free number), s writes a snapshot (tapdeck-NNN.png), q or Escape quits (writing a recording that runs).
+Opened URLs, log lines and the files written are printed and shown in the window.
 Exit status: 0, 2 when the device cannot be set up, 3 when no window can be opened (no display).)");
 #endif
 
@@ -126,6 +136,7 @@ Exit status: 0, 2 when the device cannot be set up, 3 when no window can be open
   if (*seedOption) options.seed = seed;
   if (!backup.empty()) options.files.backup = backup;
   if (!framesDir.empty()) options.framesDir = framesDir;
+  if (!recordFile.empty()) options.recordFile = recordFile;
   if (!bare) options.files.builtInLayer = builtInLayer;
   return sim::RunCommand::run(options, std::cin, std::cout, std::cerr);
 }

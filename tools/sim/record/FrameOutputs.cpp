@@ -1,0 +1,64 @@
+#include "tools/sim/record/FrameOutputs.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "tools/sim/record/OutputFile.h"
+
+namespace sim {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path shownPath(const fs::path& path) {
+  std::error_code ec;
+  fs::path full = fs::absolute(path, ec);
+  return ec ? path : full.lexically_normal();
+}
+
+}  // namespace
+
+std::optional<std::string> FrameOutputs::prepare(const Options& options) {
+  if (options.recordFile) {
+    std::string error;
+    recording_ = AnimationRecording::create(*options.recordFile, options.recording, error);
+    if (!recording_) return error;
+    recordFile_ = *options.recordFile;
+    // Found out now rather than after a long run.
+    std::error_code ec;
+    if (fs::is_directory(recordFile_, ec)) return "cannot write the recording " + recordFile_.string() + ": it is a folder";
+    fs::path folder = recordFile_.has_parent_path() ? recordFile_.parent_path() : fs::path(".");
+    fs::create_directories(folder, ec);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+      return "cannot write the recording " + recordFile_.string() + ": " + std::strerror(errno);
+    }
+  }
+  if (options.framesFolder) {
+    frames_.emplace(*options.framesFolder);
+    if (auto error = frames_->prepare()) return error;
+  }
+  if (!frames_ && !recording_) return std::nullopt;
+  recorder_.emplace(options.framesPerSecond);
+  if (frames_) recorder_->addSink(*frames_);
+  if (recording_) recorder_->addSink(*recording_);
+  return std::nullopt;
+}
+
+std::optional<std::string> FrameOutputs::finish(std::ostream& out) {
+  if (frames_) out << "frames: " << frames_->framesWritten() << " in " << shownPath(frames_->folder()).string() << "\n";
+  if (!recording_) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  if (auto error = recording_->finish(bytes)) return "no recording written to " + recordFile_.string() + ": " + *error;
+  if (auto error = OutputFile::replace(recordFile_, bytes)) return error;
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.2f", recording_->secondsStored());
+  out << "recording: " << shownPath(recordFile_).string() << " (" << recording_->framesStored() << " frames, "
+      << seconds << " s)\n";
+  return std::nullopt;
+}
+
+}  // namespace sim

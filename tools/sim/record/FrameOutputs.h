@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "tools/sim/FrameRecorder.h"
+#include "tools/sim/record/AnimationRecording.h"
+#include "tools/sim/record/PngFrameFolder.h"
+
+namespace sim {
+
+// The pictures one run draws as it goes: numbered PNG frames in a folder, an animated recording, or
+// both, from one FrameRecorder. Give recorder() to the Simulator, run, then finish().
+class FrameOutputs {
+ public:
+  struct Options {
+    std::optional<std::filesystem::path> framesFolder;
+    // A .webp or .gif file.
+    std::optional<std::filesystem::path> recordFile;
+    AnimationRecording::Options recording;
+    int framesPerSecond = 30;
+  };
+
+  // Makes the frames folder and checks the recording's file name and options before anything runs.
+  // Answers an error message.
+  std::optional<std::string> prepare(const Options& options);
+  // Null when nothing is to be drawn.
+  FrameRecorder* recorder() { return recorder_ ? &*recorder_ : nullptr; }
+  // Writes the recording (also after a run that stopped at an error: it shows how far it got) and prints
+  // "frames: N in FOLDER" and "recording: FILE (N frames, S s)". Answers an error message.
+  std::optional<std::string> finish(std::ostream& out);
+
+ private:
+  std::optional<PngFrameFolder> frames_;
+  std::unique_ptr<AnimationRecording> recording_;
+  std::filesystem::path recordFile_;
+  std::optional<FrameRecorder> recorder_;
+};
+
+}  // namespace sim
