@@ -68,10 +68,10 @@ RunResult runScenario(const std::string& scenario, const fs::path& root, const f
   options.framesDir = std::move(framesDir);
   options.fps = fps;
   options.scenario = "-";
-  options.files.root = root;
-  options.files.backup = std::move(backup);
-  options.outDir = outDir;
-  options.files.builtInLayer = TAPDECK_DEVICE_LAYER;
+  options.session.files.root = root;
+  options.session.files.backup = std::move(backup);
+  options.session.outDir = outDir;
+  options.session.files.builtInLayer = TAPDECK_DEVICE_LAYER;
   std::istringstream in(scenario);
   std::ostringstream out;
   std::ostringstream err;
