@@ -338,14 +338,7 @@ std::optional<std::string> Simulator::tapContact(long tag) {
   auto slider = probe::slider(host());
   if (!slider) return noSlider();
   for (const RowContact& contact : contactsOf(*slider)) {
-    if (contact.button->tag() != tag) continue;
-    foundation::Point centre = probe::windowCenter(*contact.button);
-    if (!host().window().bounds().contains(centre)) {
-      return "contact tag " + std::to_string(tag) + " is off-screen: its centre is at " + number(centre.x) + " " +
-             number(centre.y) + " (scroll first)";
-    }
-    tapAt(centre);
-    return std::nullopt;
+    if (contact.button->tag() == tag) return tapRowContact(contact.button, contact.name);
   }
   return "no contact with tag " + std::to_string(tag) + " in the slider";
 }
@@ -366,10 +359,17 @@ std::optional<std::string> Simulator::tapContactNamed(const std::string& name) {
     return std::to_string(named.size()) + " contacts named " + jsonQuoted(name) + " (tags " + tags +
            "): tap one by its tag (" + namesShown(contacts) + ")";
   }
-  foundation::Point centre = probe::windowCenter(*named.front()->button);
+  return tapRowContact(named.front()->button, named.front()->name);
+}
+
+// A touch at the avatar's centre, which must lie in the window: a contact moved or scrolled out of
+// sight is an error rather than a touch that hits nothing.
+std::optional<std::string> Simulator::tapRowContact(const ui::ViewPtr& button, const std::optional<std::string>& name) {
+  foundation::Point centre = probe::windowCenter(*button);
   if (!host().window().bounds().contains(centre)) {
-    return "contact " + jsonQuoted(name) + " (tag " + std::to_string(named.front()->button->tag()) +
-           ") is off-screen: its centre is at " + number(centre.x) + " " + number(centre.y) + " (scroll first)";
+    std::string tag = "tag " + std::to_string(button->tag());
+    return "contact " + (name ? jsonQuoted(*name) + " (" + tag + ")" : tag) + " is off-screen: its centre is at " +
+           number(centre.x) + " " + number(centre.y) + " (scroll first)";
   }
   tapAt(centre);
   return std::nullopt;

@@ -64,6 +64,7 @@ class Simulator {
   std::string noSlider();
   std::optional<std::string> tapContact(long tag);
   std::optional<std::string> tapContactNamed(const std::string& name);
+  std::optional<std::string> tapRowContact(const ui::ViewPtr& button, const std::optional<std::string>& name);
   std::optional<std::string> tapOption(long number);
   std::optional<std::string> tapOptionNamed(const std::string& action);
   void tapAt(const foundation::Point& point);
