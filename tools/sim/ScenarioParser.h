@@ -42,7 +42,7 @@ struct Command {
     ExpectOpen,       // text: the URL
     ExpectNoOpen,
     ExpectLog,        // text: the log line
-    ExpectState,      // path, compare, expected
+    ExpectState,      // text: the path as written; path, compare, expected
     ExpectSnapshot,   // text: the reference picture; x: the most pixels that may differ, in per cent
   };
 
