@@ -100,5 +100,11 @@ int main(int argc, char** argv) {
                     "tap contact 2 # fold back\nscroll 120\nset contactSize 80.6\nset labelColor \"2\"\n"
                     "unset isActive\nsettings garbage\nsettings none\ndrag-card 14\nscroll-cards 30\n"
                     "orientation landscape\nnew-root\ntap 10 20\nstate\ndismiss cell-first\nsnapshot a.png\n"));
+  writeSeed(corpus / "fuzz_scenario", "expectations.txt",
+            bytesOf("present\nwait idle\ntap contact \"Ana Lucía\"\ntap option call\nexpect open tel://5550142\n"
+                    "expect no-open\nexpect log \"[-] Tapdeck : TapdeckView added.\"\n"
+                    "expect sliders[-1].subviews[2].center[0] ~= 32.5\nexpect log.length >= 1\n"
+                    "expect container.frame[1] != null\nexpect device.name == \"iphone5\"\n"
+                    "expect snapshot pictures/row.png 0.5\n"));
   return 0;
 }

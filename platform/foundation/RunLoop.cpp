@@ -51,6 +51,14 @@ void RunLoop::unschedule(const Timer* timer) {
   std::erase_if(timers_, [timer](const Entry& entry) { return entry.timer.get() == timer; });
 }
 
+std::optional<double> RunLoop::nextFireDate() const {
+  std::optional<double> earliest;
+  for (const Entry& entry : timers_) {
+    if (!earliest || entry.timer->fireDate() < *earliest) earliest = entry.timer->fireDate();
+  }
+  return earliest;
+}
+
 void RunLoop::addObserver(Observer observer) { observers_.push_back(std::move(observer)); }
 
 void RunLoop::reset() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The main run loop and its virtual clock. Time moves only when advanced: tests, scenarios and the
@@ -33,6 +34,8 @@ class RunLoop {
   void schedule(std::shared_ptr<Timer> timer);
   void unschedule(const Timer* timer);
   std::size_t scheduledCount() const { return timers_.size(); }
+  // The earliest fire date among the scheduled timers, or nothing.
+  std::optional<double> nextFireDate() const;
 
   using Observer = std::function<void(double now)>;
   void addObserver(Observer observer);

@@ -158,6 +158,25 @@ bool Animator::isAnimating(const View& view, double now, bool* allowsInteraction
   return animating;
 }
 
+std::optional<double> Animator::refusesTouchesUntil(const View& view, double now) const {
+  std::optional<double> until;
+  for (const Record& record : records_) {
+    double end = record.start + record.delay + record.duration;
+    if (record.view.get() != &view || now >= end || (record.options & kAnimationOptionAllowUserInteraction)) continue;
+    if (!until || end > *until) until = end;
+  }
+  return until;
+}
+
+std::optional<double> Animator::nextEnd() const {
+  std::optional<double> earliest;
+  for (const Record& record : records_) {
+    double end = record.start + record.delay + record.duration;
+    if (!earliest || end < *earliest) earliest = end;
+  }
+  return earliest;
+}
+
 void Animator::finish(Record& record, bool finished) {
   if (!record.group) return;
   auto group = std::move(record.group);

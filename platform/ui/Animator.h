@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -40,6 +41,11 @@ class Animator {
   // The value shown at a moment, given the model value.
   AnimatedValue shown(const View& view, AnimatedProperty property, const AnimatedValue& model, double now) const;
   bool isAnimating(const View& view, double now, bool* allowsInteraction) const;
+  // The end of the last running animation of the view that was started without the allow-interaction
+  // option (until then the view takes no touches), or nothing when none runs.
+  std::optional<double> refusesTouchesUntil(const View& view, double now) const;
+  // The earliest end among the animations not yet collected (it may have passed), or nothing.
+  std::optional<double> nextEnd() const;
 
   // Ends the animations that are over by this time, running their completions.
   void collect(double now);

@@ -162,12 +162,16 @@ Point View::convertToRoot(const Point& point) const {
   return p;
 }
 
-View* View::hitTest(const Point& point, double now) {
+View* View::hitTest(const Point& point, double now) { return findTouched(point, now, true); }
+
+View* View::hitTestIgnoringAnimations(const Point& point, double now) { return findTouched(point, now, false); }
+
+View* View::findTouched(const Point& point, double now, bool animationsRefuse) {
   if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01) return nullptr;
   // The bounds first: of a long row of subviews, most are missed, and that is cheaper to tell.
   if (!bounds().contains(point)) return nullptr;
   bool allows = false;
-  if (isAnimating(now, &allows) && !allows) return nullptr;
+  if (animationsRefuse && isAnimating(now, &allows) && !allows) return nullptr;
   const std::deque<ViewPtr>& subviews = subviewList();
   if (subviews.size() >= kIndexedSubviews && !subviewIndex_) {
     subviewIndex_ = std::make_unique<SubviewIndex>(subviews);
@@ -175,12 +179,12 @@ View* View::hitTest(const Point& point, double now) {
   std::vector<View*> candidates;
   if (subviewIndex_ && subviewIndex_->candidatesAt(point.x, candidates)) {
     for (View* child : candidates) {
-      if (View* hit = child->hitTest(convertToSubview(point, *child), now)) return hit;
+      if (View* hit = child->findTouched(convertToSubview(point, *child), now, animationsRefuse)) return hit;
     }
     return this;
   }
   for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
-    if (View* hit = (*it)->hitTest(convertToSubview(point, **it), now)) return hit;
+    if (View* hit = (*it)->findTouched(convertToSubview(point, **it), now, animationsRefuse)) return hit;
   }
   return this;
 }

@@ -83,6 +83,9 @@ class View : public rt::Object {
   // view's bounds misses it and its subviews; topmost subviews are tried first. A view with many
   // subviews keeps them indexed by position, so a touch costs about the same on a row of any length.
   View* hitTest(const foundation::Point& point, double now);
+  // The view a touch would reach if nothing were moving: hitTest with running animations refusing
+  // nothing. Tools use it to tell why a touch missed what it aimed at.
+  View* hitTestIgnoringAnimations(const foundation::Point& point, double now);
   // Converts a point of this view's coordinate space into a subview's (model geometry).
   foundation::Point convertToSubview(const foundation::Point& point, const View& subview) const;
   // Converts a point of this view's coordinate space into the coordinate space of its top ancestor.
@@ -113,6 +116,7 @@ class View : public rt::Object {
   std::unique_ptr<SubviewIndex> subviewIndex_;  // made by the first hit test among many subviews
 
   void tellSuperviewMoved() const;
+  View* findTouched(const foundation::Point& point, double now, bool animationsRefuse);
 
  protected:
   // For subclasses whose bounds origin is their own (the scroll view's content offset).

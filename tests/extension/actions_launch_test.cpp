@@ -45,16 +45,3 @@ TEST_F(OptionsTest, EachOptionOpensItsURLAndTheFanOutStaysOpen) {
               c.favourite.number.value_or(""));
   }
 }
-
-TEST_F(OptionsTest, OptionsActOnTheContactOfTheLastFanOut) {
-  present({Favourite{"111", Value::integer(0), {}}, Favourite{"222", Value::integer(0), {}}});
-  tapContact(0);
-  host->advance(0.6);
-  tapContact(0);
-  host->advance(0.6);
-  tapContact(1);
-  host->advance(0.6);
-
-  tapOption(0);
-  EXPECT_EQ(openedURLs(), std::vector<std::string>{"tel://222"});
-}

@@ -1,9 +1,9 @@
 // The switcher hooks through the host: activation, where the slider and the card container go and
-// how fast, fading while a card is dragged, a new root view controller, dismissal and the log.
+// how fast, fading while a card is dragged, a new root view controller and dismissal. The log lines
+// are checked by tests/scenarios/log-lines.scenario.
 #include <cmath>
 #include <limits>
 
-#include "foundation/Log.h"
 #include "switcher_fixture.h"
 
 using foundation::Value;
@@ -13,12 +13,6 @@ namespace {
 constexpr double kSliderStartY = -60;
 constexpr double kHiddenY = -80;
 constexpr double kShownY = 53;
-
-std::vector<std::string> logTexts() {
-  std::vector<std::string> texts;
-  for (const auto& line : foundation::Log::shared().lines()) texts.push_back(line.text);
-  return texts;
-}
 
 }  // namespace
 
@@ -219,22 +213,4 @@ TEST_F(SwitcherTest, HidingTakesThreeTenthsOfASecond) {
   host.advance(0.16);
   EXPECT_FALSE(slider->isAnimating(host.now()));
   EXPECT_EQ(slider->shownCenter(host.now()).y, kHiddenY);
-}
-
-TEST_F(SwitcherTest, LogsExactlyTwoKindsOfLine) {
-  const std::string added = "[-] Tapdeck : TapdeckView added.";
-  const std::string removed = "[-] Tapdeck : Items removed.";
-  writeFavouritesOfOnePerson(2);
-  host::Host& host = start();
-  EXPECT_EQ(logTexts(), std::vector<std::string>({added}));
-  host.present();
-  host.dragCard(20);
-  host.dismiss();
-  EXPECT_EQ(logTexts(), std::vector<std::string>({added, removed}));
-
-  device.writeSettings({{"isActive", Value::boolean(false)}});
-  host.present();
-  host.dismiss();
-  host.newRootViewController();
-  EXPECT_EQ(logTexts(), std::vector<std::string>({added, removed, removed, added}));
 }

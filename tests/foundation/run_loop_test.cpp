@@ -200,6 +200,18 @@ TEST_F(RunLoopTest, ARepeatingTimerFiresEachIntervalUntilInvalidated) {
   EXPECT_EQ(3u, firings.size());
 }
 
+TEST_F(RunLoopTest, TellsTheEarliestFireDate) {
+  EXPECT_EQ(std::nullopt, RunLoop::main().nextFireDate());
+  rt::Id target = makeTarget("Early");
+  auto late = Timer::scheduledTimer(0.5, target, tickSelector, nullptr, false);
+  auto early = Timer::scheduledTimer(0.2, target, tickSelector, nullptr, false);
+  EXPECT_EQ(std::optional(0.2), RunLoop::main().nextFireDate());
+  early->invalidate();
+  EXPECT_EQ(std::optional(0.5), RunLoop::main().nextFireDate());
+  RunLoop::main().advance(1);
+  EXPECT_EQ(std::nullopt, RunLoop::main().nextFireDate());
+}
+
 TEST_F(RunLoopTest, ResetForgetsTimersAndRewindsTheClock) {
   rt::Id target = makeTarget("Forgotten");
   auto timer = Timer::scheduledTimer(0.1, target, tickSelector, nullptr, false);

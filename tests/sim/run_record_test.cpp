@@ -51,9 +51,9 @@ class RecordFixture : public ::testing::Test {
   };
   Run run(const std::string& scenario, sim::RunCommand::Options options) {
     options.scenario = "-";
-    options.files.root = root();
-    options.files.builtInLayer = TAPDECK_DEVICE_LAYER;
-    options.outDir = folder_;
+    options.session.files.root = root();
+    options.session.files.builtInLayer = TAPDECK_DEVICE_LAYER;
+    options.session.outDir = folder_;
     std::istringstream in(scenario);
     std::ostringstream out;
     std::ostringstream err;

@@ -15,6 +15,7 @@
 #include "foundation/PropertyList.h"
 #include "tools/sim/DeviceSetup.h"
 #include "tools/sim/RunCommand.h"
+#include "sim_files.h"
 
 namespace fs = std::filesystem;
 using foundation::Value;
@@ -25,35 +26,6 @@ namespace {
 constexpr const char* kPreferences = "User/Library/Preferences";
 constexpr const char* kFavouritesFile = "com.apple.mobilephone.speeddial.plist";
 constexpr const char* kSettingsFile = "com.orlendt.tapdeck.plist";
-
-class TempFolder {
- public:
-  TempFolder() {
-    static std::atomic<int> counter{0};
-    path_ = fs::temp_directory_path() / ("tapdeck-sim-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-void writeText(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string readText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 struct RunResult {
   int status = -1;
@@ -68,10 +40,10 @@ RunResult runScenario(const std::string& scenario, const fs::path& root, const f
   options.framesDir = std::move(framesDir);
   options.fps = fps;
   options.scenario = "-";
-  options.files.root = root;
-  options.files.backup = std::move(backup);
-  options.outDir = outDir;
-  options.files.builtInLayer = TAPDECK_DEVICE_LAYER;
+  options.session.files.root = root;
+  options.session.files.backup = std::move(backup);
+  options.session.outDir = outDir;
+  options.session.files.builtInLayer = TAPDECK_DEVICE_LAYER;
   std::istringstream in(scenario);
   std::ostringstream out;
   std::ostringstream err;

@@ -2,6 +2,7 @@
 
 #include "tools/sim/ScenarioParser.h"
 
+namespace check = sim::check;
 using sim::Command;
 using sim::ScenarioParser;
 using Kind = Command::Kind;
@@ -38,12 +39,25 @@ TEST(ScenarioParser, ReadsEveryCommand) {
       {"dismiss cell-first", Kind::DismissCellFirst},
       {"new-root", Kind::NewRoot},
       {"tap contact 7", Kind::TapContact, 7},
+      {"tap contact \"Ana Lucía\"", Kind::TapContactNamed, 0, 0, 0, "Ana Lucía"},
+      {"tap contact \"7\"", Kind::TapContactNamed, 0, 0, 0, "7"},
       {"tap option 1", Kind::TapOption, 1},
+      {"tap option call", Kind::TapOptionNamed, 0, 0, 0, "call"},
+      {"tap option message", Kind::TapOptionNamed, 0, 0, 0, "message"},
+      {"tap option mail", Kind::TapOptionNamed, 0, 0, 0, "mail"},
       {"tap 12.5 -3", Kind::TapPoint, 0, 12.5, -3},
       {"scroll 100", Kind::Scroll, 0, 100},
       {"drag-card -40.5", Kind::DragCard, 0, -40.5},
       {"scroll-cards 1e2", Kind::ScrollCards, 0, 100},
       {"wait 0.25", Kind::Wait, 0, 0.25},
+      {"wait idle", Kind::WaitIdle},
+      {"expect open tel://5550192", Kind::ExpectOpen, 0, 0, 0, "tel://5550192"},
+      {"expect open \"mailto://a b\"", Kind::ExpectOpen, 0, 0, 0, "mailto://a b"},
+      {"expect no-open", Kind::ExpectNoOpen},
+      {"expect log \"[-] Tapdeck : Items removed.\"", Kind::ExpectLog, 0, 0, 0, "[-] Tapdeck : Items removed."},
+      {"expect snapshot row.png", Kind::ExpectSnapshot, 0, 0.1, 0, "row.png"},
+      {"expect snapshot pictures/row.png 2.5", Kind::ExpectSnapshot, 0, 2.5, 0, "pictures/row.png"},
+      {"expect snapshot row.png 0", Kind::ExpectSnapshot, 0, 0, 0, "row.png"},
       {"unset isActive", Kind::Unset, 0, 0, 0, "isActive"},
       {"settings none", Kind::SettingsNone},
       {"settings garbage", Kind::SettingsGarbage},
@@ -83,6 +97,40 @@ TEST(ScenarioParser, SetConvertsItsValue) {
   }
 }
 
+TEST(ScenarioParser, ReadsStateExpectations) {
+  using check::CompareOp;
+  struct Case {
+    const char* line;
+    const char* path;
+    CompareOp op;
+    nlohmann::json expected;
+  };
+  const Case cases[] = {
+      {"expect sliders[-1].contact_parent == 2", "sliders[-1].contact_parent", CompareOp::Equal, 2},
+      {"expect sliders[-1].subviews[2].center[0] ~= 32.5", "sliders[-1].subviews[2].center[0]", CompareOp::About, 32.5},
+      {"expect container.frame[1] != null", "container.frame[1]", CompareOp::NotEqual, nullptr},
+      {"expect log.length >= 1", "log.length", CompareOp::GreaterOrEqual, 1},
+      {"expect sliders[0].scroll_enabled == false", "sliders[0].scroll_enabled", CompareOp::Equal, false},
+      {"expect sliders[0].in_window == true", "sliders[0].in_window", CompareOp::Equal, true},
+      {"expect device.name == \"iphone5\"", "device.name", CompareOp::Equal, "iphone5"},
+      {"expect time < 1e1", "time", CompareOp::Less, 10.0},
+      {"expect time <= -0.5", "time", CompareOp::LessOrEqual, -0.5},
+      {"expect time > 0", "time", CompareOp::Greater, 0},
+      // A path that reads like another kind of expectation is a path when an operator follows.
+      {"expect log == \"x\"", "log", CompareOp::Equal, "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Command command = parsedOne(c.line);
+    EXPECT_EQ(command.kind, Kind::ExpectState);
+    ASSERT_TRUE(command.path);
+    EXPECT_EQ(command.path->text(), c.path);
+    EXPECT_EQ(command.compare, c.op);
+    EXPECT_EQ(command.expected, c.expected);
+    EXPECT_EQ(command.expected.type(), c.expected.type()) << "integers stay integers";
+  }
+}
+
 TEST(ScenarioParser, RejectsBadLinesWithAMessage) {
   const std::pair<const char*, const char*> cases[] = {
       {"jump", "unknown command 'jump'"},
@@ -92,7 +140,35 @@ TEST(ScenarioParser, RejectsBadLinesWithAMessage) {
       {"tap contact", "tap takes"},
       {"tap contact -1", "the contact's tag must be an integer from 0"},
       {"tap contact 1.5", "the contact's tag must be an integer"},
-      {"tap option 0", "the option's number must be an integer from 1"},
+      {"tap option 0", "the option must be call, message, mail or its number from 1, not '0'"},
+      {"tap option \"call\"", "the option must be call, message, mail or its number from 1"},
+      {"tap option phone", "the option must be call, message, mail or its number from 1, not 'phone'"},
+      {"tap contact Marcus", "the contact's tag must be an integer from 0, or its name in quotes, not 'Marcus'"},
+      {"wait soon", "wait: S must be a number, not 'soon'"},
+      {"wait \"idle\"", "wait: S must be a number"},
+      {"expect", "expect takes open URL, no-open, log \"TEXT\""},
+      {"expect open", "expect open takes one URL (in quotes if it holds spaces)"},
+      {"expect open a b", "expect open takes one URL"},
+      {"expect no-open now", "expect no-open takes nothing more"},
+      {"expect log", "expect log takes one \"TEXT\""},
+      {"expect log a b", "expect log takes one \"TEXT\""},
+      {"expect nothing", "expect takes open URL"},
+      {"expect snapshot", "expect snapshot takes FILE.png and an optional MAX_DIFF_PERCENT"},
+      {"expect snapshot row.jpg", "expect snapshot: the file must end with .png, not 'row.jpg'"},
+      {"expect snapshot row.png lots", "MAX_DIFF_PERCENT must be a number, not 'lots'"},
+      {"expect snapshot row.png 101", "MAX_DIFF_PERCENT must be from 0 to 100, not '101'"},
+      {"expect snapshot row.png -1", "MAX_DIFF_PERCENT must be from 0 to 100"},
+      {"expect alpha = 1", "expect: '=' is not a comparison (==, !=, <, <=, >, >= or ~=)"},
+      {"expect alpha \"==\" 1", "expect: '==' is not a comparison"},
+      {"expect sliders[-1].alpha == one", "the value must be a number, \"text\", true, false or null, not 'one'"},
+      {"expect sliders[x].alpha == 1", "path: the index at column 9 must be an integer"},
+      {"expect sliders[].alpha == 1", "path: the index at column 9 must be an integer"},
+      {"expect sliders[0.alpha == 1", "path: '[' at column 8 is not closed"},
+      {"expect sliders..alpha == 1", "path: a name (letters, digits, '_') expected at column 9"},
+      {"expect .alpha == 1", "path: a name (letters, digits, '_') expected at column 1"},
+      {"expect sliders. == 1", "path: a name (letters, digits, '_') expected at column 9"},
+      {"expect sliders[0]x == 1", "path: '.' or '[' expected at column 11"},
+      {"expect [0] == 1", "path: a name (letters, digits, '_') expected at column 1"},
       {"tap 1 y", "Y must be a number"},
       {"tap 1 2 3", "tap takes"},
       {"wait", "wait takes S"},
@@ -128,5 +204,5 @@ TEST(ScenarioParser, StopsAtTheFirstBadLineKeepingWhatCameBefore) {
   EXPECT_EQ(result.commands[1].line, 4);
   ASSERT_TRUE(result.error);
   EXPECT_EQ(ScenarioParser::format("tour.txt", *result.error),
-            "tour.txt:5: tap: the contact's tag must be an integer from 0, not 'x'");
+            "tour.txt:5: tap: the contact's tag must be an integer from 0, or its name in quotes, not 'x'");
 }

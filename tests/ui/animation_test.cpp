@@ -163,6 +163,26 @@ TEST_F(AnimationTest, TheAnimatorHoldsTheViewUntilTheAnimationEnds) {
   EXPECT_TRUE(watched.expired());
 }
 
+// What a tool needs to say why a touch missed and how long to wait for a still screen.
+TEST_F(AnimationTest, TellsUntilWhenAViewRefusesTouchesAndWhenTheNextAnimationEnds) {
+  auto other = rt::make<ui::View>(Rect(0, 0, 10, 10));
+  EXPECT_EQ(std::nullopt, ui::Animator::shared().nextEnd());
+  moveSpring(0.6, 0.2, 105);
+  ui::View::animateWithDuration(1.5, 0, 1, 0, ui::kAnimationOptionAllowUserInteraction,
+                                [this] { view->setAlpha(0.5); }, nullptr);
+  ui::View::animateWithDuration(0.3, [&other] { other->setAlpha(0); });
+
+  // The spring's delay counts; the allow-interaction alpha animation refuses nothing.
+  EXPECT_EQ(std::optional(0.8), ui::Animator::shared().refusesTouchesUntil(*view, 0));
+  EXPECT_EQ(std::nullopt, ui::Animator::shared().refusesTouchesUntil(*view, 0.8));
+  EXPECT_EQ(std::optional(0.3), ui::Animator::shared().refusesTouchesUntil(*other, 0.1));
+  EXPECT_EQ(std::optional(0.3), ui::Animator::shared().nextEnd());
+  RunLoop::main().advance(0.5);
+  EXPECT_EQ(std::optional(0.8), ui::Animator::shared().nextEnd());
+  RunLoop::main().advance(1);
+  EXPECT_EQ(std::nullopt, ui::Animator::shared().nextEnd());
+}
+
 TEST_F(AnimationTest, AViewNotAnimatedIsNotHeld) {
   std::weak_ptr<ui::View> watched = view;
   moveSpring(0.6, 0, 105);

@@ -116,6 +116,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, HitTestTest, ::testing::ValuesIn(kHitCases),
                            return "Case" + std::to_string(param.index);
                          });
 
+// Ignoring animations, a touch finds what it would find on a still screen; the rest of the rules hold.
+TEST(HitTestIgnoringAnimations, FindsTheViewAMovingViewHides) {
+  foundation::RunLoop::main().reset();
+  ui::Animator::shared().reset();
+  Tree tree;
+  animateAlpha(*tree.back, 0);
+  EXPECT_EQ(tree.root.get(), tree.root->hitTest({20, 20}, 0.5));
+  EXPECT_EQ(tree.child.get(), tree.root->hitTestIgnoringAnimations({20, 20}, 0.5));
+  tree.child->setHidden(true);
+  EXPECT_EQ(tree.back.get(), tree.root->hitTestIgnoringAnimations({20, 20}, 0.5));
+  ui::Animator::shared().reset();
+}
+
 }  // namespace
 
 // A long row is searched through an index of its subviews' positions; whatever happens to the row, a

@@ -1,62 +1,38 @@
 #include "tools/sim/RunCommand.h"
 
-#include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
+#include <memory>
 
-#include "foundation/Random.h"
-#include "tools/sim/DeviceSetup.h"
-#include "tools/sim/ScenarioParser.h"
-#include "tools/sim/Simulator.h"
 #include "tools/sim/Tour.h"
+#include "tools/sim/events/JsonLinesPrinter.h"
+#include "tools/sim/events/TextPrinter.h"
+#include "tools/sim/runner/ScenarioFiles.h"
+#include "tools/sim/runner/ScenarioPlayer.h"
 #include "tools/sim/record/FrameOutputs.h"
 
 namespace sim {
 
-namespace {
-
-std::optional<std::string> readAll(std::istream& stream) {
-  std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-  if (stream.bad()) return std::nullopt;
-  return text;
-}
-
-}  // namespace
+namespace fs = std::filesystem;
 
 int RunCommand::run(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
-  std::string name = "tour";
-  std::string text = kTour;
+  Scenario scenario{"tour", "tour", kTour, "."};
   if (options.scenario == "-") {
-    name = "<stdin>";
-    auto read = readAll(in);
-    if (!read) {
+    scenario.name = scenario.file = "<stdin>";
+    scenario.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
       err << "tapdeck-sim: cannot read the scenario from standard input\n";
       return kExitScenarioError;
     }
-    text = std::move(*read);
   } else if (!options.scenario.empty()) {
-    name = options.scenario;
-    std::ifstream file(options.scenario, std::ios::binary);
-    auto read = file ? readAll(file) : std::nullopt;
-    if (!read) {
-      err << "tapdeck-sim: cannot read the scenario " << options.scenario << "\n";
+    std::string reason;
+    auto text = ScenarioFiles::read(options.scenario, reason);
+    if (!text) {
+      err << "tapdeck-sim: cannot read scenario " << options.scenario << ": " << reason << "\n";
       return kExitScenarioError;
     }
-    text = std::move(*read);
-  }
-  ScenarioParser::Result parsed = ScenarioParser::parse(text);
-
-  std::string setupError;
-  auto setup = DeviceSetup::create(options.files, setupError);
-  if (!setup) {
-    err << "tapdeck-sim: " << setupError << "\n";
-    return kExitScenarioError;
-  }
-  if (options.seed) {
-    foundation::seedRandom(*options.seed);
-  } else {
-    foundation::unseedRandom();
+    scenario = {fs::path(options.scenario).stem().string(), options.scenario, std::move(*text),
+                fs::path(options.scenario).parent_path()};
   }
 
   FrameOutputs pictures;
@@ -66,20 +42,25 @@ int RunCommand::run(const Options& options, std::istream& in, std::ostream& out,
     return kExitScenarioError;
   }
 
-  std::optional<ScenarioError> error;
-  {
-    Simulator simulator(*setup, {options.device, options.outDir, pictures.recorder()}, out);
-    error = simulator.run(parsed.commands);
+  std::unique_ptr<EventSink> printer;
+  if (options.json) {
+    printer = std::make_unique<JsonLinesPrinter>(out);
+  } else {
+    printer = std::make_unique<TextPrinter>(out);
   }
-  auto picturesError = pictures.finish(out);
-  if (!error) error = parsed.error;
-  out.flush();
-  if (picturesError) err << "tapdeck-sim: " << *picturesError << "\n";
-  if (error) {
-    err << ScenarioParser::format(name, *error) << "\n";
+  ScenarioResult result = ScenarioPlayer::play(scenario, options.session, *printer, pictures.recorder());
+  if (result.error && result.error->line == 0) {
+    err << "tapdeck-sim: " << result.error->message << "\n";
     return kExitScenarioError;
   }
-  return picturesError ? kExitScenarioError : kExitOk;
+  auto picturesError = pictures.finish(*printer, result.virtualSeconds);
+  out.flush();
+  for (const std::string& message : result.messages()) err << message << "\n";
+  if (picturesError) {
+    err << "tapdeck-sim: " << *picturesError << "\n";
+    return kExitScenarioError;
+  }
+  return result.exitStatus();
 }
 
 }  // namespace sim

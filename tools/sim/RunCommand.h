@@ -1,12 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <string>
 
-#include "tools/sim/DeviceSetup.h"
+#include "tools/sim/SessionOptions.h"
 
 namespace sim {
 
@@ -16,11 +15,7 @@ class RunCommand {
   struct Options {
     // A file, "-" for standard input, or empty for the built-in tour.
     std::string scenario;
-    // The root, a backup and the built-in layer the run's device is made from.
-    DeviceSetup::Options files;
-    std::string device = "iphone5";
-    std::optional<std::uint64_t> seed;
-    std::filesystem::path outDir = ".";
+    SessionOptions session;
     // When set, the whole run is drawn as numbered frames into this folder, `fps` frames a second.
     std::optional<std::filesystem::path> framesDir;
     // When set, the whole run is recorded into this .webp or .gif file, `fps` frames a second, at
@@ -29,12 +24,15 @@ class RunCommand {
     double recordScale = 0.5;
     bool recordLossless = false;
     int fps = 30;
+    // Events as JSON objects, one a line, instead of text lines.
+    bool json = false;
   };
 
   static constexpr int kExitOk = 0;
+  static constexpr int kExitFailed = 1;
   static constexpr int kExitScenarioError = 2;
 
-  // Answers the exit status; errors go to err as one line.
+  // Answers the exit status; failures and errors go to err, one a line.
   static int run(const Options& options, std::istream& in, std::ostream& out, std::ostream& err);
 };
 

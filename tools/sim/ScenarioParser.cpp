@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "tools/sim/check/PixelComparison.h"
 #include "ui/Screen.h"
 
 namespace sim {
@@ -158,13 +159,38 @@ std::optional<Command> withReal(Reader& reader, Kind kind, const char* what) {
 
 std::optional<Command> parseTap(Reader& reader) {
   const auto& tokens = reader.tokens;
-  if (!reader.count(2, 2, "'contact K', 'option M' or 'X Y'")) return std::nullopt;
+  if (!reader.count(2, 2, "'contact K', 'contact \"NAME\"', 'option M', 'option call|message|mail' or 'X Y'")) {
+    return std::nullopt;
+  }
   Command command;
-  if (!tokens[1].quoted && (tokens[1].text == "contact" || tokens[1].text == "option")) {
-    bool contact = tokens[1].text == "contact";
-    auto number = contact ? reader.integer(2, "the contact's tag", 0) : reader.integer(2, "the option's number", 1);
-    if (!number) return std::nullopt;
-    command.kind = contact ? Kind::TapContact : Kind::TapOption;
+  const Token& what = tokens[2];
+  if (!tokens[1].quoted && tokens[1].text == "contact") {
+    if (what.quoted) {
+      command.kind = Kind::TapContactNamed;
+      command.text = what.text;
+      return command;
+    }
+    auto tag = parseInteger(what.text);
+    if (!tag || *tag < 0) {
+      reader.error = "tap: the contact's tag must be an integer from 0, or its name in quotes, not " + shown(what.text);
+      return std::nullopt;
+    }
+    command.kind = Kind::TapContact;
+    command.number = *tag;
+    return command;
+  }
+  if (!tokens[1].quoted && tokens[1].text == "option") {
+    if (!what.quoted && (what.text == "call" || what.text == "message" || what.text == "mail")) {
+      command.kind = Kind::TapOptionNamed;
+      command.text = what.text;
+      return command;
+    }
+    auto number = what.quoted ? std::nullopt : parseInteger(what.text);
+    if (!number || *number < 1) {
+      reader.error = "tap: the option must be call, message, mail or its number from 1, not " + shown(what.text);
+      return std::nullopt;
+    }
+    command.kind = Kind::TapOption;
     command.number = *number;
     return command;
   }
@@ -263,6 +289,124 @@ std::optional<Command> parseFileCommand(Reader& reader, Kind kind) {
   return command;
 }
 
+std::optional<Command> parseWait(Reader& reader) {
+  if (!reader.count(1, 1, "S or 'idle'")) return std::nullopt;
+  Command command;
+  if (!reader.tokens[1].quoted && reader.tokens[1].text == "idle") {
+    command.kind = Kind::WaitIdle;
+    return command;
+  }
+  auto seconds = reader.real(1, "S");
+  if (!seconds) return std::nullopt;
+  if (*seconds < 0) {
+    reader.error = "wait: S must not be negative";
+    return std::nullopt;
+  }
+  command.kind = Kind::Wait;
+  command.x = *seconds;
+  return command;
+}
+
+// A JSON literal: a number, "text", true, false or null.
+std::optional<nlohmann::json> jsonLiteral(const Token& token) {
+  if (token.quoted) return nlohmann::json(token.text);
+  if (token.text == "true") return nlohmann::json(true);
+  if (token.text == "false") return nlohmann::json(false);
+  if (token.text == "null") return nlohmann::json(nullptr);
+  if (auto integer = parseInteger(token.text)) return nlohmann::json(*integer);
+  if (auto real = parseReal(token.text)) return nlohmann::json(*real);
+  return std::nullopt;
+}
+
+std::optional<Command> parseExpectState(Reader& reader) {
+  const auto& tokens = reader.tokens;
+  Command command;
+  command.kind = Kind::ExpectState;
+  command.text = tokens[1].text;
+  std::string error;
+  command.path = check::StatePath::parse(tokens[1].text, error);
+  if (!command.path) {
+    reader.error = "expect " + error;
+    return std::nullopt;
+  }
+  command.compare = *check::parseCompareOp(tokens[2].text);
+  auto value = jsonLiteral(tokens[3]);
+  if (!value) {
+    reader.error = "expect: the value must be a number, \"text\", true, false or null, not " + shown(tokens[3].text);
+    return std::nullopt;
+  }
+  command.expected = std::move(*value);
+  return command;
+}
+
+std::optional<Command> parseExpectSnapshot(Reader& reader) {
+  const auto& tokens = reader.tokens;
+  if (tokens.size() < 3 || tokens.size() > 4) {
+    reader.error = "expect snapshot takes FILE.png and an optional MAX_DIFF_PERCENT";
+    return std::nullopt;
+  }
+  Command command;
+  command.kind = Kind::ExpectSnapshot;
+  command.text = tokens[2].text;
+  if (!command.text.ends_with(".png") || command.text == ".png") {
+    reader.error = "expect snapshot: the file must end with .png, not " + shown(command.text);
+    return std::nullopt;
+  }
+  command.x = check::kDefaultMaxDiffPercent;
+  if (tokens.size() == 4) {
+    auto percent = reader.real(3, "MAX_DIFF_PERCENT");
+    if (!percent) return std::nullopt;
+    if (*percent < 0 || *percent > 100) {
+      reader.error = "expect snapshot: MAX_DIFF_PERCENT must be from 0 to 100, not " + shown(tokens[3].text);
+      return std::nullopt;
+    }
+    command.x = *percent;
+  }
+  return command;
+}
+
+std::optional<Command> parseExpect(Reader& reader) {
+  const auto& tokens = reader.tokens;
+  constexpr const char* kUsage = "expect takes open URL, no-open, log \"TEXT\", snapshot FILE.png [MAX_DIFF_PERCENT] "
+                                 "or PATH OP VALUE";
+  if (tokens.size() == 4 && !tokens[2].quoted && check::parseCompareOp(tokens[2].text)) return parseExpectState(reader);
+  std::string_view what = tokens.size() > 1 && !tokens[1].quoted ? std::string_view(tokens[1].text) : "";
+  Command command;
+  if (what == "open") {
+    if (tokens.size() != 3) {
+      reader.error = "expect open takes one URL (in quotes if it holds spaces)";
+      return std::nullopt;
+    }
+    command.kind = Kind::ExpectOpen;
+    command.text = tokens[2].text;
+    return command;
+  }
+  if (what == "no-open") {
+    if (tokens.size() != 2) {
+      reader.error = "expect no-open takes nothing more";
+      return std::nullopt;
+    }
+    command.kind = Kind::ExpectNoOpen;
+    return command;
+  }
+  if (what == "log") {
+    if (tokens.size() != 3) {
+      reader.error = "expect log takes one \"TEXT\" (or it is a path: expect log.length == 1)";
+      return std::nullopt;
+    }
+    command.kind = Kind::ExpectLog;
+    command.text = tokens[2].text;
+    return command;
+  }
+  if (what == "snapshot") return parseExpectSnapshot(reader);
+  if (tokens.size() == 4) {
+    reader.error = "expect: " + shown(tokens[2].text) + " is not a comparison (==, !=, <, <=, >, >= or ~=)";
+    return std::nullopt;
+  }
+  reader.error = kUsage;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Command> ScenarioParser::parseLine(std::string_view line, std::string& error) {
@@ -302,11 +446,9 @@ std::optional<Command> ScenarioParser::parseLine(std::string_view line, std::str
   } else if (is("scroll-cards")) {
     command = withReal(reader, Kind::ScrollCards, "X");
   } else if (is("wait")) {
-    command = withReal(reader, Kind::Wait, "S");
-    if (command && command->x < 0) {
-      error = "wait: S must not be negative";
-      return std::nullopt;
-    }
+    command = parseWait(reader);
+  } else if (is("expect")) {
+    command = parseExpect(reader);
   } else if (is("set")) {
     command = parseSet(reader);
   } else if (is("unset")) {

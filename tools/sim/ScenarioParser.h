@@ -5,7 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/Value.h"
+#include "tools/sim/check/StatePath.h"
+#include "tools/sim/check/ValueComparison.h"
 
 namespace sim {
 
@@ -20,18 +24,26 @@ struct Command {
     DismissCellFirst,
     NewRoot,
     TapContact,       // number: the tag
+    TapContactNamed,  // text: the name shown under the avatar
     TapOption,        // number: from 1
+    TapOptionNamed,   // text: call, message or mail
     TapPoint,         // x, y
     Scroll,           // x
     DragCard,         // x: the offset
     ScrollCards,      // x
     Wait,             // x: seconds
+    WaitIdle,
     Set,              // text: the key, value
     Unset,            // text: the key
     SettingsNone,
     SettingsGarbage,
     Snapshot,         // text: the file
     State,            // text: the file, empty for standard output
+    ExpectOpen,       // text: the URL
+    ExpectNoOpen,
+    ExpectLog,        // text: the log line
+    ExpectState,      // text: the path as written; path, compare, expected
+    ExpectSnapshot,   // text: the reference picture; x: the most pixels that may differ, in per cent
   };
 
   Kind kind = Kind::Start;
@@ -41,6 +53,9 @@ struct Command {
   double x = 0;
   double y = 0;
   foundation::ValuePtr value;
+  std::optional<check::StatePath> path;
+  check::CompareOp compare = check::CompareOp::Equal;
+  nlohmann::json expected;
 };
 
 struct ScenarioError {

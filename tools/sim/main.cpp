@@ -5,6 +5,8 @@
 #include <iostream>
 
 #include "tools/sim/RunCommand.h"
+#include "tools/sim/cli/SessionOptionsCli.h"
+#include "tools/sim/runner/TestCommand.h"
 #ifdef TAPDECK_SIM_PLAY
 #include "tools/sim/PlayWindow.h"
 #endif
@@ -21,20 +23,29 @@ Scenario: one command a line, '#' starts a comment.
   present                        present the switcher
   dismiss [cell-first]           dismiss it (controller first, or the home card's cell first)
   new-root                       give the switcher window a new root view controller
-  tap contact K                  touch the avatar whose tag is K
-  tap option M                   touch the M-th option button (from 1)
+  tap contact K | "NAME"         touch the avatar whose tag is K, or whose name is NAME
+  tap option M | call|message|mail   touch the M-th option button (from 1), or the one that does that
   tap X Y                        touch a point of the window
   scroll X                       drag the contact row to content offset X
   drag-card V                    scroll an app card vertically to offset V
   scroll-cards X                 scroll the card row to offset X
-  wait S                         advance the virtual clock by S seconds
+  wait S | idle                  advance the virtual clock by S seconds, or until nothing moves (at most 10 s)
   set KEY VALUE                  write a setting: true, false, a number or "text"
   unset KEY                      remove a setting
   settings none|garbage          delete the settings file, or fill it with bytes that do not parse
   snapshot FILE.png              draw the screen into a PNG file (under --out)
-  state [FILE]                   the state as JSON, to a file (under --out) or standard output
-Output: 'log: TEXT', 'open: URL', 'tap: X Y -> WHAT' and 'snapshot: FILE', one a line.
-Exit status: 0, or 2 with 'file:line: message' when a line cannot be carried out (nothing after it runs).
+  state [FILE]                   the state as JSON, to a file (under --out) or as a 'state:' line
+  expect open URL                exactly that URL was opened since the last 'expect open'/'expect no-open'
+  expect no-open                 no URL was opened since then
+  expect log "TEXT"              that log line was written since the last 'expect log'
+  expect PATH OP VALUE           a check on the state JSON: sliders[-1].contact_parent == 2, log.length >= 1;
+                                 OP: == != < <= > >= ~= (within 0.01); VALUE: number, "text", true, false, null
+  expect snapshot FILE.png [PCT] the screen matches the reference FILE.png (next to the scenario) but for at
+                                 most PCT % of pixels (default 0.1); --update-snapshots writes it instead
+Output: 'log: TEXT', 'open: URL', 'tap: X Y -> WHAT', 'snapshot: FILE', 'state: {JSON}', 'expect: ok ...'
+and 'expect: FAIL ...', one a line; with --json one JSON object a line.
+Exit status: 0; 1 when an expectation failed ('file:line: expected ..., got ...' on standard error);
+2 with 'file:line: message' when a line cannot be carried out (nothing after it runs).
 The root is never changed: a run works on a scratch copy.)";
 
 fs::path executableFolder() {
@@ -57,50 +68,51 @@ fs::path buildFolder(const char* fromExecutable, const char* absolute) {
 int main(int argc, char** argv) {
   CLI::App app{"tapdeck-sim: the app switcher of a simulated phone with the Tapdeck extension loaded"};
   app.require_subcommand(1);
+  const fs::path sampleRoot = buildFolder(TAPDECK_SIM_SAMPLE_FROM_BIN, TAPDECK_SIM_SAMPLE_DEVICE);
+  const fs::path builtInLayer = buildFolder(TAPDECK_SIM_LAYER_FROM_BIN, TAPDECK_SIM_DEVICE_LAYER);
 
-  sim::RunCommand::Options options;
-  options.files.root = buildFolder(TAPDECK_SIM_SAMPLE_FROM_BIN, TAPDECK_SIM_SAMPLE_DEVICE);
-  fs::path builtInLayer = buildFolder(TAPDECK_SIM_LAYER_FROM_BIN, TAPDECK_SIM_DEVICE_LAYER);
-  std::string backup;
+  sim::RunCommand::Options runOptions;
+  sim::SessionOptionsCli runSession(sampleRoot, builtInLayer);
   std::string framesDir;
   std::string recordFile;
-  std::uint64_t seed = 0;
-  bool bare = false;
-
   CLI::App* run = app.add_subcommand("run", "Play a scenario (a file, '-' for standard input, or the built-in tour)");
-  run->add_option("scenario", options.scenario, "The scenario file; without one the built-in tour plays");
-  run->add_option("--root", options.files.root,
-                  "A device root: a folder standing for the phone's file system, holding the user's files "
-                  "(User/Library/Preferences/..., User/Library/AddressBook/...)")
-      ->capture_default_str();
-  run->add_option("--device", options.device, "iphone4 (320x480), iphone5 (320x568) or ipad (768x1024)")
-      ->check(CLI::IsMember({"iphone4", "iphone5", "ipad"}))
-      ->capture_default_str();
-  CLI::Option* seedOption = run->add_option("--seed", seed, "Seed the random source so that runs repeat exactly");
-  run->add_option("--out", options.outDir, "Where snapshots and state files with relative names go")
-      ->capture_default_str();
-  run->add_option("--from-backup", backup,
-                  "Take the favourites file and the address book from an unencrypted device backup folder");
+  run->add_option("scenario", runOptions.scenario, "The scenario file; without one the built-in tour plays");
+  runSession.addTo(*run);
   run->add_option("--frames", framesDir,
                   "Draw the whole run as numbered pictures (frame-00000.png ...) into this folder: one after each "
                   "command and one every 1/FPS s during a wait");
   run->add_option("--record", recordFile,
                   "Record the whole run as one animated picture, a .webp or .gif file: one frame every 1/FPS s of "
                   "virtual time during a wait and one after each command");
-  run->add_option("--fps", options.fps, "Frames a second for --frames and --record")
+  run->add_option("--fps", runOptions.fps, "Frames a second for --frames and --record")
       ->check(CLI::Range(1, 1000))
       ->capture_default_str();
-  run->add_option("--record-scale", options.recordScale, "The recording's size as a part of the device's pixels")
+  run->add_option("--record-scale", runOptions.recordScale, "The recording's size as a part of the device's pixels")
       ->check(CLI::Range(0.01, 1.0))
       ->capture_default_str();
-  run->add_flag("--record-lossless", options.recordLossless, "A lossless WebP recording (lossy at quality 90 without)");
-  run->add_flag("--bare", bare,
-                "Leave out the built-in layer beneath the root (the extension library and its images)");
+  run->add_flag("--record-lossless", runOptions.recordLossless, "A lossless WebP recording (lossy at quality 90 without)");
+  run->add_flag("--json", runOptions.json, "Print each event as a JSON object on a line of its own");
   run->footer(kLanguage);
+
+  sim::TestCommand::Options testOptions;
+  sim::SessionOptionsCli testSession(sampleRoot, builtInLayer);
+  CLI::App* test = app.add_subcommand("test", "Play scenario files and folders of them as tests");
+  test->add_option("paths", testOptions.paths, "Scenario files, and folders whose *.scenario files are played")
+      ->required();
+  testSession.addTo(*test);
+  test->add_option("-j,--jobs", testOptions.jobs, "Scenarios played at once, each in a process of its own "
+                                                  "(default: the number of cores)")
+      ->check(CLI::Range(1, 1024));
+  std::string junitFile;
+  test->add_option("--junit", junitFile, "Write a JUnit XML report to this file");
+  test->footer(R"(
+Each scenario plays on a fresh copy of the device; its relative files go under --out/NAME/.
+Output: 'ok NAME (0.12 s)' or 'FAIL NAME: FILE:LINE: message' a scenario, in file order, then 'N passed, M failed'.
+Exit status: 0 when all passed, 1 otherwise, 2 when a path does not exist or cannot be read.)");
 
 #ifdef TAPDECK_SIM_PLAY
   sim::PlayWindow::Options playOptions;
-  playOptions.files.root = options.files.root;
+  playOptions.files.root = sampleRoot;
   std::string playBackup;
   CLI::App* play = app.add_subcommand("play", "Open a window with the switcher to try with the mouse and the keyboard");
   play->add_option("--root", playOptions.files.root, "A device root (see run --help)")->capture_default_str();
@@ -133,10 +145,13 @@ Exit status: 0, 2 when the device cannot be set up, 3 when no window can be open
     return sim::PlayWindow::run(playOptions, std::cout, std::cerr);
   }
 #endif
-  if (*seedOption) options.seed = seed;
-  if (!backup.empty()) options.files.backup = backup;
-  if (!framesDir.empty()) options.framesDir = framesDir;
-  if (!recordFile.empty()) options.recordFile = recordFile;
-  if (!bare) options.files.builtInLayer = builtInLayer;
-  return sim::RunCommand::run(options, std::cin, std::cout, std::cerr);
+  if (test->parsed()) {
+    testOptions.session = testSession.options();
+    if (!junitFile.empty()) testOptions.junitFile = junitFile;
+    return sim::TestCommand::run(testOptions, std::cout, std::cerr);
+  }
+  runOptions.session = runSession.options();
+  if (!framesDir.empty()) runOptions.framesDir = framesDir;
+  if (!recordFile.empty()) runOptions.recordFile = recordFile;
+  return sim::RunCommand::run(runOptions, std::cin, std::cout, std::cerr);
 }

@@ -48,16 +48,19 @@ std::optional<std::string> FrameOutputs::prepare(const Options& options) {
   return std::nullopt;
 }
 
-std::optional<std::string> FrameOutputs::finish(std::ostream& out) {
-  if (frames_) out << "frames: " << frames_->framesWritten() << " in " << shownPath(frames_->folder()).string() << "\n";
+std::optional<std::string> FrameOutputs::finish(EventSink& sink, double time) {
+  if (frames_) {
+    sink.onEvent({Event::Kind::Frames, 0, time,
+                  {{"count", frames_->framesWritten()}, {"folder", shownPath(frames_->folder()).string()}}});
+  }
   if (!recording_) return std::nullopt;
   std::vector<std::uint8_t> bytes;
   if (auto error = recording_->finish(bytes)) return "no recording written to " + recordFile_.string() + ": " + *error;
   if (auto error = OutputFile::replace(recordFile_, bytes)) return error;
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.2f", recording_->secondsStored());
-  out << "recording: " << shownPath(recordFile_).string() << " (" << recording_->framesStored() << " frames, "
-      << seconds << " s)\n";
+  sink.onEvent({Event::Kind::Recording, 0, time,
+                {{"path", shownPath(recordFile_).string()},
+                 {"frames", recording_->framesStored()},
+                 {"seconds", recording_->secondsStored()}}});
   return std::nullopt;
 }
 

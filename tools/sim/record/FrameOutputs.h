@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/sim/FrameRecorder.h"
+#include "tools/sim/events/EventSink.h"
 #include "tools/sim/record/AnimationRecording.h"
 #include "tools/sim/record/PngFrameFolder.h"
 
@@ -29,9 +30,10 @@ class FrameOutputs {
   std::optional<std::string> prepare(const Options& options);
   // Null when nothing is to be drawn.
   FrameRecorder* recorder() { return recorder_ ? &*recorder_ : nullptr; }
-  // Writes the recording (also after a run that stopped at an error: it shows how far it got) and prints
-  // "frames: N in FOLDER" and "recording: FILE (N frames, S s)". Answers an error message.
-  std::optional<std::string> finish(std::ostream& out);
+  // Writes the recording (also after a run that stopped at an error: it shows how far it got) and tells
+  // the sink what was written (a Frames and a Recording event at virtual time `time`). Answers an error
+  // message.
+  std::optional<std::string> finish(EventSink& sink, double time);
 
  private:
   std::optional<PngFrameFolder> frames_;

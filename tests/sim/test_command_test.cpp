@@ -1,0 +1,146 @@
+// `tapdeck-sim test` over a folder of scenarios that pass, fail and stop, each in a process of its own.
+#include "tools/sim/runner/TestCommand.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <regex>
+#include <sstream>
+
+#include "junit_xml.h"
+#include "sim_files.h"
+
+namespace {
+
+struct Tested {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class TestCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    options.session.files.root = TAPDECK_SAMPLE_DEVICE;
+    options.session.files.builtInLayer = TAPDECK_DEVICE_LAYER;
+    options.session.outDir = folder.path() / "out";
+    options.session.seed = 1;
+    options.jobs = 1;
+  }
+
+  Tested test(std::vector<std::string> paths) {
+    options.paths = std::move(paths);
+    std::ostringstream out;
+    std::ostringstream err;
+    Tested tested;
+    tested.status = sim::TestCommand::run(options, out, err);
+    tested.out = out.str();
+    tested.err = err.str();
+    return tested;
+  }
+
+  // The scenarios folder: one that passes, one whose URL is wrong, one that cannot be carried out, one in
+  // a sub-folder that passes, and a file that is not a scenario.
+  fs::path writeScenarios() {
+    fs::path scenarios = folder.path() / "scenarios";
+    writeText(scenarios / "call.scenario",
+              "present\nwait idle\ntap contact 2\nwait idle\ntap option call\n"
+              "expect open facetime-audio://(555)1234567\nsnapshot after-call.png\n");
+    writeText(scenarios / "wrong-url.scenario",
+              "present\nwait idle\ntap contact 2\nwait idle\ntap option message\nexpect open tel://5551234567\n");
+    writeText(scenarios / "broken.scenario", "present\njump\n");
+    writeText(scenarios / "landscape/row.scenario", "orientation landscape\npresent\nexpect sliders[0].frame[2] == 568\n");
+    writeText(scenarios / "notes.txt", "not a scenario\n");
+    return scenarios;
+  }
+
+  static std::string withoutTimes(const std::string& text) {
+    return std::regex_replace(text, std::regex(R"(\(\d+\.\d\d s\))"), "(T s)");
+  }
+
+  TempFolder folder;
+  sim::TestCommand::Options options;
+};
+
+}  // namespace
+
+TEST_F(TestCommandTest, PrintsALineAScenarioInFileOrderAndAClosingLine) {
+  fs::path scenarios = writeScenarios();
+  options.junitFile = folder.path() / "reports/junit.xml";
+  Tested tested = test({scenarios.string()});
+  EXPECT_EQ(tested.status, 1);
+  EXPECT_EQ(tested.err, "");
+  const std::string dir = scenarios.string();
+  EXPECT_EQ(withoutTimes(tested.out),
+            "FAIL broken: " + dir + "/broken.scenario:2: unknown command 'jump'\n"
+            "ok call (T s)\n"
+            "ok landscape/row (T s)\n"
+            "FAIL wrong-url: " + dir + "/wrong-url.scenario:6: expected open tel://5551234567, got open sms://(555)1234567\n"
+            "2 passed, 2 failed\n");
+  // Each scenario's relative files go under the output folder, in a folder of its name.
+  EXPECT_TRUE(fs::exists(folder.path() / "out/call/after-call.png"));
+
+  JUnitDocument report = JUnitDocument::parse(readText(*options.junitFile));
+  ASSERT_TRUE(report.valid()) << report.error();
+  EXPECT_EQ(report.suite["tests"], "4");
+  EXPECT_EQ(report.suite["failures"], "1");
+  EXPECT_EQ(report.suite["errors"], "1");
+  ASSERT_EQ(report.cases.size(), 4u);
+  EXPECT_EQ(report.cases[0].outcome, "error");
+  EXPECT_EQ(report.cases[1].attributes["name"], "call");
+  EXPECT_EQ(report.cases[1].outcome, "");
+  EXPECT_EQ(report.cases[3].outcome, "failure");
+  EXPECT_EQ(report.cases[3].message,
+            dir + "/wrong-url.scenario:6: expected open tel://5551234567, got open sms://(555)1234567");
+}
+
+TEST_F(TestCommandTest, ManyProcessesPrintWhatOneDoes) {
+  fs::path scenarios = writeScenarios();
+  Tested one = test({scenarios.string()});
+  options.jobs = 3;
+  Tested three = test({(scenarios / "wrong-url.scenario").string(), scenarios.string()});
+  EXPECT_EQ(three.status, 1);
+  const std::string wrongUrl = one.out.substr(one.out.find("FAIL wrong-url"));
+  EXPECT_EQ(withoutTimes(three.out),
+            withoutTimes(wrongUrl.substr(0, wrongUrl.find('\n') + 1) + one.out.substr(0, one.out.find("2 passed")) +
+                         "2 passed, 3 failed\n"));
+}
+
+TEST_F(TestCommandTest, AllPassingExitsZeroAndKeepGoingReportsEveryFailure) {
+  fs::path scenarios = writeScenarios();
+  Tested passing = test({(scenarios / "call.scenario").string(), (scenarios / "landscape").string()});
+  EXPECT_EQ(passing.status, 0) << passing.out;
+  EXPECT_EQ(withoutTimes(passing.out), "ok call (T s)\nok row (T s)\n2 passed, 0 failed\n");
+
+  writeText(scenarios / "two.scenario", "present\nexpect sliders.length == 2\nexpect no-open\nexpect log.length == 0\n");
+  options.session.keepGoing = true;
+  Tested both = test({(scenarios / "two.scenario").string()});
+  EXPECT_EQ(both.status, 1);
+  const std::string file = (scenarios / "two.scenario").string();
+  EXPECT_EQ(both.out, "FAIL two: " + file + ":2: expected sliders.length == 2, got 1\n  " + file +
+                          ":4: expected log.length == 0, got 1\n0 passed, 1 failed\n");
+}
+
+TEST_F(TestCommandTest, PathsThatCannotBePlayedExitTwo) {
+  fs::path scenarios = writeScenarios();
+  fs::path empty = folder.path() / "empty";
+  fs::create_directories(empty);
+  ASSERT_EQ(mkfifo((folder.path() / "fifo.scenario").c_str(), 0600), 0);
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{scenarios.string(), (folder.path() / "nowhere").string()},
+       "tapdeck-sim: " + (folder.path() / "nowhere").string() + " does not exist\n"},
+      {{empty.string()}, "tapdeck-sim: no *.scenario files found\n"},
+      {{(folder.path() / "fifo.scenario").string()},
+       "tapdeck-sim: cannot read scenario " + (folder.path() / "fifo.scenario").string() + ": not a regular file\n"},
+  };
+  for (const auto& [paths, message] : cases) {
+    Tested tested = test(paths);
+    EXPECT_EQ(tested.status, 2) << message;
+    EXPECT_EQ(tested.err, message);
+    EXPECT_EQ(tested.out, "") << "nothing is played";
+  }
+  options.session.files.root = folder.path() / "no-root";
+  Tested noRoot = test({scenarios.string()});
+  EXPECT_EQ(noRoot.status, 2);
+  EXPECT_EQ(noRoot.err, "tapdeck-sim: device root " + (folder.path() / "no-root").string() + " is not a folder\n");
+}

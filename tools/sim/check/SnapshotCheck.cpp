@@ -1,0 +1,119 @@
+#include "tools/sim/check/SnapshotCheck.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "render/Renderer.h"
+#include "tools/sim/check/PixelComparison.h"
+#include "ui/Image.h"
+#include "ui/ImageEncoding.h"
+
+namespace sim::check {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Picture picture(const render::Renderer& renderer) {
+  cairo_surface_t* surface = renderer.surface();
+  cairo_surface_flush(surface);
+  Picture result{renderer.pixelWidth(), renderer.pixelHeight(), {}};
+  result.pixels.reserve(static_cast<std::size_t>(result.width) * static_cast<std::size_t>(result.height));
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < result.height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    result.pixels.insert(result.pixels.end(), row, row + result.width);
+  }
+  return result;
+}
+
+void makeParent(const fs::path& file) {
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+}
+
+std::optional<std::string> writePicture(const render::Renderer& renderer, const fs::path& file) {
+  makeParent(file);
+  if (!renderer.writePng(file)) return "cannot write " + file.string();
+  return std::nullopt;
+}
+
+std::optional<std::string> writePicture(const Picture& picture, const fs::path& file) {
+  makeParent(file);
+  auto image = ui::Image::fromPixels(picture.width, picture.height, picture.pixels, "diff");
+  std::vector<std::uint8_t> bytes = image ? ui::encodePng(*image) : std::vector<std::uint8_t>();
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (bytes.empty() || !out) return "cannot write " + file.string();
+  return std::nullopt;
+}
+
+std::string sizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+std::string percentText(double percent) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f %%", percent);
+  return buffer;
+}
+
+}  // namespace
+
+SnapshotCheck::Outcome SnapshotCheck::run(host::Host& host, const Request& request) {
+  Outcome outcome;
+  outcome.result.expected = "snapshot " + request.name + " with at most " + percentText(request.maxDiffPercent) +
+                            " of pixels different";
+  render::Renderer renderer;
+  if (!renderer.render(host.window(), host.now())) {
+    outcome.error = "cannot draw the screen";
+    return outcome;
+  }
+  if (request.update) {
+    outcome.error = writePicture(renderer, request.reference);
+    if (outcome.error) return outcome;
+    outcome.result = {true, outcome.result.expected, "the reference written"};
+    outcome.written.push_back(request.reference);
+    return outcome;
+  }
+
+  std::error_code ec;
+  if (!fs::is_regular_file(request.reference, ec)) {
+    outcome.error = "no reference picture " + request.reference.string() + " (--update-snapshots writes it)";
+    return outcome;
+  }
+  std::ifstream in(request.reference, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::optional<Picture> expected = in.bad() ? std::nullopt : ui::decodePng(bytes);
+  if (!expected) {
+    outcome.error = "cannot read the reference picture " + request.reference.string() + ": not a PNG picture";
+    return outcome;
+  }
+
+  Picture actual = picture(renderer);
+  std::string got;
+  if (expected->width != actual.width || expected->height != actual.height) {
+    got = "a " + sizeText(actual.width, actual.height) + " picture, not " + sizeText(expected->width, expected->height);
+  } else {
+    PixelDifference difference = comparePixels(*expected, actual);
+    got = percentText(difference.percent()) + " different (" + std::to_string(difference.differing) + " of " +
+          std::to_string(difference.total) + " pixels)";
+    if (difference.percent() <= request.maxDiffPercent) {
+      outcome.result = {true, outcome.result.expected, got};
+      return outcome;
+    }
+    outcome.error = writePicture(markDifferences(*expected, actual), request.diff);
+    if (outcome.error) return outcome;
+    outcome.written.push_back(request.diff);
+  }
+  outcome.error = writePicture(renderer, request.actual);
+  if (outcome.error) return outcome;
+  outcome.written.insert(outcome.written.begin(), request.actual);
+  got += "; wrote " + request.actual.string();
+  if (outcome.written.size() > 1) got += " and " + request.diff.string();
+  outcome.result = {false, outcome.result.expected, got};
+  return outcome;
+}
+
+}  // namespace sim::check

@@ -1,0 +1,39 @@
+#include "tools/sim/cli/SessionOptionsCli.h"
+
+namespace sim {
+
+SessionOptionsCli::SessionOptionsCli(std::filesystem::path defaultRoot, std::filesystem::path builtInLayer)
+    : builtInLayer_(std::move(builtInLayer)) {
+  options_.files.root = std::move(defaultRoot);
+}
+
+void SessionOptionsCli::addTo(CLI::App& command) {
+  command
+      .add_option("--root", options_.files.root,
+                  "A device root: a folder standing for the phone's file system, holding the user's files "
+                  "(User/Library/Preferences/..., User/Library/AddressBook/...)")
+      ->capture_default_str();
+  command.add_option("--device", options_.device, "iphone4 (320x480), iphone5 (320x568) or ipad (768x1024)")
+      ->check(CLI::IsMember({"iphone4", "iphone5", "ipad"}))
+      ->capture_default_str();
+  seedOption_ = command.add_option("--seed", seed_, "Seed the random source so that runs repeat exactly");
+  command.add_option("--out", options_.outDir, "Where snapshots, state files and pictures of failed checks go")
+      ->capture_default_str();
+  command.add_option("--from-backup", backup_,
+                     "Take the favourites file and the address book from an unencrypted device backup folder");
+  command.add_flag("--bare", bare_,
+                   "Leave out the built-in layer beneath the root (the extension library and its images)");
+  command.add_flag("--update-snapshots", options_.updateSnapshots,
+                   "Write the reference pictures of 'expect snapshot' lines instead of comparing with them");
+  command.add_flag("--keep-going", options_.keepGoing, "Play on after a failed expectation and report every failure");
+}
+
+SessionOptions SessionOptionsCli::options() const {
+  SessionOptions options = options_;
+  if (seedOption_ && *seedOption_) options.seed = seed_;
+  if (!backup_.empty()) options.files.backup = backup_;
+  if (!bare_) options.files.builtInLayer = builtInLayer_;
+  return options;
+}
+
+}  // namespace sim

@@ -1,0 +1,66 @@
+#include "tools/sim/events/TextPrinter.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+
+namespace sim {
+
+using nlohmann::json;
+
+namespace {
+
+// The shortest text that reads back as the same number.
+std::string number(const json& value) {
+  std::array<char, 32> buffer{};
+  auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value.get<double>());
+  if (ec != std::errc()) return "?";
+  return std::string(buffer.data(), end);
+}
+
+std::string text(const json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
+
+}  // namespace
+
+void TextPrinter::onEvent(const Event& event) {
+  const json& f = event.fields;
+  switch (event.kind) {
+    case Event::Kind::Log:
+      out_ << "log: " << text(f.at("text"));
+      break;
+    case Event::Kind::Open:
+      out_ << "open: " << text(f.at("url"));
+      break;
+    case Event::Kind::Tap:
+      out_ << "tap: " << number(f.at("x")) << " " << number(f.at("y")) << " -> " << text(f.at("hit"));
+      if (f.at("note").is_string()) out_ << " (" << text(f.at("note")) << ")";
+      break;
+    case Event::Kind::Snapshot:
+      out_ << "snapshot: " << text(f.at("path"));
+      break;
+    case Event::Kind::State:
+      out_ << "state: " << f.at("state").dump(-1, ' ', false, json::error_handler_t::replace);
+      break;
+    case Event::Kind::Expect:
+      if (f.at("passed").get<bool>()) {
+        out_ << "expect: ok " << text(f.at("expected"));
+      } else {
+        out_ << "expect: FAIL " << text(f.at("message"));
+      }
+      break;
+    case Event::Kind::Frames:
+      out_ << "frames: " << f.at("count").get<long>() << " in " << text(f.at("folder"));
+      break;
+    case Event::Kind::Recording: {
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%.2f", f.at("seconds").get<double>());
+      out_ << "recording: " << text(f.at("path")) << " (" << f.at("frames").get<long>() << " frames, " << seconds
+           << " s)";
+      break;
+    }
+  }
+  out_ << "\n";
+  out_.flush();
+}
+
+}  // namespace sim

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/sim/runner/ScenarioResult.h"
+
+namespace sim {
+
+// A JUnit XML report as CI systems read it: one <testsuite> with the counts and the total time, one
+// <testcase> per scenario with its time, a <failure> for failed expectations and an <error> for a
+// scenario that could not be played to its end, each holding the messages.
+class JUnitWriter {
+ public:
+  static std::string write(const std::vector<ScenarioResult>& results, std::string_view suiteName);
+};
+
+}  // namespace sim

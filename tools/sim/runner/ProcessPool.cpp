@@ -1,0 +1,116 @@
+#include "tools/sim/runner/ProcessPool.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace sim {
+
+namespace {
+
+struct Running {
+  std::size_t index;
+  pid_t pid;
+  int fd;
+  std::string output;
+};
+
+void writeAll(int fd, const std::string& bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    written += static_cast<std::size_t>(n);
+  }
+}
+
+// In the child: runs the job, hands its answer to the parent and ends without running the parent's
+// exit handlers or flushing its buffers.
+[[noreturn]] void runChild(const ProcessPool::Job& job, std::size_t index, int fd) {
+  int status = 0;
+  try {
+    writeAll(fd, job(index));
+  } catch (...) {
+    status = 3;
+  }
+  close(fd);
+  _exit(status);
+}
+
+ProcessPool::ChildEnd reap(Running& child) {
+  close(child.fd);
+  int status = 0;
+  while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  ProcessPool::ChildEnd end{std::move(child.output), std::nullopt};
+  if (WIFSIGNALED(status)) end.failure = "signal " + std::to_string(WTERMSIG(status));
+  if (WIFEXITED(status) && WEXITSTATUS(status) != 0) end.failure = "exit status " + std::to_string(WEXITSTATUS(status));
+  return end;
+}
+
+}  // namespace
+
+void ProcessPool::run(std::size_t count, int processes, const Job& job, const Done& done) {
+  if (processes < 1) processes = 1;
+  std::vector<Running> running;
+  std::map<std::size_t, ChildEnd> ended;
+  std::size_t nextToStart = 0;
+  std::size_t nextToReport = 0;
+  while (nextToReport < count) {
+    while (running.size() < static_cast<std::size_t>(processes) && nextToStart < count) {
+      std::size_t index = nextToStart++;
+      int fds[2];
+      if (pipe2(fds, O_CLOEXEC) != 0) {
+        ended[index] = ChildEnd{"", std::string("cannot start a process: ") + std::strerror(errno)};
+        continue;
+      }
+      pid_t pid = fork();
+      if (pid < 0) {
+        ended[index] = ChildEnd{"", std::string("cannot start a process: ") + std::strerror(errno)};
+        close(fds[0]);
+        close(fds[1]);
+        continue;
+      }
+      if (pid == 0) {
+        close(fds[0]);
+        for (const Running& other : running) close(other.fd);
+        runChild(job, index, fds[1]);
+      }
+      close(fds[1]);
+      running.push_back(Running{index, pid, fds[0], ""});
+    }
+
+    if (!running.empty()) {
+      std::vector<pollfd> polled;
+      for (const Running& child : running) polled.push_back(pollfd{child.fd, POLLIN, 0});
+      if (poll(polled.data(), polled.size(), -1) < 0 && errno != EINTR) break;
+      for (std::size_t i = polled.size(); i-- > 0;) {
+        if (!(polled[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        char buffer[4096];
+        ssize_t n = read(running[i].fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n > 0) {
+          running[i].output.append(buffer, static_cast<std::size_t>(n));
+          continue;
+        }
+        ended[running[i].index] = reap(running[i]);
+        running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+    }
+
+    for (auto it = ended.find(nextToReport); it != ended.end(); it = ended.find(nextToReport)) {
+      done(nextToReport, it->second);
+      ended.erase(it);
+      ++nextToReport;
+    }
+  }
+}
+
+}  // namespace sim

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace sim {
+
+// Runs jobs each in a child process of its own (the platform's run loop, log and random source are
+// process-wide, so separate processes keep scenarios apart), a number of them at once, and hands back
+// what each one answered in the order of the jobs, whatever order they end in.
+class ProcessPool {
+ public:
+  struct ChildEnd {
+    std::string output;  // what the job answered
+    // How the process ended, when it did not end normally after answering: "exit status 3",
+    // "signal 11", "cannot start a process: ...".
+    std::optional<std::string> failure;
+  };
+  using Job = std::function<std::string(std::size_t index)>;
+  using Done = std::function<void(std::size_t index, const ChildEnd& end)>;
+
+  // Runs job(0) ... job(count - 1), at most `processes` at once, and calls done for each in index
+  // order, as soon as it and all before it have ended.
+  static void run(std::size_t count, int processes, const Job& job, const Done& done);
+};
+
+}  // namespace sim

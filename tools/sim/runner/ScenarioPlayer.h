@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "tools/sim/FrameRecorder.h"
+#include "tools/sim/SessionOptions.h"
+#include "tools/sim/events/EventSink.h"
+#include "tools/sim/runner/ScenarioResult.h"
+
+namespace sim {
+
+struct Scenario {
+  std::string name;
+  std::string file;  // as messages name it
+  std::string text;
+  std::filesystem::path folder;  // where its reference pictures are
+};
+
+// Plays one scenario on a fresh scratch copy of the device, the random source seeded (or not) as the
+// options say, sending its events to a sink.
+class ScenarioPlayer {
+ public:
+  static ScenarioResult play(const Scenario& scenario, const SessionOptions& options, EventSink& sink,
+                             FrameRecorder* frames = nullptr);
+};
+
+}  // namespace sim

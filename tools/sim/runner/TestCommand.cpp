@@ -1,0 +1,119 @@
+#include "tools/sim/runner/TestCommand.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "tools/sim/events/EventSink.h"
+#include "tools/sim/runner/JUnitWriter.h"
+#include "tools/sim/runner/ProcessPool.h"
+#include "tools/sim/runner/ScenarioFiles.h"
+#include "tools/sim/runner/ScenarioPlayer.h"
+
+namespace sim {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string seconds(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f s", value);
+  return buffer;
+}
+
+// The result a scenario's process handed back, or an error that says how the process ended.
+ScenarioResult resultOf(const Scenario& scenario, const ProcessPool::ChildEnd& end) {
+  if (!end.failure) {
+    auto parsed = nlohmann::json::parse(end.output, nullptr, false);
+    if (auto result = ScenarioResult::fromJson(parsed)) return *result;
+  }
+  ScenarioResult result;
+  result.name = scenario.name;
+  result.file = scenario.file;
+  result.error = ScenarioError{0, "the scenario's process ended with " + end.failure.value_or("no result")};
+  return result;
+}
+
+void printResult(const ScenarioResult& result, std::ostream& out) {
+  if (result.status() == ScenarioResult::Status::Passed) {
+    out << "ok " << result.name << " (" << seconds(result.realSeconds) << ")\n";
+    return;
+  }
+  std::vector<std::string> messages = result.messages();
+  out << "FAIL " << result.name << ": " << messages.front() << "\n";
+  for (std::size_t i = 1; i < messages.size(); ++i) out << "  " << messages[i] << "\n";
+}
+
+int processCount(int jobs) {
+  if (jobs > 0) return jobs;
+  long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+}  // namespace
+
+int TestCommand::run(const Options& options, std::ostream& out, std::ostream& err) {
+  std::string error;
+  auto found = ScenarioFiles::collect(options.paths, error);
+  if (!found) {
+    err << "tapdeck-sim: " << error << "\n";
+    return kExitBadInput;
+  }
+  if (found->empty()) {
+    err << "tapdeck-sim: no *.scenario files found\n";
+    return kExitBadInput;
+  }
+  std::vector<Scenario> scenarios;
+  for (const ScenarioFiles::Found& file : *found) {
+    std::string reason;
+    auto text = ScenarioFiles::read(file.path, reason);
+    if (!text) {
+      err << "tapdeck-sim: cannot read scenario " << file.path.string() << ": " << reason << "\n";
+      return kExitBadInput;
+    }
+    scenarios.push_back({file.name, file.path.string(), std::move(*text), file.path.parent_path()});
+  }
+  // A device that cannot be set up fails every scenario alike: say so once.
+  if (!DeviceSetup::create(options.session.files, error)) {
+    err << "tapdeck-sim: " << error << "\n";
+    return kExitBadInput;
+  }
+
+  out.flush();
+  std::vector<ScenarioResult> results;
+  auto play = [&](std::size_t index) {
+    SessionOptions session = options.session;
+    session.outDir = options.session.outDir / scenarios[index].name;
+    NullSink sink;
+    return ScenarioPlayer::play(scenarios[index], session, sink).toJson().dump(-1, ' ', false,
+                                                                               nlohmann::json::error_handler_t::replace);
+  };
+  auto report = [&](std::size_t index, const ProcessPool::ChildEnd& end) {
+    results.push_back(resultOf(scenarios[index], end));
+    printResult(results.back(), out);
+    out.flush();
+  };
+  ProcessPool::run(scenarios.size(), processCount(options.jobs), play, report);
+
+  std::size_t passed = 0;
+  for (const ScenarioResult& result : results) passed += result.status() == ScenarioResult::Status::Passed;
+  out << passed << " passed, " << results.size() - passed << " failed\n";
+
+  if (options.junitFile) {
+    std::error_code ec;
+    if (options.junitFile->has_parent_path()) fs::create_directories(options.junitFile->parent_path(), ec);
+    std::ofstream junit(*options.junitFile, std::ios::binary | std::ios::trunc);
+    junit << JUnitWriter::write(results, "tapdeck-sim");
+    junit.close();
+    if (!junit) {
+      err << "tapdeck-sim: cannot write " << options.junitFile->string() << "\n";
+      return kExitBadInput;
+    }
+  }
+  return passed == results.size() ? kExitPassed : kExitFailed;
+}
+
+}  // namespace sim
