@@ -69,6 +69,7 @@ TEST(FavouritesChoice, NamesThatMatchNobodyOrNoNumberAreErrors) {
       {"Jon Smith", "no card is named \"Jon Smith\"; close: \"John Smith\", \"Jon Smyth\""},
       {"Renee O'Connor", "no card is named \"Renee O'Connor\"; close: \"Ren\u00e9e O\u2019Connor\""},
       {"Kim", "no card is named \"Kim\"; close: \"Dr. Kim Park\""},
+      {"renee", "no card is named \"renee\"; close: \"Ren\u00e9e O\u2019Connor\""},
       {"Zebedee", "no card is named \"Zebedee\" (names are matched against FN and \"first last\")"},
       {"Kim Park, Rui Silva", "\"Rui Silva\" has no phone number"},
   };

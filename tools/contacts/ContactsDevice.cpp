@@ -91,6 +91,8 @@ bool ContactsDevice::write(const Source& source, const fs::path& root, Report& r
     report.error = "cannot write the address book under " + root.string();
     return false;
   }
+  report.people = people.size();
+  report.favourites = chosen->size();
   return true;
 }
 

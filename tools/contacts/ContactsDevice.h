@@ -21,6 +21,9 @@ class ContactsDevice {
     std::vector<std::string> warnings;
     // Why nothing was written, naming the file.
     std::string error;
+    // What was written.
+    std::size_t people = 0;
+    std::size_t favourites = 0;
   };
 
   // Reads the file and writes into root the favourites file, the address book and its images, replacing

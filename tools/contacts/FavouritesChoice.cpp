@@ -159,19 +159,25 @@ std::vector<std::string> FavouritesChoice::closeMatches(std::string_view name, c
   };
   std::vector<Candidate> candidates;
   for (const Person& person : people) {
-    std::optional<Candidate> best;
-    for (const std::string& candidate : namesOf(person)) {
-      std::u32string points = codePoints(matchKey(candidate));
+    std::vector<std::string> names = namesOf(person);
+    if (names.empty()) continue;
+    // A first or a last name alone brings the person's whole name to mind.
+    std::vector<std::string> keys = names;
+    if (person.first) keys.push_back(*person.first);
+    if (person.last) keys.push_back(*person.last);
+    std::optional<std::size_t> best;
+    for (const std::string& key : keys) {
+      std::u32string points = codePoints(matchKey(key));
       std::size_t distance = editDistance(wanted, points);
       bool contains = !wanted.empty() && points.find(wanted) != std::u32string::npos;
-      if (!contains && distance > std::max<std::size_t>(2, wanted.size() / 3)) continue;
+      bool within = points.size() >= 3 && wanted.find(points) != std::u32string::npos;
+      if (!contains && !within && distance > std::max<std::size_t>(2, wanted.size() / 3)) continue;
       std::size_t score = contains ? 0 : distance;
-      if (!best || score < best->distance) best = Candidate{score, candidate};
+      if (!best || score < *best) best = score;
     }
-    if (best && std::none_of(candidates.begin(), candidates.end(),
-                             [&best](const Candidate& c) { return c.name == best->name; })) {
-      candidates.push_back(*best);
-    }
+    bool known = std::any_of(candidates.begin(), candidates.end(),
+                             [&names](const Candidate& c) { return c.name == names.front(); });
+    if (best && !known) candidates.push_back({*best, names.front()});
   }
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });

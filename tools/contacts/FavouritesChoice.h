@@ -24,7 +24,8 @@ class FavouritesChoice {
 
   // Text compared without regard to case, Unicode composition or runs of white space.
   static std::string matchKey(std::string_view text);
-  // Up to three names of people close to the given one (by edit distance, or containing it), closest first.
+  // Up to three names of people close to the given one, closest first: their full name, first or last name
+  // is within a few edits of it, contains it, or is contained in it.
   static std::vector<std::string> closeMatches(std::string_view name, const std::vector<Person>& people);
 
  private:
