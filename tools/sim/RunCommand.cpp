@@ -50,7 +50,9 @@ int RunCommand::run(const Options& options, std::istream& in, std::ostream& out,
   ScenarioParser::Result parsed = ScenarioParser::parse(text);
 
   std::string setupError;
-  auto setup = DeviceSetup::create(options.files, setupError);
+  std::vector<std::string> setupWarnings;
+  auto setup = DeviceSetup::create(options.files, setupError, &setupWarnings);
+  for (const std::string& warning : setupWarnings) err << warning << "\n";
   if (!setup) {
     err << "tapdeck-sim: " << setupError << "\n";
     return kExitScenarioError;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "tools/contacts/ContactsDevice.h"
 #include "tools/sim/RunCommand.h"
 #ifdef TAPDECK_SIM_PLAY
 #include "tools/sim/PlayWindow.h"
@@ -35,7 +36,9 @@ Scenario: one command a line, '#' starts a comment.
   state [FILE]                   the state as JSON, to a file (under --out) or standard output
 Output: 'log: TEXT', 'open: URL', 'tap: X Y -> WHAT' and 'snapshot: FILE', one a line.
 Exit status: 0, or 2 with 'file:line: message' when a line cannot be carried out (nothing after it runs).
-The root is never changed: a run works on a scratch copy.)";
+The root is never changed: a run works on a scratch copy.
+--contacts FILE.vcf puts the people of a vCard file on that copy; a card that cannot be read is skipped
+with 'FILE:LINE: reason', a file with no readable card or a favourites name that matches nobody exits 2.)";
 
 fs::path executableFolder() {
   std::error_code ec;
@@ -50,6 +53,22 @@ fs::path buildFolder(const char* fromExecutable, const char* absolute) {
   fs::path near = (executableFolder() / fromExecutable).lexically_normal();
   if (fs::is_directory(near, ec)) return near;
   return absolute;
+}
+
+// --contacts FILE [--favourites CHOICE] of run and play: the device's favourites and address book made
+// from a vCard file in place of the root's. Answers the --contacts option.
+CLI::Option* addContactsOptions(CLI::App* command, contacts::ContactsDevice::Source& contacts, CLI::Option* backup) {
+  CLI::Option* file = command->add_option(
+      "--contacts", contacts.file,
+      "A vCard file (.vcf) exported from a phone or a mail program: its people become the favourites and the "
+      "address book (the root gives the rest, such as the settings)");
+  file->excludes(backup);
+  command->add_option("--favourites", contacts.favourites,
+                      "With --contacts, which cards become favourites: all (every card with a phone number), a number N "
+                      "(the first N of them) or names separated by commas")
+      ->needs(file)
+      ->capture_default_str();
+  return file;
 }
 
 }  // namespace
@@ -86,6 +105,8 @@ int main(int argc, char** argv) {
   run->add_option("--fps", options.fps, "Frames a second for --frames")
       ->check(CLI::Range(1, 1000))
       ->capture_default_str();
+  contacts::ContactsDevice::Source runContacts;
+  CLI::Option* runContactsOption = addContactsOptions(run, runContacts, run->get_option("--from-backup"));
   run->add_flag("--bare", bare,
                 "Leave out the built-in layer beneath the root (the extension library and its images)");
   run->footer(kLanguage);
@@ -101,6 +122,8 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   play->add_option("--from-backup", playBackup,
                    "Take the favourites file and the address book from an unencrypted device backup folder");
+  contacts::ContactsDevice::Source playContacts;
+  CLI::Option* playContactsOption = addContactsOptions(play, playContacts, play->get_option("--from-backup"));
   play->footer(R"(
 Mouse: a click touches (an avatar fans its options out, an option opens its URL); drag the contact row
 sideways to scroll it; drag an app card up (the row fades).
@@ -119,12 +142,14 @@ Exit status: 0, 2 when the device cannot be set up, 3 when no window can be open
 #ifdef TAPDECK_SIM_PLAY
   if (play->parsed()) {
     if (!playBackup.empty()) playOptions.files.backup = playBackup;
+    if (*playContactsOption) playOptions.files.contacts = playContacts;
     playOptions.files.builtInLayer = builtInLayer;
     return sim::PlayWindow::run(playOptions, std::cout, std::cerr);
   }
 #endif
   if (*seedOption) options.seed = seed;
   if (!backup.empty()) options.files.backup = backup;
+  if (*runContactsOption) options.files.contacts = runContacts;
   if (!framesDir.empty()) options.framesDir = framesDir;
   if (!bare) options.files.builtInLayer = builtInLayer;
   return sim::RunCommand::run(options, std::cin, std::cout, std::cerr);
