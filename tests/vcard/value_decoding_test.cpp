@@ -77,6 +77,7 @@ TEST(Escapes, UndoneInTextAndKeptApartInStructuredValues) {
   EXPECT_EQ(splitComponents(R"(O\;Brien;Tom;;;)"), (std::vector<std::string>{"O;Brien", "Tom", "", "", ""}));
   EXPECT_EQ(splitComponents(R"(Back\\;slash)"), (std::vector<std::string>{"Back\\", "slash"}));
   EXPECT_EQ(splitComponents(""), (std::vector<std::string>{""}));
+  EXPECT_EQ(splitComponents("Trailing;\\"), (std::vector<std::string>{"Trailing", "\\"}));
 }
 
 TEST(DataUri, GivesTheBase64OrPercentEncodedPayload) {

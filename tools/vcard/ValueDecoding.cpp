@@ -164,7 +164,8 @@ std::vector<std::string> splitComponents(std::string_view text) {
   std::vector<std::string> parts;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i < text.size() && text[i] == '\\') {
+    // An escaped character is never a separator; a backslash at the very end escapes nothing.
+    if (i + 1 < text.size() && text[i] == '\\') {
       ++i;
       continue;
     }
