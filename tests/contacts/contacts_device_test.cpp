@@ -164,7 +164,7 @@ TEST_F(ContactsDeviceTest, NothingIsWrittenWhenTheFileOrTheChoiceFails) {
        (kFixtures / "without-phone.vcf").string() + ": \"Rui Silva\" has no phone number"},
       {kFixtures / "without-phone.vcf", "Ines Costa",
        (kFixtures / "without-phone.vcf").string() + ": no card is named \"Ines Costa\"; close: \"In\u00eas Costa\""},
-      {kFixtures / "without-phone.vcf", ",", (kFixtures / "without-phone.vcf").string() + ": the favourites list has no name"},
+      {kFixtures / "without-phone.vcf", ",", "the favourites list has no name"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(write(c.file, c.favourites)) << c.file;

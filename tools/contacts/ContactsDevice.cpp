@@ -49,7 +49,10 @@ bool ContactsDevice::write(const Source& source, const fs::path& root, Report& r
   };
   std::string error;
   auto choice = FavouritesChoice::parse(source.favourites, error);
-  if (!choice) return fail(error);
+  if (!choice) {
+    report.error = error;
+    return false;
+  }
   auto text = vcard::VCardReader::readFile(source.file, error);
   if (!text) return fail(error);
 
