@@ -33,6 +33,9 @@ TEST(LineUnfolder, JoinsFoldedAndSoftBrokenLinesAndNumbersThem) {
       {"bare 2.1 quoted-printable", "N;quoted-printable:a=\nb=\nc\nB:2", {{1, "N;quoted-printable:abc"}, {4, "B:2"}}},
       {"an equals sign ends a plain value", "NOTE:1+1=\nB:2", {{1, "NOTE:1+1="}, {2, "B:2"}}},
       {"soft break on the last line", "N;QUOTED-PRINTABLE:a=", {{1, "N;QUOTED-PRINTABLE:a="}}},
+      {"a soft break keeps the next line's leading space", "NOTE;QUOTED-PRINTABLE:hello=\r\n world\r\nB:2",
+       {{1, "NOTE;QUOTED-PRINTABLE:hello world"}, {3, "B:2"}}},
+      {"a folded head", "NOTE;ENCODING=QUOTED-\r\n PRINTABLE:a=\r\nb", {{1, "NOTE;ENCODING=QUOTED-PRINTABLE:ab"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(unfold(c.text), c.lines) << c.name;
 }

@@ -10,12 +10,8 @@ namespace {
 
 // Whether the part before the value names the quoted-printable encoding (2.1 writes it bare or as
 // ENCODING=QUOTED-PRINTABLE).
-bool isQuotedPrintable(std::string_view line) {
-  std::size_t colon = line.find(':');
-  if (colon == std::string_view::npos) return false;
-  std::string_view head = line.substr(0, colon);
+bool headIsQuotedPrintable(std::string_view head) {
   constexpr std::string_view kName = "QUOTED-PRINTABLE";
-  if (head.size() < kName.size()) return false;
   for (std::size_t i = 0; i + kName.size() <= head.size(); ++i) {
     if (g_ascii_strncasecmp(head.data() + i, kName.data(), kName.size()) == 0) return true;
   }
@@ -60,20 +56,25 @@ bool LineUnfolder::next(Line& line) {
   line = Line{};
   line.number = physicalNumber_;
   append(line, physical);
-  // Known once the folded continuations of the first line are in; a line with no ':' by then is no property.
+  // Settled once the ':' that ends the name and parameters is in; searched for only in what is new.
   std::optional<bool> quotedPrintable;
-  for (;;) {
-    if (peekContinues()) {
+  std::size_t searchedForColon = 0;
+  while (position_ < text_.size()) {
+    if (!quotedPrintable) {
+      std::size_t colon = line.text.find(':', searchedForColon);
+      searchedForColon = line.text.size();
+      if (colon != std::string::npos) quotedPrintable = headIsQuotedPrintable(std::string_view(line.text).substr(0, colon));
+    }
+    // A soft line break goes before folding: the next line continues the value as it is.
+    if (quotedPrintable.value_or(false) && !line.text.empty() && line.text.back() == '=') {
+      line.text.pop_back();
       nextPhysical(physical);
-      append(line, physical.substr(1));
+      append(line, physical);
       continue;
     }
-    if (line.text.empty() || line.text.back() != '=' || position_ >= text_.size()) break;
-    if (!quotedPrintable) quotedPrintable = isQuotedPrintable(line.text);
-    if (!*quotedPrintable) break;
-    line.text.pop_back();
+    if (!peekContinues()) break;
     nextPhysical(physical);
-    append(line, physical);
+    append(line, physical.substr(1));
   }
   return true;
 }

@@ -111,30 +111,25 @@ class CardCollector {
  private:
   void warn(int line, std::string message) { result_.warnings.push_back({line, std::move(message)}); }
 
-  // Reports the card's first fault, or else the given reason, and drops the card.
+  // Drops the card with a warning about its first fault, or else about the missing END:VCARD.
   void skip(const std::string& unended) {
-    std::string where = "the card of line " + std::to_string(card_->beginLine) + " is skipped";
-    if (card_->fault) {
-      warn(card_->fault->line, card_->fault->message + "; " + where);
-    } else {
-      warn(card_->beginLine, unended + "; " + where);
-    }
+    if (!card_->fault) card_->fault = VCardReader::Warning{card_->beginLine, unended};
+    warn(card_->fault->line,
+         card_->fault->message + "; the card of line " + std::to_string(card_->beginLine) + " is skipped");
     card_.reset();
   }
 
   void finish() {
-    if (card_->fault) {
-      skip("");
-      return;
+    if (!card_->fault) {
+      CardDecoder::Failure failure;
+      auto contact = CardDecoder::decode(card_->beginLine, card_->lines, failure);
+      if (contact) {
+        result_.contacts.push_back(std::move(*contact));
+        card_.reset();
+        return;
+      }
+      card_->fault = VCardReader::Warning{failure.line, failure.reason};
     }
-    CardDecoder::Failure failure;
-    auto contact = CardDecoder::decode(card_->beginLine, card_->lines, failure);
-    if (contact) {
-      result_.contacts.push_back(std::move(*contact));
-      card_.reset();
-      return;
-    }
-    card_->fault = VCardReader::Warning{failure.line, failure.reason};
     skip("");
   }
 
