@@ -76,6 +76,14 @@ int main(int argc, char** argv) {
   writeSeed(corpus / "fuzz_image", "image.png", png);
   writeSeed(corpus / "fuzz_image", "image.jpg", jpeg);
 
+  for (const char* folder : {"tests/vcard/data", "tests/contacts/data"}) {
+    for (const auto& entry : fs::directory_iterator(fs::path(TAPDECK_SOURCE_DIR) / folder)) {
+      if (entry.path().extension() == ".vcf") {
+        writeSeed(corpus / "fuzz_vcard", entry.path().filename().string(), readAll(entry.path()));
+      }
+    }
+  }
+
   // The address-book target splits its input at the position held in its first two bytes.
   addressbook::AddressBookBuilder book;
   auto ann = book.addPerson("Ann", "Berg");

@@ -65,7 +65,8 @@ bool copyFromBackup(const fs::path& backup, const fs::path& scratch, std::string
 
 }  // namespace
 
-std::unique_ptr<DeviceSetup> DeviceSetup::create(const Options& options, std::string& error) {
+std::unique_ptr<DeviceSetup> DeviceSetup::create(const Options& options, std::string& error,
+                                                 std::vector<std::string>* warnings) {
   std::error_code ec;
   if (!fs::is_directory(options.root, ec)) {
     error = "device root " + options.root.string() + " is not a folder";
@@ -87,6 +88,15 @@ std::unique_ptr<DeviceSetup> DeviceSetup::create(const Options& options, std::st
     return nullptr;
   }
   if (options.backup && !copyFromBackup(*options.backup, *scratch, error)) return nullptr;
+  if (options.contacts) {
+    contacts::ContactsDevice::Report report;
+    bool written = contacts::ContactsDevice::write(*options.contacts, *scratch, report);
+    if (warnings) warnings->insert(warnings->end(), report.warnings.begin(), report.warnings.end());
+    if (!written) {
+      error = report.error;
+      return nullptr;
+    }
+  }
   return setup;
 }
 

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "foundation/Value.h"
+#include "tools/contacts/ContactsDevice.h"
 
 namespace sim {
 
 // The device a run plays on: a scratch copy of the given root (so a run never changes the root's
-// files), optionally with the user's files taken from a device backup, over the built-in layer that
-// holds the extension's install.
+// files), optionally with the user's files taken from a device backup or made from a vCard file, over
+// the built-in layer that holds the extension's install.
 class DeviceSetup {
  public:
   struct Options {
@@ -20,10 +21,14 @@ class DeviceSetup {
     std::optional<std::filesystem::path> backup;
     // Empty for none.
     std::filesystem::path builtInLayer;
+    // The favourites and the address book made from a vCard file, in place of the root's.
+    std::optional<contacts::ContactsDevice::Source> contacts = std::nullopt;
   };
 
-  // Null with a message when the root or a backup file is missing or the copy fails.
-  static std::unique_ptr<DeviceSetup> create(const Options& options, std::string& error);
+  // Null with a message when the root or a backup file is missing, the copy fails or the vCard file
+  // gives no device. Warnings about the vCard file's cards ("FILE:LINE: reason") go to warnings if given.
+  static std::unique_ptr<DeviceSetup> create(const Options& options, std::string& error,
+                                             std::vector<std::string>* warnings = nullptr);
   ~DeviceSetup();
   DeviceSetup(const DeviceSetup&) = delete;
   DeviceSetup& operator=(const DeviceSetup&) = delete;

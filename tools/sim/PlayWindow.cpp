@@ -145,7 +145,9 @@ class Window {
 
 int PlayWindow::run(const Options& options, std::ostream& out, std::ostream& err) {
   std::string setupError;
-  auto setup = DeviceSetup::create(options.files, setupError);
+  std::vector<std::string> setupWarnings;
+  auto setup = DeviceSetup::create(options.files, setupError, &setupWarnings);
+  for (const std::string& warning : setupWarnings) err << warning << "\n";
   if (!setup) {
     err << "tapdeck-sim: " << setupError << "\n";
     return kExitSetupError;

@@ -48,7 +48,7 @@ int RunCommand::run(const Options& options, std::istream& in, std::ostream& out,
   } else {
     printer = std::make_unique<TextPrinter>(out);
   }
-  ScenarioResult result = ScenarioPlayer::play(scenario, options.session, *printer, pictures.recorder());
+  ScenarioResult result = ScenarioPlayer::play(scenario, options.session, *printer, pictures.recorder(), &err);
   if (result.error && result.error->line == 0) {
     err << "tapdeck-sim: " << result.error->message << "\n";
     return kExitScenarioError;

@@ -239,6 +239,19 @@ std::optional<Command> parseDevice(Reader& reader) {
   return command;
 }
 
+std::optional<Command> parseContacts(Reader& reader) {
+  if (!reader.count(1, 2, "FILE.vcf and an optional choice of favourites")) return std::nullopt;
+  Command command;
+  command.kind = Kind::Contacts;
+  command.text = reader.tokens[1].text;
+  if (command.text.empty()) {
+    reader.error = "contacts needs a file name";
+    return std::nullopt;
+  }
+  command.choice = reader.tokens.size() > 2 ? reader.tokens[2].text : "all";
+  return command;
+}
+
 std::optional<Command> parseSet(Reader& reader) {
   if (!reader.count(2, 2, "KEY VALUE")) return std::nullopt;
   Command command;
@@ -421,6 +434,8 @@ std::optional<Command> ScenarioParser::parseLine(std::string_view line, std::str
   std::optional<Command> command;
   if (is("device")) {
     command = parseDevice(reader);
+  } else if (is("contacts")) {
+    command = parseContacts(reader);
   } else if (is("orientation")) {
     command = parseOrientation(reader);
   } else if (is("start")) {

@@ -17,6 +17,7 @@ namespace sim {
 struct Command {
   enum class Kind {
     Device,           // text: the device name
+    Contacts,         // text: the vCard file; choice: which of its cards become favourites
     Orientation,      // number: 1 to 4
     Start,
     Present,
@@ -49,6 +50,7 @@ struct Command {
   Kind kind = Kind::Start;
   int line = 0;
   std::string text;
+  std::string choice;
   long number = 0;
   double x = 0;
   double y = 0;

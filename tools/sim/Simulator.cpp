@@ -1,5 +1,7 @@
 #include "tools/sim/Simulator.h"
 
+#include "tools/contacts/ContactsDevice.h"
+
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -130,6 +132,9 @@ std::optional<std::string> Simulator::execute(const Command& command) {
       sliders_.clear();
       host_.reset();
       options_.device = command.text;
+      break;
+    case Kind::Contacts:
+      error = makeContacts(command);
       break;
     case Kind::Orientation:
       orientation_ = static_cast<int>(command.number);
@@ -323,6 +328,21 @@ std::optional<std::string> Simulator::expectSnapshot(const Command& command) {
     send(Event::Kind::Snapshot, {{"path", fs::absolute(request.reference, ec).string()}});
   }
   report(outcome.result);
+  return std::nullopt;
+}
+
+std::optional<std::string> Simulator::makeContacts(const Command& command) {
+  if (host_ && host_->isStarted()) return "contacts must come before the host starts";
+  sliders_.clear();
+  host_.reset();
+  fs::path file = command.text;
+  if (file.is_relative()) file = options_.referenceDir / file;
+  contacts::ContactsDevice::Report report;
+  bool written = contacts::ContactsDevice::write({file.string(), command.choice}, setup_.scratchRoot(), report);
+  if (options_.warnings) {
+    for (const std::string& warning : report.warnings) *options_.warnings << warning << "\n";
+  }
+  if (!written) return "contacts: " + report.error;
   return std::nullopt;
 }
 

@@ -32,6 +32,8 @@ class Simulator {
     bool updateSnapshots = false;
     // When set, a frame is drawn after each command and after each step of a wait.
     FrameRecorder* frames = nullptr;
+    // Where warnings about files given to `contacts` go ("FILE:LINE: reason"), if anywhere.
+    std::ostream* warnings = nullptr;
   };
 
   // A `wait idle` gives up after this much virtual time.
@@ -61,6 +63,7 @@ class Simulator {
   nlohmann::json state();
 
  private:
+  std::optional<std::string> makeContacts(const Command& command);
   std::string noSlider();
   std::optional<std::string> tapContact(long tag);
   std::optional<std::string> tapContactNamed(const std::string& name);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "tools/contacts/ContactsDevice.h"
 #include "tools/sim/RunCommand.h"
 #include "tools/sim/cli/SessionOptionsCli.h"
 #include "tools/sim/runner/TestCommand.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr const char* kLanguage = R"(
 Scenario: one command a line, '#' starts a comment.
   device iphone4|iphone5|ipad    choose the device (before the host starts)
+  contacts FILE.vcf [CHOICE]     the favourites and address book from a vCard file (before the host starts;
+                                 the file next to the scenario; CHOICE as for --favourites, default all)
   orientation N                  1 to 4, portrait (1) or landscape (3)
   start                          build the switcher (implied by the first command that needs it)
   present                        present the switcher
@@ -46,7 +49,9 @@ Output: 'log: TEXT', 'open: URL', 'tap: X Y -> WHAT', 'snapshot: FILE', 'state: 
 and 'expect: FAIL ...', one a line; with --json one JSON object a line.
 Exit status: 0; 1 when an expectation failed ('file:line: expected ..., got ...' on standard error);
 2 with 'file:line: message' when a line cannot be carried out (nothing after it runs).
-The root is never changed: a run works on a scratch copy.)";
+The root is never changed: a run works on a scratch copy.
+--contacts FILE.vcf puts the people of a vCard file on that copy; a card that cannot be read is skipped
+with 'FILE:LINE: reason', a file with no readable card or a favourites name that matches nobody exits 2.)";
 
 fs::path executableFolder() {
   std::error_code ec;
@@ -121,6 +126,9 @@ Exit status: 0 when all passed, 1 otherwise, 2 when a path does not exist or can
       ->capture_default_str();
   play->add_option("--from-backup", playBackup,
                    "Take the favourites file and the address book from an unencrypted device backup folder");
+  contacts::ContactsDevice::Source playContacts;
+  CLI::Option* playContactsOption =
+      sim::SessionOptionsCli::addContactsOptions(*play, playContacts, play->get_option("--from-backup"));
   play->footer(R"(
 Mouse: a click touches (an avatar fans its options out, an option opens its URL); drag the contact row
 sideways to scroll it; drag an app card up (the row fades).
@@ -141,6 +149,7 @@ Exit status: 0, 2 when the device cannot be set up, 3 when no window can be open
 #ifdef TAPDECK_SIM_PLAY
   if (play->parsed()) {
     if (!playBackup.empty()) playOptions.files.backup = playBackup;
+    if (*playContactsOption) playOptions.files.contacts = playContacts;
     playOptions.files.builtInLayer = builtInLayer;
     return sim::PlayWindow::run(playOptions, std::cout, std::cerr);
   }

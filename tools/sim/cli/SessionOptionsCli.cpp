@@ -19,8 +19,10 @@ void SessionOptionsCli::addTo(CLI::App& command) {
   seedOption_ = command.add_option("--seed", seed_, "Seed the random source so that runs repeat exactly");
   command.add_option("--out", options_.outDir, "Where snapshots, state files and pictures of failed checks go")
       ->capture_default_str();
-  command.add_option("--from-backup", backup_,
-                     "Take the favourites file and the address book from an unencrypted device backup folder");
+  CLI::Option* backup =
+      command.add_option("--from-backup", backup_,
+                         "Take the favourites file and the address book from an unencrypted device backup folder");
+  contactsOption_ = addContactsOptions(command, contacts_, backup);
   command.add_flag("--bare", bare_,
                    "Leave out the built-in layer beneath the root (the extension library and its images)");
   command.add_flag("--update-snapshots", options_.updateSnapshots,
@@ -32,8 +34,25 @@ SessionOptions SessionOptionsCli::options() const {
   SessionOptions options = options_;
   if (seedOption_ && *seedOption_) options.seed = seed_;
   if (!backup_.empty()) options.files.backup = backup_;
+  if (contactsOption_ && *contactsOption_) options.files.contacts = contacts_;
   if (!bare_) options.files.builtInLayer = builtInLayer_;
   return options;
+}
+
+CLI::Option* SessionOptionsCli::addContactsOptions(CLI::App& command, contacts::ContactsDevice::Source& contacts,
+                                                   CLI::Option* backup) {
+  CLI::Option* file = command.add_option(
+      "--contacts", contacts.file,
+      "A vCard file (.vcf) exported from a phone or a mail program: its people become the favourites and the "
+      "address book (the root gives the rest, such as the settings)");
+  if (backup) file->excludes(backup);
+  command
+      .add_option("--favourites", contacts.favourites,
+                  "With --contacts, which cards become favourites: all (every card with a phone number), a number N "
+                  "(the first N of them) or names separated by commas")
+      ->needs(file)
+      ->capture_default_str();
+  return file;
 }
 
 }  // namespace sim

@@ -10,7 +10,7 @@
 namespace sim {
 
 ScenarioResult ScenarioPlayer::play(const Scenario& scenario, const SessionOptions& options, EventSink& sink,
-                                    FrameRecorder* frames) {
+                                    FrameRecorder* frames, std::ostream* warnings) {
   auto start = std::chrono::steady_clock::now();
   ScenarioResult result;
   result.name = scenario.name;
@@ -18,7 +18,11 @@ ScenarioResult ScenarioPlayer::play(const Scenario& scenario, const SessionOptio
   ScenarioParser::Result parsed = ScenarioParser::parse(scenario.text);
 
   std::string setupError;
-  auto setup = DeviceSetup::create(options.files, setupError);
+  std::vector<std::string> setupWarnings;
+  auto setup = DeviceSetup::create(options.files, setupError, &setupWarnings);
+  if (warnings) {
+    for (const std::string& warning : setupWarnings) *warnings << warning << "\n";
+  }
   if (!setup) {
     result.error = ScenarioError{0, setupError};
     return result;
@@ -36,6 +40,7 @@ ScenarioResult ScenarioPlayer::play(const Scenario& scenario, const SessionOptio
     simulatorOptions.referenceDir = scenario.folder;
     simulatorOptions.updateSnapshots = options.updateSnapshots;
     simulatorOptions.frames = frames;
+    simulatorOptions.warnings = warnings;
     Simulator simulator(*setup, simulatorOptions, sink);
     Simulator::Outcome outcome = simulator.run(parsed.commands, options.keepGoing);
     result.failures = std::move(outcome.failures);

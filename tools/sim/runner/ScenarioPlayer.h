@@ -18,11 +18,12 @@ struct Scenario {
 };
 
 // Plays one scenario on a fresh scratch copy of the device, the random source seeded (or not) as the
-// options say, sending its events to a sink.
+// options say, sending its events to a sink. Warnings about the vCard files it is given (by --contacts or
+// by a `contacts` line) go to `warnings` if given.
 class ScenarioPlayer {
  public:
   static ScenarioResult play(const Scenario& scenario, const SessionOptions& options, EventSink& sink,
-                             FrameRecorder* frames = nullptr);
+                             FrameRecorder* frames = nullptr, std::ostream* warnings = nullptr);
 };
 
 }  // namespace sim

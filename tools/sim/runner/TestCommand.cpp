@@ -76,8 +76,12 @@ int TestCommand::run(const Options& options, std::ostream& out, std::ostream& er
     }
     scenarios.push_back({file.name, file.path.string(), std::move(*text), file.path.parent_path()});
   }
-  // A device that cannot be set up fails every scenario alike: say so once.
-  if (!DeviceSetup::create(options.session.files, error)) {
+  // A device that cannot be set up fails every scenario alike, and the warnings about its vCard file
+  // are the same for every scenario: say so once.
+  std::vector<std::string> warnings;
+  bool canSetUp = DeviceSetup::create(options.session.files, error, &warnings) != nullptr;
+  for (const std::string& warning : warnings) err << warning << "\n";
+  if (!canSetUp) {
     err << "tapdeck-sim: " << error << "\n";
     return kExitBadInput;
   }

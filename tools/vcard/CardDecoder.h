@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/vcard/Contact.h"
+#include "tools/vcard/ContentLine.h"
+
+namespace vcard {
+
+// Turns the properties of one card into a Contact: its names, e-mail addresses, phone numbers and
+// photo, with their encodings undone. Other properties are not looked at.
+class CardDecoder {
+ public:
+  struct NumberedLine {
+    ContentLine line;
+    int number = 0;
+  };
+  struct Failure {
+    int line = 0;
+    std::string reason;
+  };
+
+  // Nothing, with the line and the reason, for a version other than 2.1, 3.0 and 4.0, or a name, address
+  // or number that does not decode. A photo that does not decode is kept as unreadable.
+  static std::optional<Contact> decode(int beginLine, const std::vector<NumberedLine>& lines, Failure& failure);
+};
+
+}  // namespace vcard
