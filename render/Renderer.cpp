@@ -255,8 +255,7 @@ std::optional<Renderer::ViewSpace> Renderer::enterView(const ui::View& view, con
   if (view.clipsToBounds() && !clipTo({{0, 0}, at.size})) return std::nullopt;
   if (space.mask) {
     // The mask lies in the coordinate space of the view's subviews.
-    const Rect& frame = space.mask->frame();
-    space.maskRect = Rect(frame.x() - space.offset.x, frame.y() - space.offset.y, frame.width(), frame.height());
+    space.maskRect = space.mask->frame().translated(-space.offset.x, -space.offset.y);
     if (!isStretchable(space.maskRect) || !clipTo(space.maskRect)) return std::nullopt;
   }
   return space;
@@ -425,18 +424,14 @@ bool Renderer::maskWith(const ui::ImagePtr& image, const Rect& rect) {
 }
 
 std::optional<Rect> Renderer::visiblePart(const Rect& rect) const {
-  if (!(rect.width() > 0 && rect.height() > 0)) return std::nullopt;
   double left = 0;
   double top = 0;
   double right = 0;
   double bottom = 0;
   cairo_clip_extents(cr_, &left, &top, &right, &bottom);
-  left = std::max(left, rect.x());
-  top = std::max(top, rect.y());
-  right = std::min(right, rect.maxX());
-  bottom = std::min(bottom, rect.maxY());
-  if (!(left < right && top < bottom)) return std::nullopt;
-  return Rect(left, top, right - left, bottom - top);
+  Rect visible = rect.intersected(Rect(left, top, right - left, bottom - top));
+  if (visible.isEmpty()) return std::nullopt;
+  return visible;
 }
 
 bool Renderer::clipTo(const Rect& rect) {

@@ -61,9 +61,7 @@ void bringIconViewToFront() { rt::msgSend<void>(gCaptured.switcherController.get
 void shiftContainer(double dy) {
   ui::ViewPtr container = gCaptured.switcherContainer;
   ui::View::animateWithDuration(kShiftDuration, [container, dy] {
-    if (!container) return;
-    Rect frame = container->frame();
-    container->setFrame(Rect(frame.x(), frame.y() + dy, frame.width(), frame.height()));
+    if (container) container->setFrame(container->frame().translated(0, dy));
   });
 }
 
