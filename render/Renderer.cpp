@@ -3,6 +3,8 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -50,6 +52,18 @@ bool isStretchable(const Rect& rect) {
          isDrawable(rect.width()) && isDrawable(rect.height());
 }
 
+// Saves the context's state (matrix, clip, source) and restores it at the end of the scope.
+class SavedState {
+ public:
+  explicit SavedState(cairo_t* cr) : cr_(cr) { cairo_save(cr_); }
+  SavedState(const SavedState&) = delete;
+  SavedState& operator=(const SavedState&) = delete;
+  ~SavedState() { cairo_restore(cr_); }
+
+ private:
+  cairo_t* cr_;
+};
+
 }  // namespace
 
 // A bounding box in device pixels.
@@ -66,6 +80,72 @@ struct Renderer::Extents {
     x1 = std::max(x1, right);
     y1 = std::max(y1, bottom);
   }
+};
+
+// Where a view shows, in its parent's subview space: its top left, its size and its opacity (at most 1).
+struct Renderer::Placement {
+  Point topLeft;
+  Size size;
+  double alpha = 1;
+};
+
+// A view entered for measuring or drawing: the context is at its top left and clipped to what of it
+// can show.
+struct Renderer::ViewSpace {
+  Size size;
+  // The bounds origin, where the subviews' space starts (a scroll view's content offset).
+  Point offset;
+  // The mask layer (null for none) and its frame in the subviews' space.
+  const ui::Layer* mask = nullptr;
+  Rect maskRect;
+};
+
+// One thing a view paints of its own, in its own coordinates.
+struct Renderer::Paint {
+  enum class Kind { kFill, kImage, kText };
+  Kind kind = Kind::kFill;
+  Rect rect;
+  ui::Color color;                      // a fill's or a text's
+  const ui::ImagePtr* image = nullptr;  // an image's
+  const std::string* text = nullptr;    // a text's, at pointSize with alignment
+  double pointSize = 0;
+  int alignment = 0;
+
+  static Paint fill(const Rect& rect, const ui::Color& color) {
+    return {Kind::kFill, rect, color, nullptr, nullptr, 0, 0};
+  }
+  static Paint picture(const Rect& rect, const ui::ImagePtr& image) {
+    return {Kind::kImage, rect, {}, &image, nullptr, 0, 0};
+  }
+  static Paint words(const Rect& rect, const std::string& text, double pointSize, int alignment,
+                     const ui::Color& color) {
+    return {Kind::kText, rect, color, nullptr, &text, pointSize, alignment};
+  }
+};
+
+// The part of a paint that shows under the current clip, with what drawing it needs.
+struct Renderer::PlacedPaint {
+  Rect visible;
+  cairo_surface_t* surface;  // an image's
+  PangoLayout* layout;       // a text's, drawn from textOrigin
+  Point textOrigin;
+};
+
+// A view's own paints, bottom first: its background, its layer's contents, then a button's image and
+// title or a label's text.
+class Renderer::Paints {
+ public:
+  void add(const Paint& paint) {
+    assert(count_ < items_.size() && "a view paints at most four things of its own");
+    items_[count_++] = paint;
+  }
+  std::size_t size() const { return count_; }
+  const Paint* begin() const { return items_.data(); }
+  const Paint* end() const { return items_.data() + count_; }
+
+ private:
+  std::array<Paint, 4> items_;
+  std::size_t count_ = 0;
 };
 
 Renderer::Renderer(double scale)
@@ -130,7 +210,7 @@ bool Renderer::render(const ui::View& root, double now) {
   texts_->updateContext(cr_);
   if (!root.isHidden()) {
     double alpha = root.shownAlpha(now);
-    if (alpha > 0) drawView(root, {0, 0}, size, std::min(alpha, 1.0), nullptr);
+    if (alpha > 0) drawView(root, Placement{{0, 0}, size, std::min(alpha, 1.0)});
   }
   bool drawn = cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cr_);
@@ -140,172 +220,198 @@ bool Renderer::render(const ui::View& root, double now) {
   return drawn;
 }
 
-void Renderer::drawSubview(const ui::View& view, Extents* measure) {
-  if (view.isHidden()) return;
+std::optional<Renderer::Placement> Renderer::placementOf(const ui::View& view) const {
+  if (view.isHidden()) return std::nullopt;
   double alpha = view.shownAlpha(now_);
-  if (!(alpha > 0)) return;
+  if (!(alpha > 0)) return std::nullopt;
   Point center = view.shownCenter(now_);
   Size size = view.shownSize(now_);
-  if (!isDrawable(center.x) || !isDrawable(center.y) || !isDrawable(size.width) || !isDrawable(size.height)) return;
-  drawView(view, {center.x - size.width * 0.5, center.y - size.height * 0.5}, size, std::min(alpha, 1.0), measure);
+  if (!isDrawable(center.x) || !isDrawable(center.y) || !isDrawable(size.width) || !isDrawable(size.height)) {
+    return std::nullopt;
+  }
+  return Placement{{center.x - size.width * 0.5, center.y - size.height * 0.5}, size, std::min(alpha, 1.0)};
 }
 
-void Renderer::drawView(const ui::View& view, const Point& topLeft, const Size& size, double alpha,
-                        Extents* measure) {
-  Point offset = view.bounds().origin;
-  if (!isDrawable(offset.x) || !isDrawable(offset.y)) return;
-  const std::shared_ptr<ui::Layer>& layer = view.layerIfAny();
-  std::shared_ptr<ui::Layer> mask = layer ? layer->mask() : nullptr;
-  if (mask && !mask->contents()) return;
-
-  cairo_save(cr_);
-  cairo_translate(cr_, topLeft.x, topLeft.y);
-  bool visible = !view.clipsToBounds() || clipTo({{0, 0}, size});
-  // The mask lies in the coordinate space of the view's subviews.
-  Rect maskRect;
-  if (visible && mask) {
-    maskRect = Rect(mask->frame().x() - offset.x, mask->frame().y() - offset.y, mask->frame().width(),
-                    mask->frame().height());
-    visible = isStretchable(maskRect) && clipTo(maskRect);
-  }
-  if (!visible) {
-    cairo_restore(cr_);
-    return;
-  }
-
-  // Drawing the view's own contents at its opacity gives what a group would when they are one paint.
-  bool hasBackground = view.backgroundColor().has_value();
-  bool hasImage = layer && layer->contents();
-  auto* button = dynamic_cast<const ui::Button*>(&view);
-  auto* label = dynamic_cast<const ui::Label*>(&view);
-  int paints = (hasBackground ? 1 : 0) + (hasImage ? 1 : 0);
-  if (button) paints += (button->imageForState(0) ? 1 : 0) + (button->titleForState(0) ? 1 : 0);
-  if (label && label->text()) ++paints;
-  bool asGroup = alpha < 1 && (paints > 1 || !view.subviewList().empty());
-  double contentAlpha = asGroup ? 1 : alpha;
-
-  if (measure) {
-    drawContents(view, size, contentAlpha, measure);
-    drawSubviews(view, offset, measure);
-    cairo_restore(cr_);
-    return;
-  }
-  if (asGroup && !mask) {
-    // The group is only as large as what the view and its subviews draw.
-    Extents drawn;
-    drawContents(view, size, 1, &drawn);
-    drawSubviews(view, offset, &drawn);
-    if (drawn.empty()) {
-      cairo_restore(cr_);
-      return;
-    }
-    clipToDevice(drawn);
-  }
-  if (asGroup || mask) cairo_push_group(cr_);
-  drawContents(view, size, contentAlpha, nullptr);
-  drawSubviews(view, offset, nullptr);
-  if (mask) {
-    cairo_pattern_t* content = cairo_pop_group(cr_);
-    if (asGroup) cairo_push_group(cr_);
-    cairo_set_source(cr_, content);
-    maskWith(mask->contents(), maskRect);
-    cairo_pattern_destroy(content);
-  }
-  if (asGroup) {
-    cairo_pop_group_to_source(cr_);
-    cairo_paint_with_alpha(cr_, alpha);
-  }
-  cairo_restore(cr_);
-}
-
-void Renderer::drawContents(const ui::View& view, const Size& size, double alpha, Extents* measure) {
-  Rect box({0, 0}, size);
-  if (const auto& background = view.backgroundColor()) fillRect(box, *background, alpha, measure);
-  if (const auto& layer = view.layerIfAny(); layer && layer->contents()) paintImage(box, layer->contents(), alpha, measure);
-  if (auto* button = dynamic_cast<const ui::Button*>(&view)) {
-    if (const ui::ImagePtr& image = button->imageForState(0)) paintImage(box, image, alpha, measure);
-    if (const auto& title = button->titleForState(0)) {
-      drawText(*title, ui::Button::defaultTitleFont().pointSize, box, ui::kTextAlignmentCenter,
-               button->titleColorForState(0).value_or(ui::Color::whiteColor()), alpha, measure);
-    }
-    return;
-  }
-  if (auto* label = dynamic_cast<const ui::Label*>(&view); label && label->text()) {
-    drawText(*label->text(), label->font().pointSize, box, label->textAlignment(), label->textColor(), alpha, measure);
-  }
-}
-
-void Renderer::drawSubviews(const ui::View& view, const Point& offset, Extents* measure) {
+template <class Visit>
+void Renderer::forEachShownSubview(const ui::View& view, const Point& offset, Visit visit) {
   if (view.subviewList().empty()) return;
-  cairo_save(cr_);
+  SavedState saved(cr_);
   cairo_translate(cr_, -offset.x, -offset.y);
   for (const ui::ViewPtr& subview : view.subviewList()) {
-    if (subview) drawSubview(*subview, measure);
+    if (!subview) continue;
+    if (std::optional<Placement> at = placementOf(*subview)) visit(*subview, *at);
   }
-  cairo_restore(cr_);
 }
 
-void Renderer::fillRect(const Rect& rect, const ui::Color& color, double alpha, Extents* measure) {
-  std::optional<Rect> visible = visiblePart(rect);
-  if (!visible) return;
-  if (measure) {
-    record(*visible, *measure);
-    return;
+std::optional<Renderer::ViewSpace> Renderer::enterView(const ui::View& view, const Placement& at) {
+  ViewSpace space;
+  space.size = at.size;
+  space.offset = view.bounds().origin;
+  if (!isDrawable(space.offset.x) || !isDrawable(space.offset.y)) return std::nullopt;
+  if (const std::shared_ptr<ui::Layer>& layer = view.layerIfAny()) space.mask = layer->mask().get();
+  if (space.mask && !space.mask->contents()) return std::nullopt;
+
+  cairo_translate(cr_, at.topLeft.x, at.topLeft.y);
+  if (view.clipsToBounds() && !clipTo({{0, 0}, at.size})) return std::nullopt;
+  if (space.mask) {
+    // The mask lies in the coordinate space of the view's subviews.
+    space.maskRect = space.mask->frame().translated(-space.offset.x, -space.offset.y);
+    if (!isStretchable(space.maskRect) || !clipTo(space.maskRect)) return std::nullopt;
   }
-  setSource(cr_, color, alpha);
-  cairo_rectangle(cr_, visible->x(), visible->y(), visible->width(), visible->height());
-  cairo_fill(cr_);
+  return space;
 }
 
-void Renderer::paintImage(const Rect& rect, const ui::ImagePtr& image, double alpha, Extents* measure) {
-  if (!isStretchable(rect)) return;
-  std::optional<Rect> visible = visiblePart(rect);
-  if (!visible) return;
-  cairo_surface_t* surface = images_->surfaceFor(image);
-  if (!surface) return;
-  if (measure) {
-    record(*visible, *measure);
+void Renderer::measureView(const ui::View& view, const Placement& at, Extents& extents) {
+  SavedState saved(cr_);
+  std::optional<ViewSpace> space = enterView(view, at);
+  if (space) measureInside(view, *space, extents);
+}
+
+void Renderer::measureInside(const ui::View& view, const ViewSpace& space, Extents& extents) {
+  for (const Paint& paint : ownPaints(view, space.size)) {
+    if (std::optional<PlacedPaint> placed = place(paint)) record(placed->visible, extents);
+  }
+  forEachShownSubview(view, space.offset,
+                      [&](const ui::View& subview, const Placement& at) { measureView(subview, at, extents); });
+}
+
+void Renderer::drawView(const ui::View& view, const Placement& at) {
+  SavedState saved(cr_);
+  std::optional<ViewSpace> space = enterView(view, at);
+  if (space) drawWithOpacity(view, *space, at.alpha);
+}
+
+// A view below full opacity that paints more than one thing (its own paints and its subviews'
+// together) is drawn as one group, then painted at its opacity, so that its parts do not show through
+// each other. Drawing a single paint at the view's opacity gives the same picture without a group.
+void Renderer::drawWithOpacity(const ui::View& view, const ViewSpace& space, double alpha) {
+  bool asGroup = alpha < 1 && (ownPaints(view, space.size).size() > 1 || !view.subviewList().empty());
+  if (!asGroup) {
+    drawMasked(view, space, alpha);
     return;
   }
-  cairo_pattern_t* pattern = stretchedPattern(surface, rect, scale_);
-  cairo_set_source(cr_, pattern);
-  cairo_pattern_destroy(pattern);
-  cairo_rectangle(cr_, visible->x(), visible->y(), visible->width(), visible->height());
-  if (alpha >= 1) {
-    cairo_fill(cr_);
-    return;
+  if (!space.mask) {
+    // The group is only as large as what the view and its subviews draw.
+    Extents drawn;
+    measureInside(view, space, drawn);
+    if (drawn.empty()) return;
+    clipToDevice(drawn);
   }
-  cairo_save(cr_);
-  cairo_clip(cr_);
+  cairo_push_group(cr_);
+  drawMasked(view, space, 1);
+  cairo_pop_group_to_source(cr_);
   cairo_paint_with_alpha(cr_, alpha);
-  cairo_restore(cr_);
 }
 
-void Renderer::drawText(const std::string& text, double pointSize, const Rect& rect, int alignment,
-                        const ui::Color& color, double alpha, Extents* measure) {
-  PangoLayout* layout = texts_->layoutFor(text, pointSize, rect.width());
-  if (!layout) return;
-  PangoRectangle ink;
-  PangoRectangle logical;
-  pango_layout_get_extents(layout, &ink, &logical);
-  double textWidth = static_cast<double>(logical.width) / PANGO_SCALE;
-  double textHeight = static_cast<double>(logical.height) / PANGO_SCALE;
-  double x = 0;
-  if (alignment == ui::kTextAlignmentCenter) x = (rect.width() - textWidth) * 0.5;
-  if (alignment == ui::kTextAlignmentRight) x = rect.width() - textWidth;
-  x += rect.x() - static_cast<double>(logical.x) / PANGO_SCALE;
-  double y = rect.y() + (rect.height() - textHeight) * 0.5;
-  Rect inked(x + static_cast<double>(ink.x) / PANGO_SCALE, y + static_cast<double>(ink.y) / PANGO_SCALE,
-             static_cast<double>(ink.width) / PANGO_SCALE, static_cast<double>(ink.height) / PANGO_SCALE);
-  std::optional<Rect> visible = visiblePart(inked);
-  if (!visible) return;
-  if (measure) {
-    record(*visible, *measure);
+// A masked view is drawn into a group, which is then painted through the mask's alpha.
+void Renderer::drawMasked(const ui::View& view, const ViewSpace& space, double alpha) {
+  if (!space.mask) {
+    drawInside(view, space, alpha);
     return;
   }
-  setSource(cr_, color, alpha);
-  cairo_move_to(cr_, x, y);
-  pango_cairo_show_layout(cr_, layout);
+  cairo_push_group(cr_);
+  drawInside(view, space, alpha);
+  cairo_pattern_t* content = cairo_pop_group(cr_);
+  cairo_set_source(cr_, content);
+  maskWith(space.mask->contents(), space.maskRect);
+  cairo_pattern_destroy(content);
+}
+
+void Renderer::drawInside(const ui::View& view, const ViewSpace& space, double alpha) {
+  for (const Paint& paint : ownPaints(view, space.size)) {
+    if (std::optional<PlacedPaint> placed = place(paint)) draw(paint, *placed, alpha);
+  }
+  forEachShownSubview(view, space.offset, [&](const ui::View& subview, const Placement& at) { drawView(subview, at); });
+}
+
+Renderer::Paints Renderer::ownPaints(const ui::View& view, const Size& size) {
+  Paints paints;
+  Rect box({0, 0}, size);
+  if (const auto& background = view.backgroundColor()) paints.add(Paint::fill(box, *background));
+  if (const auto& layer = view.layerIfAny(); layer && layer->contents()) {
+    paints.add(Paint::picture(box, layer->contents()));
+  }
+  if (auto* button = dynamic_cast<const ui::Button*>(&view)) {
+    if (const ui::ImagePtr& image = button->imageForState(0)) paints.add(Paint::picture(box, image));
+    if (const auto& title = button->titleForState(0)) {
+      paints.add(Paint::words(box, *title, ui::Button::defaultTitleFont().pointSize, ui::kTextAlignmentCenter,
+                              button->titleColorForState(0).value_or(ui::Color::whiteColor())));
+    }
+    return paints;
+  }
+  if (auto* label = dynamic_cast<const ui::Label*>(&view); label && label->text()) {
+    paints.add(Paint::words(box, *label->text(), label->font().pointSize, label->textAlignment(), label->textColor()));
+  }
+  return paints;
+}
+
+std::optional<Renderer::PlacedPaint> Renderer::place(const Paint& paint) {
+  switch (paint.kind) {
+    case Paint::Kind::kFill: {
+      std::optional<Rect> visible = visiblePart(paint.rect);
+      if (!visible) return std::nullopt;
+      return PlacedPaint{*visible, nullptr, nullptr, {}};
+    }
+    case Paint::Kind::kImage: {
+      if (!isStretchable(paint.rect)) return std::nullopt;
+      std::optional<Rect> visible = visiblePart(paint.rect);
+      if (!visible) return std::nullopt;
+      cairo_surface_t* surface = images_->surfaceFor(*paint.image);
+      if (!surface) return std::nullopt;
+      return PlacedPaint{*visible, surface, nullptr, {}};
+    }
+    case Paint::Kind::kText: {
+      const Rect& rect = paint.rect;
+      PangoLayout* layout = texts_->layoutFor(*paint.text, paint.pointSize, rect.width());
+      if (!layout) return std::nullopt;
+      PangoRectangle ink;
+      PangoRectangle logical;
+      pango_layout_get_extents(layout, &ink, &logical);
+      double textWidth = static_cast<double>(logical.width) / PANGO_SCALE;
+      double textHeight = static_cast<double>(logical.height) / PANGO_SCALE;
+      double x = 0;
+      if (paint.alignment == ui::kTextAlignmentCenter) x = (rect.width() - textWidth) * 0.5;
+      if (paint.alignment == ui::kTextAlignmentRight) x = rect.width() - textWidth;
+      x += rect.x() - static_cast<double>(logical.x) / PANGO_SCALE;
+      double y = rect.y() + (rect.height() - textHeight) * 0.5;
+      Rect inked(x + static_cast<double>(ink.x) / PANGO_SCALE, y + static_cast<double>(ink.y) / PANGO_SCALE,
+                 static_cast<double>(ink.width) / PANGO_SCALE, static_cast<double>(ink.height) / PANGO_SCALE);
+      std::optional<Rect> visible = visiblePart(inked);
+      if (!visible) return std::nullopt;
+      return PlacedPaint{*visible, nullptr, layout, {x, y}};
+    }
+  }
+  return std::nullopt;
+}
+
+void Renderer::draw(const Paint& paint, const PlacedPaint& placed, double alpha) {
+  const Rect& visible = placed.visible;
+  switch (paint.kind) {
+    case Paint::Kind::kFill:
+      setSource(cr_, paint.color, alpha);
+      cairo_rectangle(cr_, visible.x(), visible.y(), visible.width(), visible.height());
+      cairo_fill(cr_);
+      return;
+    case Paint::Kind::kImage: {
+      cairo_pattern_t* pattern = stretchedPattern(placed.surface, paint.rect, scale_);
+      cairo_set_source(cr_, pattern);
+      cairo_pattern_destroy(pattern);
+      cairo_rectangle(cr_, visible.x(), visible.y(), visible.width(), visible.height());
+      if (alpha >= 1) {
+        cairo_fill(cr_);
+        return;
+      }
+      SavedState saved(cr_);
+      cairo_clip(cr_);
+      cairo_paint_with_alpha(cr_, alpha);
+      return;
+    }
+    case Paint::Kind::kText:
+      setSource(cr_, paint.color, alpha);
+      cairo_move_to(cr_, placed.textOrigin.x, placed.textOrigin.y);
+      pango_cairo_show_layout(cr_, placed.layout);
+      return;
+  }
 }
 
 bool Renderer::maskWith(const ui::ImagePtr& image, const Rect& rect) {
@@ -318,18 +424,14 @@ bool Renderer::maskWith(const ui::ImagePtr& image, const Rect& rect) {
 }
 
 std::optional<Rect> Renderer::visiblePart(const Rect& rect) const {
-  if (!(rect.width() > 0 && rect.height() > 0)) return std::nullopt;
   double left = 0;
   double top = 0;
   double right = 0;
   double bottom = 0;
   cairo_clip_extents(cr_, &left, &top, &right, &bottom);
-  left = std::max(left, rect.x());
-  top = std::max(top, rect.y());
-  right = std::min(right, rect.maxX());
-  bottom = std::min(bottom, rect.maxY());
-  if (!(left < right && top < bottom)) return std::nullopt;
-  return Rect(left, top, right - left, bottom - top);
+  Rect visible = rect.intersected(Rect(left, top, right - left, bottom - top));
+  if (visible.isEmpty()) return std::nullopt;
+  return visible;
 }
 
 bool Renderer::clipTo(const Rect& rect) {
@@ -340,14 +442,14 @@ bool Renderer::clipTo(const Rect& rect) {
   return true;
 }
 
-void Renderer::record(const Rect& rect, Extents& measure) const {
+void Renderer::record(const Rect& rect, Extents& extents) const {
   double x0 = rect.x();
   double y0 = rect.y();
   double x1 = rect.maxX();
   double y1 = rect.maxY();
   cairo_user_to_device(cr_, &x0, &y0);
   cairo_user_to_device(cr_, &x1, &y1);
-  measure.add(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+  extents.add(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
 }
 
 void Renderer::clipToDevice(const Extents& extents) {

@@ -55,23 +55,41 @@ class Renderer {
 
  private:
   struct Extents;
+  struct Placement;
+  struct ViewSpace;
+  struct Paint;
+  struct PlacedPaint;
+  class Paints;
 
   bool preparePicture(const foundation::Size& size);
-  void drawSubview(const ui::View& view, Extents* measure);
-  void drawView(const ui::View& view, const foundation::Point& topLeft, const foundation::Size& size, double alpha,
-                Extents* measure);
-  void drawContents(const ui::View& view, const foundation::Size& size, double alpha, Extents* measure);
-  void drawSubviews(const ui::View& view, const foundation::Point& offset, Extents* measure);
+  // Where a subview shows at the moment drawn; nothing when it shows nothing.
+  std::optional<Placement> placementOf(const ui::View& view) const;
+  // Calls visit(subview, placement) for each subview that shows, bottom first, in the subviews' space.
+  template <class Visit>
+  void forEachShownSubview(const ui::View& view, const foundation::Point& offset, Visit visit);
+  // Clipping: translates to the view and clips to what of it can show; nothing when none of it can.
+  std::optional<ViewSpace> enterView(const ui::View& view, const Placement& at);
 
-  void fillRect(const foundation::Rect& rect, const ui::Color& color, double alpha, Extents* measure);
-  void paintImage(const foundation::Rect& rect, const ui::ImagePtr& image, double alpha, Extents* measure);
-  void drawText(const std::string& text, double pointSize, const foundation::Rect& rect, int alignment,
-                const ui::Color& color, double alpha, Extents* measure);
+  // Measuring: adds to `extents` the device pixels that drawing would touch.
+  void measureView(const ui::View& view, const Placement& at, Extents& extents);
+  void measureInside(const ui::View& view, const ViewSpace& space, Extents& extents);
+
+  // Drawing, one step each: clipping (enterView), group opacity, masking, then the view's own paints
+  // and its subviews.
+  void drawView(const ui::View& view, const Placement& at);
+  void drawWithOpacity(const ui::View& view, const ViewSpace& space, double alpha);
+  void drawMasked(const ui::View& view, const ViewSpace& space, double alpha);
+  void drawInside(const ui::View& view, const ViewSpace& space, double alpha);
+
+  // A view's own paints, and where each falls under the current clip.
+  static Paints ownPaints(const ui::View& view, const foundation::Size& size);
+  std::optional<PlacedPaint> place(const Paint& paint);
+  void draw(const Paint& paint, const PlacedPaint& placed, double alpha);
   bool maskWith(const ui::ImagePtr& image, const foundation::Rect& rect);
 
   std::optional<foundation::Rect> visiblePart(const foundation::Rect& rect) const;
   bool clipTo(const foundation::Rect& rect);
-  void record(const foundation::Rect& rect, Extents& measure) const;
+  void record(const foundation::Rect& rect, Extents& extents) const;
   void clipToDevice(const Extents& extents);
 
   double scale_;

@@ -1,6 +1,7 @@
 // A tap on an avatar: opens a fan-out (moving the contact to the left edge of the visible row and its
 // visible neighbours out of view) or, while one is open, folds it back.
 #include "actions/ContactButton.h"
+#include "options/MovesAside.h"
 #include "switcher/TapdeckView.h"
 #include "toolkit/Toolkit.h"
 
@@ -15,46 +16,24 @@ void TapdeckView::contactButtonPressed(ContactButton* sender) {
   }
   setScrollEnabled(false);
 
-  ui::ViewPtr contact = sender ? sender->superview() : nullptr;
-  const std::int64_t k = sender ? sender->tag() : 0;
-  // The walks only read the list (the options are added after them), so no snapshot is needed.
+  ui::ViewPtr cell = sender ? sender->superview() : nullptr;
+  const foundation::Rect cellFrame = cell ? cell->frame() : foundation::Rect();
+  // The moves only read the list (the options are added after them), so no snapshot is needed.
   const auto& views = subviewList();
-  const auto count = static_cast<std::int64_t>(views.size());
-  const foundation::Rect contactFrame = contact ? contact->frame() : foundation::Rect();
-  const std::int32_t x = trunc32(contactFrame.x());
-  const double w = contactFrame.width();
-  const std::int32_t extent = trunc32(screenExtent());
+  TappedRow row;
+  row.tappedIndex = sender ? sender->tag() : 0;
+  row.cellLeft = trunc32(cellFrame.x());
+  row.cellWidth = cellFrame.width();
+  row.contentOffset = contentOffset().x;
+  row.screenExtent = trunc32(screenExtent());
+  row.subviewCount = views.size();
+  row.widthAt = [&views](std::size_t index) { return views[index]->frame().width(); };
 
-  // Leftward: the tapped contact to the left edge of the visible part, its visible left neighbours
-  // lined up beyond it.
-  std::int32_t limit = contentOffset().x >= 0.1 ? foundation::wrapAdd32(x, trunc32(w)) : x;
-  std::int32_t p = trunc32(contentOffset().x);
-  if (p <= limit) {
-    for (std::int64_t i = 0; k - i >= 0 && k - i < count; ++i) {
-      const ui::ViewPtr& view = views[static_cast<std::size_t>(k - i)];
-      double width = view->frame().width();
-      double targetX = contentOffset().x + width * 0.5 - static_cast<double>(i) * width;
-      animateView(view.get(), {targetX, view->center().y}, 1);
-      contactsMoved_.push_back(view);
-      p = trunc32(static_cast<double>(p) + w);
-      if (!(p <= limit && k - (i + 1) >= 0)) break;
-    }
+  for (const ContactMove& move : movesAside(row)) {
+    const ui::ViewPtr& view = views[move.index];
+    animateView(view.get(), {move.centerX, view->center().y}, 1);
+    contactsMoved_.push_back(view);
   }
-
-  // Rightward: the visible right neighbours out of view to the right.
-  std::int32_t q = trunc32(static_cast<double>(extent) + contentOffset().x);
-  if (!(static_cast<double>(q) < static_cast<double>(x) + w)) {
-    for (std::int64_t j = 1; k + j >= 0 && k + j < count; ++j) {
-      const ui::ViewPtr& view = views[static_cast<std::size_t>(k + j)];
-      double width = view->frame().width();
-      double targetX = static_cast<double>(extent) + contentOffset().x + static_cast<double>(j) * width;
-      animateView(view.get(), {targetX, view->center().y}, 1);
-      contactsMoved_.push_back(view);
-      q = trunc32(static_cast<double>(q) - w);
-      if (!(static_cast<double>(q) >= static_cast<double>(x) + w)) break;
-    }
-  }
-
   expandOptionForContact(sender);
 }
 

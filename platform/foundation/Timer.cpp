@@ -1,5 +1,7 @@
 #include "foundation/Timer.h"
 
+#include <cassert>
+
 #include "foundation/RunLoop.h"
 #include "runtime/Runtime.h"
 
@@ -37,6 +39,8 @@ void Timer::invalidate() {
 
 void Timer::fire() {
   if (!valid_) return;
+  assert((repeats_ || !fired_) && "a timer that does not repeat fires at most once");
+  fired_ = true;
   auto self = rt::ref(this);
   rt::Id target = target_;
   if (repeats_) {

@@ -32,6 +32,7 @@ class Timer : public rt::Object {
   double fireDate_ = 0;
   bool repeats_ = false;
   bool valid_ = false;
+  bool fired_ = false;
   rt::Id target_;
   rt::SEL selector_ = nullptr;
   rt::Id userInfo_;

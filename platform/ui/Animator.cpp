@@ -1,6 +1,7 @@
 #include "ui/Animator.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "foundation/RunLoop.h"
@@ -62,8 +63,10 @@ Animator& Animator::shared() {
 
 void Animator::animate(double duration, double delay, AnimationCurve curve, unsigned options,
                        const std::function<void()>& changes, std::function<void(bool)> completion) {
+  [[maybe_unused]] const std::size_t openBlocks = contexts_.size();
   contexts_.push_back(Context{});
   if (changes) changes();
+  assert(contexts_.size() == openBlocks + 1 && "animation blocks opened inside this one have all closed");
   Context context = std::move(contexts_.back());
   contexts_.pop_back();
 
@@ -200,6 +203,7 @@ void Animator::collect(double now) {
 }
 
 void Animator::reset() {
+  assert(contexts_.empty() && "the animator is not reset inside an animation block");
   auto records = std::move(records_);
   records_.clear();
   contexts_.clear();

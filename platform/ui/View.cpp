@@ -1,6 +1,7 @@
 #include "ui/View.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "foundation/RunLoop.h"
 #include "runtime/Runtime.h"
@@ -92,6 +93,7 @@ void View::addSubview(const ViewPtr& view) {
   if (!subviews_) subviews_ = std::make_unique<std::deque<ViewPtr>>();
   subviews_->push_back(keep);
   keep->superview_ = std::static_pointer_cast<View>(shared_from_this());
+  assert(keep->superview().get() == this && "a subview's superview is the view it was added to");
   if (subviewIndex_) subviewIndex_->appended(*keep);
 }
 
@@ -109,6 +111,7 @@ void View::removeFromSuperview() {
     return;
   }
   auto it = std::find_if(siblings.rbegin(), siblings.rend(), [this](const ViewPtr& v) { return v.get() == this; });
+  assert(it != siblings.rend() && "a view is among the subviews of its superview");
   if (it == siblings.rend()) return;
   keepAlive = *it;
   siblings.erase(std::next(it).base());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -66,6 +67,21 @@ struct HitCase {
 
 void PrintTo(const HitCase& c, std::ostream* os) { *os << c.what; }
 
+// A case's description as a test name: apostrophes dropped, each other run of characters that are not
+// letters or digits one underscore.
+std::string testName(const ::testing::TestParamInfo<HitCase>& info) {
+  std::string name;
+  for (const char* c = info.param.what; *c; ++c) {
+    if (*c == '\'') continue;
+    if (std::isalnum(static_cast<unsigned char>(*c))) {
+      name += *c;
+    } else if (!name.empty() && name.back() != '_') {
+      name += '_';
+    }
+  }
+  return name;
+}
+
 class HitTestTest : public ::testing::TestWithParam<HitCase> {
  protected:
   void SetUp() override {
@@ -111,10 +127,7 @@ const HitCase kHitCases[] = {
     {"a label with interaction on", [](Tree& t) { t.label->setUserInteractionEnabled(true); }, {250, 20}, 0, 6},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, HitTestTest, ::testing::ValuesIn(kHitCases),
-                         [](const ::testing::TestParamInfo<HitCase>& param) {
-                           return "Case" + std::to_string(param.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, HitTestTest, ::testing::ValuesIn(kHitCases), testName);
 
 // Ignoring animations, a touch finds what it would find on a still screen; the rest of the rules hold.
 TEST(HitTestIgnoringAnimations, FindsTheViewAMovingViewHides) {
