@@ -1,9 +1,21 @@
 // The programs as a user meets them: exit statuses and messages for bad input.
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <fcntl.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -35,6 +47,10 @@ TEST(Programs, BadInputExitsTwoAndHelpZero) {
       {TAPDECK_MAKE_DEVICE_EXECUTABLE " --layer /dev/null/layer --sample /dev/null/sample", 2},
       {TAPDECK_SIM_EXECUTABLE " --help", 0},
       {TAPDECK_SIM_EXECUTABLE " run --no-such-option", 2},
+      {TAPDECK_SIM_EXECUTABLE " run --seed -1", 2},
+      {TAPDECK_SIM_EXECUTABLE " run --seed 18446744073709551616", 2},  // one past the largest
+      {TAPDECK_SIM_EXECUTABLE " run --seed 0x10", 2},
+      {TAPDECK_SIM_EXECUTABLE " test --seed +5 .", 2},
   };
   for (const Case& c : cases) {
     Outcome outcome = runCommand(c.command);
@@ -52,5 +68,126 @@ TEST(Programs, PlayWithoutADisplaySaysSoAlone) {
             "tapdeck-sim: cannot open a window: no display (DISPLAY or WAYLAND_DISPLAY must name one)\n");
 }
 #endif
+
+namespace fs = std::filesystem;
+
+// Paths that cannot be used, wherever the command line names them: a message and status 2, never an
+// uncaught exception.
+TEST(Programs, PathsThatCannotBeUsedAreRefusedWithAMessage) {
+  fs::path folder = fs::temp_directory_path() / ("tapdeck-paths-test-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "a-folder.scenario");
+  std::ofstream(folder / "a-file") << "not a folder";
+  std::ofstream(folder / "snapshot.scenario") << "present\nsnapshot x.png\n";
+  std::ofstream(folder / "state.scenario") << "present\nstate a-folder.scenario\n";
+  const std::string sim = TAPDECK_SIM_EXECUTABLE;
+  const std::string at = " '" + folder.string() + "/";
+  struct Case {
+    std::string arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"run" + at + "a-folder.scenario'", "cannot read scenario"},
+      {"run" + at + "missing.scenario'", "cannot read scenario"},
+      {"test" + at + "missing.scenario'", "missing.scenario"},
+      {"run" + at + "snapshot.scenario' --root" + at + "a-file'", "is not a folder"},
+      {"run" + at + "snapshot.scenario' --from-backup" + at + "a-file'", "is not a folder"},
+      {"run" + at + "snapshot.scenario' --out" + at + "a-file'", "cannot write"},
+      {"run" + at + "state.scenario' --out" + at + "'", "cannot write"},
+      {"run" + at + "snapshot.scenario' --frames" + at + "a-file'", "frames folder"},
+      {"run" + at + "snapshot.scenario' --record" + at + "a-folder.scenario/x.mp4'", "webp"},
+      {"run" + at + "snapshot.scenario' --contacts" + at + "a-folder.scenario'", "not a file"},
+      {"test" + at + "snapshot.scenario' --junit" + at + "a-file/junit.xml'", "cannot write"},
+  };
+  for (const Case& c : cases) {
+    Outcome outcome = runCommand(sim + " " + c.arguments + " </dev/null");
+    EXPECT_EQ(outcome.status, 2) << c.arguments << "\n" << outcome.output;
+    EXPECT_NE(outcome.output.find(c.message), std::string::npos) << c.arguments << "\n" << outcome.output;
+  }
+  fs::remove_all(folder);
+}
+
+// Starts a program with TMPDIR set, its output into files of the folder.
+pid_t spawnWithTemporaryFolder(const std::vector<std::string>& arguments, const fs::path& tmpdir, const fs::path& folder) {
+  std::vector<std::string> environment{"TMPDIR=" + tmpdir.string()};
+  for (char** variable = environ; *variable; ++variable) {
+    if (std::string(*variable).rfind("TMPDIR=", 0) != 0) environment.emplace_back(*variable);
+  }
+  auto pointers = [](std::vector<std::string>& strings) {
+    std::vector<char*> result;
+    for (std::string& text : strings) result.push_back(text.data());
+    result.push_back(nullptr);
+    return result;
+  };
+  std::vector<std::string> argv = arguments;
+  std::vector<char*> argPointers = pointers(argv);
+  std::vector<char*> envPointers = pointers(environment);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, (folder / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, (folder / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argPointers[0], &actions, nullptr, argPointers.data(), envPointers.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+std::size_t entriesIn(const fs::path& folder) {
+  std::error_code ec;
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder, ec), fs::directory_iterator()));
+}
+
+// Stopped by a signal in the middle of a run, the programs remove their scratch copies of the device
+// (and a test's children theirs) and end with 128 + the signal, as shells expect.
+TEST(Programs, ASignalStopsARunAndLeavesNoScratchCopy) {
+  fs::path folder = fs::temp_directory_path() / ("tapdeck-signal-test-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "tmp");
+  fs::create_directories(folder / "suite");
+  // Long in real time: frames drawn through a long wait, or many snapshots.
+  std::ofstream(folder / "long.scenario") << "present\nwait 1000\n";
+  for (const char* name : {"a.scenario", "b.scenario", "c.scenario"}) {
+    std::ofstream scenario(folder / "suite" / name);
+    scenario << "present\n";
+    for (int i = 0; i < 5000; ++i) scenario << "snapshot x.png\n";
+  }
+  const std::string sim = TAPDECK_SIM_EXECUTABLE;
+  const std::vector<std::string> run{sim, "run", (folder / "long.scenario").string(), "--frames", (folder / "frames").string()};
+  const std::vector<std::string> test{sim, "test", (folder / "suite").string(), "-j", "2", "--out", (folder / "out").string()};
+  struct Case {
+    const char* name;
+    std::vector<std::string> command;
+    int signal;
+    std::size_t scratchCopies;  // made before the signal is sent
+  };
+  const Case cases[] = {
+      {"run, SIGINT", run, SIGINT, 1},
+      {"run, SIGTERM", run, SIGTERM, 1},
+      {"run, SIGHUP", run, SIGHUP, 1},
+      {"test with two children, SIGTERM to the parent only", test, SIGTERM, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pid_t pid = spawnWithTemporaryFolder(c.command, folder / "tmp", folder);
+    ASSERT_GT(pid, 0);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (entriesIn(folder / "tmp") < c.scratchCopies && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_GE(entriesIn(folder / "tmp"), c.scratchCopies) << "the run never made its scratch copy";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(pid, c.signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    std::ifstream err(folder / "err.txt");
+    std::string errors(std::istreambuf_iterator<char>(err), {});
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << errors;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal) << errors;
+    EXPECT_NE(errors.find("tapdeck-sim: interrupted by SIG"), std::string::npos) << errors;
+    EXPECT_EQ(entriesIn(folder / "tmp"), 0u) << "a scratch copy was left behind";
+  }
+  fs::remove_all(folder);
+}
 
 }  // namespace

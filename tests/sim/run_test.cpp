@@ -273,3 +273,25 @@ TEST(SimRun, FramesCoverEveryCommandAndEveryStepOfAWait) {
   // The row slides in: its frames differ from one another while it moves.
   EXPECT_NE(readText(frames / "frame-00001.png"), readText(frames / "frame-00002.png"));
 }
+
+// A shorter run into the folder of a longer one: only this run's frames are left, and nothing but old
+// frames is removed.
+TEST(SimRun, FramesReplaceTheFramesOfAnEarlierRun) {
+  TempFolder folder;
+  fs::path root = folder.path() / "root";
+  writeIndependentRoot(root);
+  fs::path frames = folder.path() / "frames";
+  fs::create_directories(frames);
+  for (const char* name : {"frame-00000.png", "frame-00005.png", "frame-123456.png", "frame-notes.png", "notes.txt",
+                           "frame-00001.png.bak"}) {
+    std::ofstream(frames / name) << "kept or not";
+  }
+  RunResult run = runScenario("present\nwait 0.1\n", root, folder.path(), std::nullopt, frames, 10);
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(frames)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"frame-00000.png", "frame-00001.png", "frame-00001.png.bak",
+                                             "frame-notes.png", "notes.txt"}));
+  EXPECT_TRUE(pngSize(frames / "frame-00000.png")) << "the old file was replaced by a frame";
+}

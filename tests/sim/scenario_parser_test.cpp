@@ -30,6 +30,8 @@ Command parsedOne(const std::string& line) {
 TEST(ScenarioParser, ReadsEveryCommand) {
   const GoodLine lines[] = {
       {"device ipad", Kind::Device, 0, 0, 0, "ipad"},
+      {"contacts people.vcf", Kind::Contacts, 0, 0, 0, "people.vcf"},
+      {"contacts \"my people.vcf\" \"Ada Okafor, Bea\"", Kind::Contacts, 0, 0, 0, "my people.vcf"},
       {"orientation 2", Kind::Orientation, 2},
       {"orientation portrait", Kind::Orientation, 1},
       {"orientation landscape", Kind::Orientation, 3},
@@ -187,6 +189,9 @@ TEST(ScenarioParser, RejectsBadLinesWithAMessage) {
       {"snapshot", "snapshot takes FILE.png"},
       {"snapshot a.jpg", "must end with .png"},
       {"state a b", "state takes an optional FILE"},
+      {"contacts", "contacts takes FILE.vcf and an optional choice of favourites"},
+      {"contacts a.vcf all more", "contacts takes FILE.vcf"},
+      {"contacts \"\"", "contacts needs a file name"},
       {"jump\xff\x01", "unknown command 'jump\\xff\\x01'"},
   };
   for (const auto& [line, message] : cases) {
@@ -195,6 +200,24 @@ TEST(ScenarioParser, RejectsBadLinesWithAMessage) {
     EXPECT_FALSE(ScenarioParser::parseLine(line, error));
     EXPECT_NE(error.find(message), std::string::npos) << error;
   }
+}
+
+TEST(ScenarioParser, ContactsTakesAllUnlessAChoiceIsGiven) {
+  EXPECT_EQ(parsedOne("contacts people.vcf").choice, "all");
+  EXPECT_EQ(parsedOne("contacts people.vcf 3").choice, "3");
+  EXPECT_EQ(parsedOne("contacts people.vcf \"Ada Okafor, Bea\"").choice, "Ada Okafor, Bea");
+}
+
+// A file saved by an editor that starts UTF-8 with a byte order mark reads as the same scenario.
+TEST(ScenarioParser, SkipsAByteOrderMarkAtTheStart) {
+  auto result = ScenarioParser::parse("\xEF\xBB\xBFpresent\nwait 1\n");
+  EXPECT_FALSE(result.error);
+  ASSERT_EQ(result.commands.size(), 2u);
+  EXPECT_EQ(result.commands[0].kind, Kind::Present);
+  // Only at the very start.
+  auto later = ScenarioParser::parse("present\n\xEF\xBB\xBFwait 1\n");
+  ASSERT_TRUE(later.error);
+  EXPECT_EQ(later.error->line, 2);
 }
 
 TEST(ScenarioParser, StopsAtTheFirstBadLineKeepingWhatCameBefore) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/sim/Interruption.h"
+
 namespace sim {
 
 FrameRecorder::FrameRecorder(int framesPerSecond) : framesPerSecond_(std::max(framesPerSecond, 1)) {}
@@ -10,6 +12,7 @@ FrameRecorder::FrameRecorder(int framesPerSecond) : framesPerSecond_(std::max(fr
 void FrameRecorder::addSink(FrameSink& sink) { sinks_.push_back(&sink); }
 
 std::optional<std::string> FrameRecorder::draw(host::Host& host, double shownFor) {
+  if (Interruption::signal()) return Interruption::message();
   if (framesDrawn_ >= kMaxFrames) return "the run is past " + std::to_string(kMaxFrames) + " frames";
   if (!renderer_.render(host.window(), host.now())) return "cannot draw the screen";
   ++framesDrawn_;

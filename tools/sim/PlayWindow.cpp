@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "tools/sim/DeviceSetup.h"
+#include "tools/sim/Interruption.h"
 #include "tools/sim/PlaySession.h"
 #include "tools/sim/ScreenFit.h"
 
@@ -144,6 +145,8 @@ class Window {
 }  // namespace
 
 int PlayWindow::run(const Options& options, std::ostream& out, std::ostream& err) {
+  // Before SDL starts, which then leaves SIGINT and SIGTERM to these handlers.
+  Interruption::install();
   std::string setupError;
   std::vector<std::string> setupWarnings;
   auto setup = DeviceSetup::create(options.files, setupError, &setupWarnings);
@@ -189,6 +192,11 @@ int PlayWindow::run(const Options& options, std::ostream& out, std::ostream& err
   bool pointerHeld = false;
   Uint64 last = SDL_GetPerformanceCounter();
   while (!session.wantsToQuit()) {
+    // A signal quits as q does (a recording under way is written), then the program ends as stopped by it.
+    if (Interruption::signal()) {
+      session.key('q');
+      break;
+    }
     Uint32 frameStart = SDL_GetTicks();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -239,6 +247,7 @@ int PlayWindow::run(const Options& options, std::ostream& out, std::ostream& err
     Uint32 spent = SDL_GetTicks() - frameStart;
     if (spent < kFrameMilliseconds) SDL_Delay(kFrameMilliseconds - spent);
   }
+  if (Interruption::signal()) return Interruption::exitStatus();
   return kExitOk;
 }
 

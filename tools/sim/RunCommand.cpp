@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 
+#include "tools/sim/Interruption.h"
 #include "tools/sim/Tour.h"
 #include "tools/sim/events/JsonLinesPrinter.h"
 #include "tools/sim/events/TextPrinter.h"
@@ -35,6 +36,7 @@ int RunCommand::run(const Options& options, std::istream& in, std::ostream& out,
                 fs::path(options.scenario).parent_path()};
   }
 
+  Interruption::install();
   FrameOutputs pictures;
   if (auto picturesError = pictures.prepare({options.framesDir, options.recordFile,
                                              {options.recordScale, options.recordLossless}, options.fps})) {
@@ -49,6 +51,11 @@ int RunCommand::run(const Options& options, std::istream& in, std::ostream& out,
     printer = std::make_unique<TextPrinter>(out);
   }
   ScenarioResult result = ScenarioPlayer::play(scenario, options.session, *printer, pictures.recorder(), &err);
+  if (Interruption::signal()) {
+    out.flush();
+    err << "tapdeck-sim: " << Interruption::message() << "\n";
+    return Interruption::exitStatus();
+  }
   if (result.error && result.error->line == 0) {
     err << "tapdeck-sim: " << result.error->message << "\n";
     return kExitScenarioError;

@@ -485,6 +485,9 @@ std::optional<Command> ScenarioParser::parseLine(std::string_view line, std::str
 }
 
 ScenarioParser::Result ScenarioParser::parse(std::string_view text) {
+  // Editors on some systems start UTF-8 files with a byte order mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   Result result;
   int lineNumber = 0;
   std::size_t start = 0;

@@ -1,6 +1,7 @@
 #include "tools/sim/Simulator.h"
 
 #include "tools/contacts/ContactsDevice.h"
+#include "tools/sim/Interruption.h"
 
 #include <array>
 #include <charconv>
@@ -109,6 +110,10 @@ double Simulator::now() const { return host_ ? host_->now() : 0; }
 Simulator::Outcome Simulator::run(const std::vector<Command>& commands, bool keepGoing) {
   Outcome outcome;
   for (const Command& command : commands) {
+    if (Interruption::signal()) {
+      outcome.error = ScenarioError{command.line, Interruption::message()};
+      break;
+    }
     std::size_t failed = failures_.size();
     if (auto error = execute(command)) {
       outcome.error = ScenarioError{command.line, *error};
@@ -279,6 +284,7 @@ std::optional<std::string> Simulator::waitIdle() {
   // come from a timer rescheduling itself at the same moment forever.
   constexpr int kMaxSteps = 1'000'000;
   for (int step = 0; step < kMaxSteps; ++step) {
+    if (Interruption::signal()) return Interruption::message();
     std::optional<double> until = next();
     if (!until) return std::nullopt;
     if (*until > deadline) break;

@@ -146,21 +146,28 @@ Exit status: 0, 2 when the device cannot be set up, 3 when no window can be open
     return status == 0 ? 0 : sim::RunCommand::kExitScenarioError;
   }
 
+  // Each error a command foresees has a message of its own; this is the last word on any other, after
+  // the scratch copy of the device has been removed on the way out.
+  try {
 #ifdef TAPDECK_SIM_PLAY
-  if (play->parsed()) {
-    if (!playBackup.empty()) playOptions.files.backup = playBackup;
-    if (*playContactsOption) playOptions.files.contacts = playContacts;
-    playOptions.files.builtInLayer = builtInLayer;
-    return sim::PlayWindow::run(playOptions, std::cout, std::cerr);
-  }
+    if (play->parsed()) {
+      if (!playBackup.empty()) playOptions.files.backup = playBackup;
+      if (*playContactsOption) playOptions.files.contacts = playContacts;
+      playOptions.files.builtInLayer = builtInLayer;
+      return sim::PlayWindow::run(playOptions, std::cout, std::cerr);
+    }
 #endif
-  if (test->parsed()) {
-    testOptions.session = testSession.options();
-    if (!junitFile.empty()) testOptions.junitFile = junitFile;
-    return sim::TestCommand::run(testOptions, std::cout, std::cerr);
+    if (test->parsed()) {
+      testOptions.session = testSession.options();
+      if (!junitFile.empty()) testOptions.junitFile = junitFile;
+      return sim::TestCommand::run(testOptions, std::cout, std::cerr);
+    }
+    runOptions.session = runSession.options();
+    if (!framesDir.empty()) runOptions.framesDir = framesDir;
+    if (!recordFile.empty()) runOptions.recordFile = recordFile;
+    return sim::RunCommand::run(runOptions, std::cin, std::cout, std::cerr);
+  } catch (const std::exception& error) {
+    std::cerr << "tapdeck-sim: " << error.what() << "\n";
+    return sim::RunCommand::kExitScenarioError;
   }
-  runOptions.session = runSession.options();
-  if (!framesDir.empty()) runOptions.framesDir = framesDir;
-  if (!recordFile.empty()) runOptions.recordFile = recordFile;
-  return sim::RunCommand::run(runOptions, std::cin, std::cout, std::cerr);
 }

@@ -1,6 +1,32 @@
 #include "tools/sim/cli/SessionOptionsCli.h"
 
+#include <charconv>
+#include <cstdint>
+
 namespace sim {
+
+namespace {
+
+// CLI11 reads an unsigned number through strtoull, which takes "-1" as the largest one and gives the
+// largest one for anything larger: only plain digits that fit are a seed.
+CLI::Validator seedCheck() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        constexpr const char* kWanted = "a whole number from 0 to 18446744073709551615";
+        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+          return "the seed must be " + std::string(kWanted) + ", not " + text;
+        }
+        std::uint64_t value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || end != text.data() + text.size()) {
+          return "the seed must be " + std::string(kWanted) + ", not " + text;
+        }
+        return {};
+      },
+      "UINT64");
+}
+
+}  // namespace
 
 SessionOptionsCli::SessionOptionsCli(std::filesystem::path defaultRoot, std::filesystem::path builtInLayer)
     : builtInLayer_(std::move(builtInLayer)) {
@@ -16,7 +42,8 @@ void SessionOptionsCli::addTo(CLI::App& command) {
   command.add_option("--device", options_.device, "iphone4 (320x480), iphone5 (320x568) or ipad (768x1024)")
       ->check(CLI::IsMember({"iphone4", "iphone5", "ipad"}))
       ->capture_default_str();
-  seedOption_ = command.add_option("--seed", seed_, "Seed the random source so that runs repeat exactly");
+  seedOption_ = command.add_option("--seed", seed_, "Seed the random source so that runs repeat exactly")
+                    ->check(seedCheck());
   command.add_option("--out", options_.outDir, "Where snapshots, state files and pictures of failed checks go")
       ->capture_default_str();
   CLI::Option* backup =

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "tools/sim/record/FrameSink.h"
 
@@ -13,8 +14,11 @@ class PngFrameFolder final : public FrameSink {
  public:
   explicit PngFrameFolder(std::filesystem::path folder);
 
-  // Makes the folder; answers an error message when it cannot be made.
+  // Makes the folder and removes the frames already in it (files named frame-DIGITS.png, nothing
+  // else); answers an error message when it cannot.
   std::optional<std::string> prepare();
+  // frame-00042.png and the like.
+  static bool isFrameName(std::string_view name);
   std::optional<std::string> addFrame(const Frame& frame) override;
 
   int framesWritten() const { return framesWritten_; }

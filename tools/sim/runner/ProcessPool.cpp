@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <map>
 #include <vector>
+
+#include "tools/sim/Interruption.h"
 
 namespace sim {
 
@@ -87,10 +90,18 @@ void ProcessPool::run(std::size_t count, int processes, const Job& job, const Do
       running.push_back(Running{index, pid, fds[0], ""});
     }
 
+    if (Interruption::signal()) {
+      // The children stop as the parent does, each removing its own scratch files.
+      for (Running& child : running) kill(child.pid, Interruption::signal());
+      for (Running& child : running) reap(child);
+      return;
+    }
     if (!running.empty()) {
       std::vector<pollfd> polled;
       for (const Running& child : running) polled.push_back(pollfd{child.fd, POLLIN, 0});
-      if (poll(polled.data(), polled.size(), -1) < 0 && errno != EINTR) break;
+      // A signal may come just before the wait: look again now and then.
+      constexpr int kSignalCheckMilliseconds = 200;
+      if (poll(polled.data(), polled.size(), kSignalCheckMilliseconds) < 0 && errno != EINTR) break;
       for (std::size_t i = polled.size(); i-- > 0;) {
         if (!(polled[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
         char buffer[4096];

@@ -22,7 +22,8 @@ class ProcessPool {
   using Done = std::function<void(std::size_t index, const ChildEnd& end)>;
 
   // Runs job(0) ... job(count - 1), at most `processes` at once, and calls done for each in index
-  // order, as soon as it and all before it have ended.
+  // order, as soon as it and all before it have ended. After an interrupting signal (see Interruption)
+  // it passes the signal on to the running children, waits for them and returns early.
   static void run(std::size_t count, int processes, const Job& job, const Done& done);
 };
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "tools/sim/Interruption.h"
 #include "tools/sim/events/EventSink.h"
 #include "tools/sim/runner/JUnitWriter.h"
 #include "tools/sim/runner/ProcessPool.h"
@@ -100,7 +101,12 @@ int TestCommand::run(const Options& options, std::ostream& out, std::ostream& er
     printResult(results.back(), out);
     out.flush();
   };
+  Interruption::install();
   ProcessPool::run(scenarios.size(), processCount(options.jobs), play, report);
+  if (Interruption::signal()) {
+    err << "tapdeck-sim: " << Interruption::message() << "\n";
+    return Interruption::exitStatus();
+  }
 
   std::size_t passed = 0;
   for (const ScenarioResult& result : results) passed += result.status() == ScenarioResult::Status::Passed;
