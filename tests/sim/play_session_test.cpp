@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "AnimationReader.h"
+#include "sim_files.h"
 #include "addressbook/AddressBookBuilder.h"
 #include "foundation/PropertyList.h"
 #include "host/ExtensionProbe.h"
@@ -29,19 +30,7 @@ class PlayFixture : public ::testing::Test {
   void SetUp() override {
     static std::atomic<int> counter{0};
     root_ = fs::temp_directory_path() / ("tapdeck-play-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    addressbook::AddressBookBuilder builder;
-    foundation::Array favourites;
-    for (int i = 0; i < 8; ++i) {
-      std::int32_t person = builder.addPerson("First" + std::to_string(i), "Last");
-      favourites.push_back(Value::dictionary({{"Value", Value::string("555 010" + std::to_string(i))},
-                                              {"EntryType", Value::integer(0)},
-                                              {"ABUid", Value::integer(person)}}));
-    }
-    ASSERT_TRUE(builder.write(root_));
-    fs::create_directories(root_ / "User/Library/Preferences");
-    ASSERT_TRUE(foundation::writePropertyListFile(
-        root_ / "User/Library/Preferences/com.apple.mobilephone.speeddial.plist", *Value::array(favourites),
-        foundation::PlistFormat::Xml));
+    ASSERT_TRUE(writeEightFavouritesRoot(root_));
     std::string error;
     setup_ = sim::DeviceSetup::create({root_, std::nullopt, TAPDECK_DEVICE_LAYER}, error);
     ASSERT_TRUE(setup_) << error;

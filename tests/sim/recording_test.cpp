@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "AnimationReader.h"
+#include "sim_files.h"
 #include "tools/sim/record/AnimationRecording.h"
 #include "tools/sim/record/FrameTicks.h"
 #include "tools/sim/record/OutputFile.h"
@@ -17,25 +18,6 @@ using sim::AnimationRecording;
 using sim::FrameTicks;
 
 namespace {
-
-class TempFolder {
- public:
-  TempFolder() {
-    static std::atomic<int> counter{0};
-    path_ = fs::temp_directory_path() / ("tapdeck-record-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 struct Rgb {
   std::uint8_t r, g, b;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "AnimationReader.h"
+#include "sim_files.h"
 #include "addressbook/AddressBookBuilder.h"
 #include "foundation/PropertyList.h"
 #include "tools/sim/RunCommand.h"
@@ -24,18 +25,7 @@ class RecordFixture : public ::testing::Test {
     static std::atomic<int> counter{0};
     folder_ = fs::temp_directory_path() / ("tapdeck-run-record-test-" + std::to_string(getpid()) + "-" +
                                            std::to_string(counter++));
-    addressbook::AddressBookBuilder builder;
-    foundation::Array favourites;
-    for (int i = 0; i < 8; ++i) {
-      std::int32_t person = builder.addPerson("First" + std::to_string(i), "Last");
-      favourites.push_back(Value::dictionary({{"Value", Value::string("555 010" + std::to_string(i))},
-                                              {"EntryType", Value::integer(0)},
-                                              {"ABUid", Value::integer(person)}}));
-    }
-    ASSERT_TRUE(builder.write(root()));
-    fs::create_directories(root() / "User/Library/Preferences");
-    ASSERT_TRUE(foundation::writePropertyListFile(root() / "User/Library/Preferences/com.apple.mobilephone.speeddial.plist",
-                                                  *Value::array(favourites), foundation::PlistFormat::Xml));
+    ASSERT_TRUE(writeEightFavouritesRoot(root()));
   }
   void TearDown() override {
     std::error_code ec;

@@ -8,7 +8,11 @@
 #include <iterator>
 #include <string>
 
-// Files for the simulator's tests: a temporary folder removed at the end, and whole-file reads and writes.
+#include "addressbook/AddressBookBuilder.h"
+#include "foundation/PropertyList.h"
+
+// Files for the simulator's tests: a temporary folder removed at the end, whole-file reads and writes,
+// and a small device root.
 namespace fs = std::filesystem;
 
 class TempFolder {
@@ -40,3 +44,21 @@ inline std::string readText(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A device root with eight favourites (a row wider than the screen), written by the platform's own
+// writers; false when a file cannot be written.
+inline bool writeEightFavouritesRoot(const fs::path& root) {
+  using foundation::Value;
+  addressbook::AddressBookBuilder builder;
+  foundation::Array favourites;
+  for (int i = 0; i < 8; ++i) {
+    std::int32_t person = builder.addPerson("First" + std::to_string(i), "Last");
+    favourites.push_back(Value::dictionary({{"Value", Value::string("555 010" + std::to_string(i))},
+                                            {"EntryType", Value::integer(0)},
+                                            {"ABUid", Value::integer(person)}}));
+  }
+  if (!builder.write(root)) return false;
+  std::error_code ec;
+  fs::create_directories(root / "User/Library/Preferences", ec);
+  return foundation::writePropertyListFile(root / "User/Library/Preferences/com.apple.mobilephone.speeddial.plist",
+                                           *Value::array(favourites), foundation::PlistFormat::Xml);
+}
