@@ -26,8 +26,9 @@ dl.facts dd { margin: 0; overflow-wrap: anywhere; }
 ul.messages { padding-left: 1.25rem; }
 ul.messages li { color: #b42318; overflow-wrap: anywhere; }
 ul.messages a { color: inherit; }
+.overview { display: grid; grid-template-columns: minmax(0, 1fr) auto; gap: 1rem 2rem; align-items: start; }
 figure.recording { margin: 1rem 0; }
-figure.recording img { display: block; width: auto; height: auto; max-width: 100%; max-height: 32rem;
+figure.recording img { display: block; width: auto; height: auto; max-width: 100%; max-height: 24rem;
   border: 1px solid #d0d7de; }
 figcaption, .keys, .note { color: #57606a; font-size: .9rem; }
 .keys { display: none; }
@@ -53,13 +54,14 @@ summary { cursor: pointer; color: #0550ae; width: max-content; }
 pre.state { max-height: 24rem; overflow: auto; margin: .4rem 0 0; padding: .75rem; background: #f6f8fa;
   border: 1px solid #d0d7de; border-radius: 4px; }
 a.picture { align-self: start; }
-a.picture img { display: block; width: auto; height: auto; max-width: 100%; max-height: 18rem;
+a.picture img { display: block; width: auto; height: auto; max-width: 100%; max-height: 15rem;
   border: 1px solid #d0d7de; }
 dialog { padding: .5rem; border: 1px solid #8c959f; max-width: 96vw; max-height: 96vh; }
 dialog::backdrop { background: rgba(0, 0, 0, .6); }
 dialog form { display: flex; gap: 1rem; align-items: center; margin-bottom: .5rem; }
 dialog img { display: block; width: auto; height: auto; max-width: calc(96vw - 2rem); max-height: calc(96vh - 5rem); }
 table { border-collapse: collapse; width: 100%; }
+caption { text-align: left; padding: .25rem 0; }
 th, td { text-align: left; vertical-align: top; padding: .5rem .75rem; border-bottom: 1px solid #d0d7de; }
 th { border-bottom-width: 2px; }
 td.seconds, th.seconds { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
@@ -67,7 +69,7 @@ td.message { color: #b42318; overflow-wrap: anywhere; }
 tr.failed th, tr.failed td { background: #fff5f4; }
 @media (max-width: 40rem) {
   body { padding: .75rem; }
-  li.line { grid-template-columns: minmax(0, 1fr); }
+  li.line, .overview { grid-template-columns: minmax(0, 1fr); }
   ul.events, details { padding-left: 0; margin-left: 0; }
 }
 )";
@@ -100,10 +102,18 @@ constexpr std::string_view kScript = R"((() => {
   };
   const steps = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1 };
   document.addEventListener("keydown", (event) => {
-    const step = steps[event.key];
-    if (!step || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+    if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
     const active = document.activeElement;
-    if (active && active.matches("input, textarea, select")) return;
+    if (event.key === "Enter" && active && active.classList.contains("line")) {
+      const link = active.querySelector("a.picture");
+      if (!link) return;
+      event.preventDefault();
+      current = lines.indexOf(active);
+      show(link);
+      return;
+    }
+    const step = steps[event.key];
+    if (!step || (active && active.matches("input, textarea, select"))) return;
     const line = active ? active.closest(".line") : null;
     const at = line ? lines.indexOf(line) : -1;
     event.preventDefault();

@@ -15,7 +15,8 @@ class Html {
 
   // A whole HTML document: `title` (escaped here) and `body`, which must already be HTML. With
   // `withScript`, the page's script comes last in the body: the arrow keys step through the elements
-  // of class "line" and a click on a link of class "picture" shows its picture large in a dialog.
+  // of class "line", and a click on a link of class "picture" (or Enter on its line) shows its picture
+  // large in a dialog, where the arrow keys go on stepping.
   static std::string document(std::string_view title, std::string_view body, bool withScript);
 };
 

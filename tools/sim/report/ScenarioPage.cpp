@@ -143,7 +143,7 @@ std::string ScenarioPage::write(const ScenarioReport& report) {
   body += std::string("<p><span class=\"status ") + (passed ? "passed" : "failed") + "\">" + status + "</span></p>\n";
   int played = 0;
   for (const ReportLine& line : report.lines) played += line.played;
-  body += "<dl class=\"facts\">\n";
+  body += "<div class=\"overview\">\n<div>\n<dl class=\"facts\">\n";
   body += "<dt>File</dt><dd><code>" + Html::escape(result.file) + "</code></dd>\n";
   body += "<dt>Device</dt><dd>" + Html::escape(report.device) + "</dd>\n";
   body += "<dt>Root</dt><dd><code>" + Html::escape(report.root) + "</code></dd>\n";
@@ -157,14 +157,16 @@ std::string ScenarioPage::write(const ScenarioReport& report) {
     if (result.error) body += message(result, *result.error);
     body += "</ul>\n";
   }
+  body += "</div>\n";
   if (report.recording) {
     body += "<figure class=\"recording\">" +
             imageTag(*report.recording, "A recording of the whole run of " + result.name, false) +
             "<figcaption>The whole run, recorded</figcaption></figure>\n";
   }
-  body += "</header>\n<main>\n<h2 id=\"lines-heading\">Lines</h2>\n";
+  body += "</div>\n</header>\n<main>\n<h2 id=\"lines-heading\">Lines</h2>\n";
   body += "<p class=\"keys\">Keys: <kbd>&darr;</kbd> or <kbd>&rarr;</kbd> the next line, <kbd>&uarr;</kbd> or "
-          "<kbd>&larr;</kbd> the line before. A click on a picture enlarges it; <kbd>Esc</kbd> closes it.</p>\n";
+          "<kbd>&larr;</kbd> the line before, <kbd>Enter</kbd> its picture enlarged (or a click on the picture), "
+          "<kbd>Esc</kbd> back.</p>\n";
   body += "<ol class=\"lines\" aria-labelledby=\"lines-heading\">\n";
   for (const ReportLine& line : report.lines) body += lineItem(line);
   body += "</ol>\n";
