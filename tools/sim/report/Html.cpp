@@ -78,7 +78,6 @@ tr.failed th, tr.failed td { background: #fff5f4; }
 // opens the picture.
 constexpr std::string_view kScript = R"((() => {
   "use strict";
-  document.documentElement.classList.add("scripted");
   const lines = Array.from(document.querySelectorAll(".line"));
   const viewer = document.getElementById("viewer");
   const viewerImage = document.getElementById("viewer-image");
@@ -132,6 +131,8 @@ constexpr std::string_view kScript = R"((() => {
   viewer.addEventListener("close", () => {
     if (lines[current]) lines[current].focus({ preventScroll: true });
   });
+  // Shows the keys' help, now that they work.
+  document.documentElement.classList.add("scripted");
 })();
 )";
 
