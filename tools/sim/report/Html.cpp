@@ -45,8 +45,8 @@ li.line.not-played { color: #57606a; }
 .number { color: #57606a; min-width: 2.5rem; font-variant-numeric: tabular-nums; }
 .time { color: #57606a; font-size: .875rem; }
 ul.events { list-style: none; margin: .4rem 0 0; padding: 0 0 0 3.25rem; }
-ul.events li { margin: .1rem 0; overflow-wrap: anywhere; }
-.kind { display: inline-block; min-width: 4.5rem; color: #57606a; font-weight: 600; }
+ul.events li { display: grid; grid-template-columns: 5.5rem minmax(0, 1fr); margin: .1rem 0; overflow-wrap: anywhere; }
+.kind { color: #57606a; font-weight: 600; }
 .event.fail, .event.error, .event.fail .kind, .event.error .kind { color: #b42318; }
 .event.pass .kind { color: #116329; }
 details { margin: .4rem 0 0 3.25rem; }
@@ -63,7 +63,7 @@ dialog img { display: block; width: auto; height: auto; max-width: calc(96vw - 2
 table { border-collapse: collapse; width: 100%; }
 caption { text-align: left; padding: .25rem 0; }
 th, td { text-align: left; vertical-align: top; padding: .5rem .75rem; border-bottom: 1px solid #d0d7de; }
-th { border-bottom-width: 2px; }
+thead th { border-bottom-width: 2px; }
 td.seconds, th.seconds { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
 td.message { color: #b42318; overflow-wrap: anywhere; }
 tr.failed th, tr.failed td { background: #fff5f4; }
