@@ -11,7 +11,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev libssl-dev libglib2.0-dev libxml2-dev
   libsdl2-dev python3
   libwebp-dev libgif-dev libimagequant-dev
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick chromium
   clang libclang-rt-14-dev
 )
 

@@ -6,11 +6,13 @@
 
 #include "tools/sim/Interruption.h"
 #include "tools/sim/Tour.h"
+#include "tools/sim/events/EventFanOut.h"
 #include "tools/sim/events/JsonLinesPrinter.h"
 #include "tools/sim/events/TextPrinter.h"
 #include "tools/sim/runner/ScenarioFiles.h"
 #include "tools/sim/runner/ScenarioPlayer.h"
 #include "tools/sim/record/FrameOutputs.h"
+#include "tools/sim/report/ReportRecorder.h"
 
 namespace sim {
 
@@ -44,13 +46,25 @@ int RunCommand::run(const Options& options, std::istream& in, std::ostream& out,
     return kExitScenarioError;
   }
 
+  std::optional<ReportRecorder> report;
+  if (!options.reportDir.empty()) {
+    report.emplace(ReportRecorder::Options{options.reportDir, options.reportScale, std::nullopt}, options.session);
+    if (auto reportError = report->prepare()) {
+      err << "tapdeck-sim: " << *reportError << "\n";
+      return kExitScenarioError;
+    }
+  }
+
   std::unique_ptr<EventSink> printer;
   if (options.json) {
     printer = std::make_unique<JsonLinesPrinter>(out);
   } else {
     printer = std::make_unique<TextPrinter>(out);
   }
-  ScenarioResult result = ScenarioPlayer::play(scenario, options.session, *printer, pictures.recorder(), &err);
+  EventFanOut sinks;
+  sinks.add(*printer);
+  if (report) sinks.add(*report);
+  ScenarioResult result = ScenarioPlayer::play(scenario, options.session, sinks, pictures.recorder(), &err);
   if (Interruption::signal()) {
     out.flush();
     err << "tapdeck-sim: " << Interruption::message() << "\n";
@@ -61,10 +75,18 @@ int RunCommand::run(const Options& options, std::istream& in, std::ostream& out,
     return kExitScenarioError;
   }
   auto picturesError = pictures.finish(*printer, result.virtualSeconds);
+  std::optional<std::string> reportError;
+  if (report && options.recordFile && !picturesError) reportError = report->addRecording(*options.recordFile);
+  if (report && !reportError) reportError = report->finish(scenario.text, result);
+  if (report && !reportError) {
+    std::error_code ec;
+    printer->onEvent({Event::Kind::Report, 0, result.virtualSeconds,
+                      {{"path", fs::absolute(report->page(), ec).lexically_normal().string()}}});
+  }
   out.flush();
   for (const std::string& message : result.messages()) err << message << "\n";
-  if (picturesError) {
-    err << "tapdeck-sim: " << *picturesError << "\n";
+  if (picturesError || reportError) {
+    err << "tapdeck-sim: " << (picturesError ? *picturesError : *reportError) << "\n";
     return kExitScenarioError;
   }
   return result.exitStatus();

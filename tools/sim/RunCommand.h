@@ -24,6 +24,10 @@ class RunCommand {
     double recordScale = 0.5;
     bool recordLossless = false;
     int fps = 30;
+    // When not empty, a report page (index.html) and its pictures, drawn at `reportScale` times the
+    // device's pixels, are written into this folder.
+    std::filesystem::path reportDir;
+    double reportScale = 0.5;
     // Events as JSON objects, one a line, instead of text lines.
     bool json = false;
   };

@@ -58,6 +58,8 @@ class Simulator {
 
   // The host, made on first use (which loads the extension).
   host::Host& host();
+  // Whether the host has been made (asking for it or for the state would make it).
+  bool hasHost() const { return host_ != nullptr; }
   // Virtual seconds; 0 before the host is made.
   double now() const;
   nlohmann::json state();

@@ -96,6 +96,12 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.01, 1.0))
       ->capture_default_str();
   run->add_flag("--record-lossless", runOptions.recordLossless, "A lossless WebP recording (lossy at quality 90 without)");
+  run->add_option("--report", runOptions.reportDir,
+                  "Write a report page into this folder (index.html and the pictures it shows): each line with its "
+                  "events, checks, the screen and the state after it");
+  run->add_option("--report-scale", runOptions.reportScale, "The report's pictures as a part of the device's pixels")
+      ->check(CLI::Range(0.01, 1.0))
+      ->capture_default_str();
   run->add_flag("--json", runOptions.json, "Print each event as a JSON object on a line of its own");
   run->footer(kLanguage);
 
@@ -110,9 +116,25 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 1024));
   std::string junitFile;
   test->add_option("--junit", junitFile, "Write a JUnit XML report to this file");
+  test->add_option("--report", testOptions.reportDir,
+                   "Write a report into this folder: index.html with a row per scenario, failures first, each linking "
+                   "to the scenario's page");
+  test->add_option("--report-scale", testOptions.reportScale, "The report's pictures as a part of the device's pixels")
+      ->check(CLI::Range(0.01, 1.0))
+      ->capture_default_str();
+  test->add_option("--record-dir", testOptions.recordDir,
+                   "Record each scenario as an animated WebP, DIR/NAME.webp (shown on its page with --report)");
+  test->add_option("--fps", testOptions.fps, "Frames a second for --record-dir")
+      ->check(CLI::Range(1, 1000))
+      ->capture_default_str();
+  test->add_option("--record-scale", testOptions.recordScale, "The recordings' size as a part of the device's pixels")
+      ->check(CLI::Range(0.01, 1.0))
+      ->capture_default_str();
+  test->add_flag("--record-lossless", testOptions.recordLossless, "Lossless WebP recordings (lossy at quality 90 without)");
   test->footer(R"(
 Each scenario plays on a fresh copy of the device; its relative files go under --out/NAME/.
-Output: 'ok NAME (0.12 s)' or 'FAIL NAME: FILE:LINE: message' a scenario, in file order, then 'N passed, M failed'.
+Output: 'ok NAME (0.12 s)' or 'FAIL NAME: FILE:LINE: message' a scenario, in file order, then 'N passed, M failed'
+(and 'report: FILE' with --report).
 Exit status: 0 when all passed, 1 otherwise, 2 when a path does not exist or cannot be read.)");
 
 #ifdef TAPDECK_SIM_PLAY

@@ -20,6 +20,8 @@ std::string_view Event::kindName(Kind kind) {
       return "frames";
     case Kind::Recording:
       return "recording";
+    case Kind::Report:
+      return "report";
   }
   return "?";
 }

@@ -19,6 +19,7 @@ struct Event {
     Expect,    // passed, expected, got, message ("expected ..., got ...")
     Frames,     // count, folder: the frames written by a run with --frames
     Recording,  // path, frames, seconds: the animated recording written by a run with --record
+    Report,     // path: the report page written by a run with --report
   };
 
   Kind kind = Kind::Log;
@@ -26,7 +27,7 @@ struct Event {
   double time = 0;  // virtual seconds
   nlohmann::json fields = nlohmann::json::object();
 
-  // "log", "open", "tap", "snapshot", "state", "expect", "frames", "recording".
+  // "log", "open", "tap", "snapshot", "state", "expect", "frames", "recording", "report".
   static std::string_view kindName(Kind kind);
 };
 

@@ -58,6 +58,9 @@ void TextPrinter::onEvent(const Event& event) {
            << " s)";
       break;
     }
+    case Event::Kind::Report:
+      out_ << "report: " << text(f.at("path"));
+      break;
   }
   out_ << "\n";
   out_.flush();

@@ -8,6 +8,10 @@
 
 #include "tools/sim/Interruption.h"
 #include "tools/sim/events/EventSink.h"
+#include "tools/sim/record/FrameOutputs.h"
+#include "tools/sim/record/OutputFile.h"
+#include "tools/sim/report/IndexPage.h"
+#include "tools/sim/report/ReportRecorder.h"
 #include "tools/sim/runner/JUnitWriter.h"
 #include "tools/sim/runner/ProcessPool.h"
 #include "tools/sim/runner/ScenarioFiles.h"
@@ -46,6 +50,67 @@ void printResult(const ScenarioResult& result, std::ostream& out) {
   std::vector<std::string> messages = result.messages();
   out << "FAIL " << result.name << ": " << messages.front() << "\n";
   for (std::size_t i = 1; i < messages.size(); ++i) out << "  " << messages[i] << "\n";
+}
+
+// Plays a scenario in the process of its own, writing its report page and its recording when asked.
+// Nothing is printed: what `test` prints is the same whatever -j is.
+ScenarioResult playScenario(const TestCommand::Options& options, const std::vector<Scenario>& scenarios,
+                            std::size_t index) {
+  const Scenario& scenario = scenarios[index];
+  SessionOptions session = options.session;
+  session.outDir = options.session.outDir / scenario.name;
+  auto stopped = [&](const std::string& message) {
+    ScenarioResult result;
+    result.name = scenario.name;
+    result.file = scenario.file;
+    result.error = ScenarioError{0, message};
+    return result;
+  };
+
+  FrameOutputs pictures;
+  std::optional<fs::path> recordFile;
+  if (!options.recordDir.empty()) {
+    recordFile = options.recordDir / (scenario.name + ".webp");
+    if (auto error = pictures.prepare({std::nullopt, recordFile, {options.recordScale, options.recordLossless}, options.fps})) {
+      return stopped(*error);
+    }
+  }
+  std::optional<ReportRecorder> report;
+  NullSink noReport;
+  if (!options.reportDir.empty()) {
+    report.emplace(ReportRecorder::Options{options.reportDir / IndexPage::pageFolder(index, scenario.name),
+                                           options.reportScale, "../../index.html"},
+                   session);
+    if (auto error = report->prepare()) return stopped(*error);
+  }
+
+  ScenarioResult result = ScenarioPlayer::play(scenario, session, report ? static_cast<EventSink&>(*report) : noReport,
+                                               pictures.recorder());
+  if (result.error && result.error->line == 0) return result;
+  NullSink unprinted;
+  auto recordingError = pictures.finish(unprinted, result.virtualSeconds);
+  if (recordingError && !result.error) result.error = ScenarioError{0, *recordingError};
+  if (!report) return result;
+  std::optional<std::string> reportError;
+  if (recordFile && !recordingError) reportError = report->addRecording(*recordFile);
+  if (!reportError) reportError = report->finish(scenario.text, result);
+  if (reportError && !result.error) result.error = ScenarioError{0, *reportError};
+  return result;
+}
+
+// The index page of the report, each row linking to the page its scenario's process wrote.
+std::optional<std::string> writeIndex(const fs::path& folder, const std::vector<Scenario>& scenarios,
+                                      const std::vector<ScenarioResult>& results) {
+  std::vector<IndexPage::Row> rows;
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    IndexPage::Row row{results[i], std::nullopt};
+    std::string page = IndexPage::pageFolder(i, scenarios[i].name) + "/index.html";
+    std::error_code ec;
+    if (fs::is_regular_file(folder / page, ec)) row.page = page;
+    rows.push_back(std::move(row));
+  }
+  std::string html = IndexPage::write(rows);
+  return OutputFile::replace(folder / "index.html", std::vector<std::uint8_t>(html.begin(), html.end()));
 }
 
 int processCount(int jobs) {
@@ -87,14 +152,27 @@ int TestCommand::run(const Options& options, std::ostream& out, std::ostream& er
     return kExitBadInput;
   }
 
+  if (!options.reportDir.empty()) {
+    if (auto reportError = ReportRecorder::makeFolder(options.reportDir)) {
+      err << "tapdeck-sim: " << *reportError << "\n";
+      return kExitBadInput;
+    }
+  }
+  if (!options.recordDir.empty()) {
+    std::error_code ec;
+    fs::create_directories(options.recordDir, ec);
+    if (!fs::is_directory(options.recordDir, ec)) {
+      err << "tapdeck-sim: cannot make the recordings folder " << options.recordDir.string() << "\n";
+      return kExitBadInput;
+    }
+  }
+
   out.flush();
   std::vector<ScenarioResult> results;
   auto play = [&](std::size_t index) {
-    SessionOptions session = options.session;
-    session.outDir = options.session.outDir / scenarios[index].name;
-    NullSink sink;
-    return ScenarioPlayer::play(scenarios[index], session, sink).toJson().dump(-1, ' ', false,
-                                                                               nlohmann::json::error_handler_t::replace);
+    return playScenario(options, scenarios, index)
+        .toJson()
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   };
   auto report = [&](std::size_t index, const ProcessPool::ChildEnd& end) {
     results.push_back(resultOf(scenarios[index], end));
@@ -122,6 +200,14 @@ int TestCommand::run(const Options& options, std::ostream& out, std::ostream& er
       err << "tapdeck-sim: cannot write " << options.junitFile->string() << "\n";
       return kExitBadInput;
     }
+  }
+  if (!options.reportDir.empty()) {
+    if (auto reportError = writeIndex(options.reportDir, scenarios, results)) {
+      err << "tapdeck-sim: " << *reportError << "\n";
+      return kExitBadInput;
+    }
+    std::error_code ec;
+    out << "report: " << fs::absolute(options.reportDir / "index.html", ec).lexically_normal().string() << "\n";
   }
   return passed == results.size() ? kExitPassed : kExitFailed;
 }

@@ -23,6 +23,16 @@ class TestCommand {
     // Processes at once; 0 for the number of cores.
     int jobs = 0;
     std::optional<std::filesystem::path> junitFile;
+    // When not empty, a report: index.html in this folder, and each scenario's page with its pictures
+    // (drawn at `reportScale` times the device's pixels) in a folder of its own under it.
+    std::filesystem::path reportDir;
+    double reportScale = 0.5;
+    // When not empty, each scenario is recorded into DIR/NAME.webp, `fps` frames a second, at
+    // `recordScale` times the device's pixels.
+    std::filesystem::path recordDir;
+    double recordScale = 0.5;
+    bool recordLossless = false;
+    int fps = 30;
   };
 
   static constexpr int kExitPassed = 0;

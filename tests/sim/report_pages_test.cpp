@@ -1,0 +1,272 @@
+// The report pages as HTML: escaping, what a scenario's page shows for each line, the index's order and
+// links. No browser here (tests/report runs one).
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "tools/sim/report/Html.h"
+#include "tools/sim/report/IndexPage.h"
+#include "tools/sim/report/ScenarioPage.h"
+
+using nlohmann::json;
+using sim::Event;
+using sim::ScenarioResult;
+
+namespace {
+
+// One line of a scenario page: its item, up to the next line's.
+std::string lineItem(const std::string& html, int line) {
+  std::size_t id = html.find("id=\"line-" + std::to_string(line) + "\"");
+  if (id == std::string::npos) return "";
+  std::size_t start = html.rfind("<li ", id);
+  return html.substr(start, html.find("</li>\n<li class=\"line", start) - start);
+}
+
+sim::ScenarioReport twoLineReport() {
+  sim::ScenarioReport report;
+  report.result.name = "call";
+  report.result.file = "checks/call.scenario";
+  report.device = "iphone5";
+  report.root = "/roots/sample";
+  report.lines = sim::ScenarioReport::linesOf("present\n# a comment\ntap contact 2\nexpect open tel://1\n");
+  return report;
+}
+
+}  // namespace
+
+TEST(ReportHtml, EscapesWhatWouldEndTextOrAnAttribute) {
+  struct Case {
+    const char* text;
+    const char* escaped;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"plain Zoë", "plain Zoë"},
+      {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+      {"a & b &amp;", "a &amp; b &amp;amp;"},
+      {R"(" onmouseover="x)", "&quot; onmouseover=&quot;x"},
+      {"it's", "it&#39;s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(sim::Html::escape(c.text), c.escaped);
+  }
+}
+
+TEST(ReportHtml, LinesOfAScenarioAreThoseThatSaySomething) {
+  auto lines = sim::ScenarioReport::linesOf("present\r\n\n   # only a comment\n\twait 1   # half a comment\t\n \v\nstate");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].number, 1);
+  EXPECT_EQ(lines[0].text, "present");
+  EXPECT_EQ(lines[1].number, 4);
+  EXPECT_EQ(lines[1].text, "wait 1   # half a comment");
+  EXPECT_EQ(lines[2].number, 6);
+  EXPECT_EQ(lines[2].text, "state");
+  EXPECT_TRUE(sim::ScenarioReport::linesOf("").empty());
+}
+
+// Every text that comes from a scenario, a log, a URL, the state or a message is escaped where the page
+// shows it.
+TEST(ScenarioPage, EscapesEverythingFromTheRun) {
+  const std::string hostile = "<img src=x onerror=\"alert('FIELD')\">";
+  auto marked = [&](const std::string& field) { return std::regex_replace(hostile, std::regex("FIELD"), field); };
+  sim::ScenarioReport report;
+  report.result.name = marked("name");
+  report.result.file = marked("file");
+  report.result.failures.push_back({2, marked("failure")});
+  report.device = marked("device");
+  report.root = marked("root");
+  report.lines = sim::ScenarioReport::linesOf("tap contact \"" + marked("line") + "\"\nexpect log \"x\"\n");
+  report.lines[0].played = true;
+  report.lines[0].events = {
+      Event{Event::Kind::Log, 1, 0, {{"text", marked("log")}}},
+      Event{Event::Kind::Open, 1, 0, {{"url", marked("url")}}},
+      Event{Event::Kind::Tap, 1, 0, {{"x", 1}, {"y", 2}, {"hit", marked("hit")}, {"note", marked("note")}}},
+  };
+  report.lines[0].state = json{{"log", {marked("state")}}}.dump(2);
+  report.lines[0].picture = sim::ReportPicture{"line-0001.png", 320, 568};
+  report.lines[1].played = true;
+  report.lines[1].events = {Event{Event::Kind::Expect, 2, 0,
+                                  {{"passed", false}, {"expected", "x"}, {"got", "y"}, {"message", marked("expect")}}}};
+  report.lines[1].error = marked("error");
+
+  const std::string html = sim::ScenarioPage::write(report);
+  for (const char* field : {"name", "file", "failure", "device", "root", "line", "log", "url", "hit", "note", "expect",
+                            "error"}) {
+    SCOPED_TRACE(field);
+    EXPECT_EQ(html.find(marked(field)), std::string::npos);
+    EXPECT_NE(html.find(sim::Html::escape(marked(field))), std::string::npos);
+  }
+  // The state is JSON text first (its quotes escaped by JSON), then HTML.
+  EXPECT_EQ(html.find("<img src=x"), std::string::npos);
+  EXPECT_NE(html.find("&lt;img src=x onerror=\\&quot;alert(&#39;state&#39;)\\&quot;&gt;"), std::string::npos);
+}
+
+TEST(ScenarioPage, ShowsEachLineWithItsEventsChecksPictureAndState) {
+  sim::ScenarioReport report = twoLineReport();
+  report.result.failures.push_back({4, "expected open tel://1, got no URL opened"});
+  report.result.virtualSeconds = 1.5;
+  report.result.realSeconds = 0.25;
+  report.indexPage = "../../index.html";
+  report.recording = sim::ReportPicture{"recording.webp", 0, 0};
+  report.lines[0].played = true;
+  report.lines[0].events = {Event{Event::Kind::Log, 1, 0, {{"text", "TapdeckView added."}}}};
+  report.lines[0].picture = sim::ReportPicture{"line-0001.png", 320, 568};
+  report.lines[0].state = "{\n  \"time\": 0\n}";
+  report.lines[1].played = true;
+  report.lines[1].time = 1.5;
+  report.lines[1].events = {
+      Event{Event::Kind::Tap, 3, 1.5, {{"x", 162}, {"y", 42.5}, {"hit", "ContactButton tag 2"}, {"note", nullptr}}},
+      Event{Event::Kind::Open, 3, 1.5, {{"url", "tel://2"}}},
+      Event{Event::Kind::Expect, 3, 1.5, {{"passed", true}, {"expected", "sliders.length == 1"}, {"got", "1"},
+                                          {"message", "expected sliders.length == 1, got 1"}}},
+  };
+  report.lines[1].picture = report.lines[0].picture;  // the screen did not change
+  report.lines[2].played = true;
+  report.lines[2].events = {Event{Event::Kind::Expect, 4, 1.5, {{"passed", false}, {"expected", "open tel://1"},
+                                                                {"got", "no URL opened"},
+                                                                {"message", "expected open tel://1, got no URL opened"}}}};
+
+  const std::string html = sim::ScenarioPage::write(report);
+  // The summary, the failure linking to its line, the recording and the way back.
+  EXPECT_NE(html.find("<h1>Scenario call</h1>"), std::string::npos);
+  EXPECT_NE(html.find("<span class=\"status failed\">Failed</span>"), std::string::npos);
+  for (const char* fact : {"<dd><code>checks/call.scenario</code></dd>", "<dd>iphone5</dd>", "<dd><code>/roots/sample</code></dd>",
+                           "<dd>1.50 s</dd>", "<dd>0.25 s</dd>", "<dd>3 of 3</dd>"}) {
+    EXPECT_NE(html.find(fact), std::string::npos) << fact;
+  }
+  EXPECT_NE(html.find("<a href=\"#line-4\">checks/call.scenario:4: expected open tel://1, got no URL opened</a>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<img src=\"recording.webp\" alt=\"A recording of the whole run of call\">"), std::string::npos);
+  EXPECT_NE(html.find("<a href=\"../../index.html\">All scenarios</a>"), std::string::npos);
+
+  // The comment line is not shown; the lines keep their numbers in the file.
+  EXPECT_EQ(lineItem(html, 2), "");
+  const std::string present = lineItem(html, 1);
+  EXPECT_NE(present.find("<code>present</code>"), std::string::npos);
+  EXPECT_NE(present.find("<span class=\"kind\">log</span> TapdeckView added."), std::string::npos);
+  EXPECT_NE(present.find("<a class=\"picture\" href=\"line-0001.png\" title=\"Enlarge\"><img src=\"line-0001.png\" "
+                         "width=\"320\" height=\"568\" alt=\"The screen after line 1: present\" loading=\"lazy\"></a>"),
+            std::string::npos);
+  EXPECT_NE(present.find("<details><summary>State after line 1</summary><pre class=\"state\">{\n  &quot;time&quot;: 0\n}"
+                         "</pre></details>"),
+            std::string::npos);
+
+  const std::string tap = lineItem(html, 3);
+  EXPECT_NE(tap.find("class=\"line\""), std::string::npos);
+  EXPECT_NE(tap.find("<span class=\"time\">t = 1.50 s</span>"), std::string::npos);
+  EXPECT_NE(tap.find("<span class=\"kind\">tap</span> 162 42.5 -&gt; ContactButton tag 2</li>"), std::string::npos);
+  EXPECT_NE(tap.find("<span class=\"kind\">open</span> tel://2</li>"), std::string::npos);
+  EXPECT_NE(tap.find("<li class=\"event expect pass\"><span class=\"kind\">pass</span> sliders.length == 1</li>"),
+            std::string::npos);
+  EXPECT_NE(tap.find("href=\"line-0001.png\""), std::string::npos);
+  EXPECT_EQ(tap.find("<details>"), std::string::npos);  // no state kept for it
+
+  const std::string expectation = lineItem(html, 4);
+  EXPECT_NE(expectation.find("class=\"line failed\""), std::string::npos);
+  EXPECT_NE(expectation.find("<li class=\"event expect fail\"><span class=\"kind\">FAIL</span> expected open tel://1, "
+                             "got no URL opened</li>"),
+            std::string::npos);
+}
+
+TEST(ScenarioPage, LinesAfterAStopAreNotPlayedAndTheStoppingLineSaysWhy) {
+  sim::ScenarioReport report = twoLineReport();
+  report.result.error = sim::ScenarioError{3, "no contact with tag 2 in the slider"};
+  report.lines[0].played = true;
+  report.lines[1].played = true;
+  report.lines[1].error = report.result.error->message;
+
+  const std::string html = sim::ScenarioPage::write(report);
+  EXPECT_NE(html.find("<span class=\"status failed\">Error</span>"), std::string::npos);
+  EXPECT_NE(html.find("<dd>2 of 3</dd>"), std::string::npos);
+  // A played line before the host was made has no picture yet.
+  EXPECT_NE(lineItem(html, 1).find("<p class=\"note\">No screen yet</p>"), std::string::npos);
+  EXPECT_NE(lineItem(html, 3).find("class=\"line failed\""), std::string::npos);
+  EXPECT_NE(lineItem(html, 3).find("<li class=\"event error\"><span class=\"kind\">error</span> no contact with tag 2 "
+                                   "in the slider</li>"),
+            std::string::npos);
+  const std::string notPlayed = lineItem(html, 4);
+  EXPECT_NE(notPlayed.find("class=\"line not-played\""), std::string::npos);
+  EXPECT_NE(notPlayed.find("<span class=\"time\">not played</span>"), std::string::npos);
+  EXPECT_EQ(notPlayed.find("No screen yet"), std::string::npos);
+}
+
+TEST(IndexPage, FailedScenariosComeFirstEachGroupInFileOrder) {
+  struct Case {
+    std::vector<std::pair<std::string, ScenarioResult::Status>> scenarios;  // in file order
+    std::vector<std::string> shown;
+  };
+  using Status = ScenarioResult::Status;
+  const Case cases[] = {
+      {{}, {}},
+      {{{"a", Status::Passed}, {"b", Status::Passed}}, {"a", "b"}},
+      {{{"a", Status::Passed}, {"b", Status::Failed}, {"c", Status::Passed}, {"d", Status::Error}},
+       {"b", "d", "a", "c"}},
+      {{{"a", Status::Error}, {"b", Status::Failed}}, {"a", "b"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<sim::IndexPage::Row> rows;
+    for (const auto& [name, status] : c.scenarios) {
+      sim::IndexPage::Row row;
+      row.result.name = name;
+      if (status == Status::Failed) row.result.failures.push_back({1, "failed"});
+      if (status == Status::Error) row.result.error = sim::ScenarioError{1, "error"};
+      rows.push_back(row);
+    }
+    std::vector<std::string> shown;
+    for (const sim::IndexPage::Row* row : sim::IndexPage::ordered(rows)) shown.push_back(row->result.name);
+    EXPECT_EQ(shown, c.shown);
+
+    // The page shows them in that order.
+    const std::string html = sim::IndexPage::write(rows);
+    std::size_t at = 0;
+    for (const std::string& name : c.shown) {
+      std::size_t found = html.find("<th scope=\"row\">" + name + "</th>", at);
+      ASSERT_NE(found, std::string::npos) << name;
+      at = found;
+    }
+  }
+}
+
+TEST(IndexPage, RowsLinkToThePagesTheirProcessesWrote) {
+  std::vector<sim::IndexPage::Row> rows(3);
+  rows[0].result.name = "call";
+  rows[0].result.realSeconds = 1.234;
+  rows[0].result.virtualSeconds = 2;
+  rows[0].page = sim::IndexPage::pageFolder(0, "call") + "/index.html";
+  rows[1].result.name = "landscape/<row>";
+  rows[1].result.file = "checks/landscape/<row>.scenario";
+  rows[1].result.failures = {{3, "expected a, got b"}, {4, "expected c, got d"}};
+  rows[1].page = sim::IndexPage::pageFolder(1, rows[1].result.name) + "/index.html";
+  rows[2].result.name = "crashed";
+  rows[2].result.file = "checks/crashed.scenario";
+  rows[2].result.error = sim::ScenarioError{0, "the scenario's process ended with signal 11"};
+
+  const std::string html = sim::IndexPage::write(rows);
+  EXPECT_NE(html.find("<span class=\"status failed\">1 passed, 2 failed</span>"), std::string::npos);
+  EXPECT_NE(html.find("<th scope=\"row\"><a href=\"scenarios/001-call/index.html\">call</a></th><td><span "
+                      "class=\"status passed\">Passed</span></td><td class=\"seconds\">1.23 s</td><td "
+                      "class=\"seconds\">2.00 s</td><td class=\"message\"></td>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<a href=\"scenarios/002-landscape--row-/index.html\">landscape/&lt;row&gt;</a>"), std::string::npos);
+  EXPECT_NE(html.find("checks/landscape/&lt;row&gt;.scenario:3: expected a, got b (and 1 more)"), std::string::npos);
+  // A process that left no page: its row names it without a link.
+  EXPECT_NE(html.find("<th scope=\"row\">crashed</th>"), std::string::npos);
+  EXPECT_NE(html.find("checks/crashed.scenario: the scenario&#39;s process ended with signal 11"), std::string::npos);
+}
+
+TEST(IndexPage, PageFoldersAreNumberedAndPlain) {
+  struct Case {
+    std::size_t index;
+    const char* name;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {0, "call", "scenarios/001-call"},
+      {2, "landscape/row", "scenarios/003-landscape-row"},
+      {9, "two words & \"quotes\"", "scenarios/010-two-words----quotes-"},
+      {41, "Zoë.v2_x", "scenarios/042-Zo--.v2_x"},
+      {1233, "many", "scenarios/1234-many"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sim::IndexPage::pageFolder(c.index, c.name), c.folder) << c.name;
+}

@@ -1,0 +1,188 @@
+// Reports of whole runs on the sample device: `run --report` and `test --report --record-dir`.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "sim_files.h"
+#include "tools/sim/RunCommand.h"
+#include "tools/sim/runner/TestCommand.h"
+
+namespace {
+
+constexpr const char* kCall =
+    "present\nwait idle\ntap contact 2\nwait idle\ntap option call\nexpect open facetime-audio://(555)1234567\n";
+
+struct Ran {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// The files a page links to or shows (its src and href values other than "#..."), each of which must
+// be a relative path to a file in the report.
+std::vector<std::string> linksOf(const std::string& html) {
+  std::vector<std::string> links;
+  static const std::regex attribute(R"re((?:src|href)="([^"]*)")re");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), attribute); it != std::sregex_iterator(); ++it) {
+    std::string link = (*it)[1];
+    if (!link.empty() && link[0] != '#') links.push_back(link);
+  }
+  return links;
+}
+
+void expectLinksInside(const fs::path& page) {
+  SCOPED_TRACE(page.string());
+  for (const std::string& link : linksOf(readText(page))) {
+    EXPECT_EQ(link.find(':'), std::string::npos) << link;
+    EXPECT_NE(link[0], '/') << link;
+    EXPECT_TRUE(fs::is_regular_file(page.parent_path() / link)) << link;
+  }
+}
+
+std::pair<int, int> pngSize(const fs::path& file) {
+  cairo_surface_t* surface = cairo_image_surface_create_from_png(file.c_str());
+  std::pair<int, int> size{cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+  cairo_surface_destroy(surface);
+  return size;
+}
+
+class ReportRunTest : public ::testing::Test {
+ protected:
+  Ran run(const std::string& scenario, sim::RunCommand::Options options) {
+    options.scenario = "-";
+    options.session.files.root = TAPDECK_SAMPLE_DEVICE;
+    options.session.files.builtInLayer = TAPDECK_DEVICE_LAYER;
+    options.session.outDir = folder.path() / "out";
+    options.session.seed = 1;
+    std::istringstream in(scenario);
+    std::ostringstream out;
+    std::ostringstream err;
+    Ran ran;
+    ran.status = sim::RunCommand::run(options, in, out, err);
+    ran.out = out.str();
+    ran.err = err.str();
+    return ran;
+  }
+
+  Ran test(sim::TestCommand::Options options) {
+    options.session.files.root = TAPDECK_SAMPLE_DEVICE;
+    options.session.files.builtInLayer = TAPDECK_DEVICE_LAYER;
+    options.session.outDir = folder.path() / "out";
+    options.session.seed = 1;
+    std::ostringstream out;
+    std::ostringstream err;
+    Ran ran;
+    ran.status = sim::TestCommand::run(options, out, err);
+    ran.out = std::regex_replace(out.str(), std::regex(R"(\(\d+\.\d\d s\))"), "(T s)");
+    ran.err = err.str();
+    return ran;
+  }
+
+  TempFolder folder;
+};
+
+}  // namespace
+
+TEST_F(ReportRunTest, RunWritesAPageWithAPictureAfterEachLineAndTheRecording) {
+  const fs::path report = folder.path() / "report";
+  // What an earlier, longer report left: its pictures go, other files stay.
+  writeText(report / "line-0099.png", "old");
+  writeText(report / "notes.txt", "mine");
+  sim::RunCommand::Options options;
+  options.reportDir = report;
+  options.recordFile = folder.path() / "call.webp";
+  Ran ran = run(kCall, options);
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  EXPECT_NE(ran.out.find("\nreport: " + (report / "index.html").string() + "\n"), std::string::npos) << ran.out;
+
+  const std::string html = readText(report / "index.html");
+  EXPECT_NE(html.find("<img src=\"recording.webp\""), std::string::npos);
+  EXPECT_EQ(readText(report / "recording.webp"), readText(*options.recordFile));
+  EXPECT_NE(html.find("<span class=\"kind\">open</span> facetime-audio://(555)1234567"), std::string::npos);
+  expectLinksInside(report / "index.html");
+  EXPECT_FALSE(fs::exists(report / "line-0099.png"));
+  EXPECT_EQ(readText(report / "notes.txt"), "mine");
+
+  // Six lines, six pictures shown; a line that changed nothing on the screen shows the picture before
+  // it (the tap on Marcus comes at the moment the row settled, the expectation after the tap on the
+  // option), which is written once. Half the device's pixels by default.
+  std::vector<std::string> shown;
+  std::set<std::string> files;
+  for (const std::string& link : linksOf(html)) {
+    if (link.rfind("line-", 0) != 0) continue;
+    shown.push_back(link);
+    files.insert(link);
+  }
+  EXPECT_EQ(shown.size(), 12u);  // each in a link and an image
+  EXPECT_LT(files.size(), 6u);
+  EXPECT_TRUE(files.count("line-0001.png"));
+  for (const std::string& file : files) EXPECT_EQ(pngSize(report / file), std::make_pair(320, 568)) << file;
+}
+
+TEST_F(ReportRunTest, ReportingChangesNothingInTheRun) {
+  // Lines before the host is made have no screen and no state to show; asking for them would make the
+  // host early.
+  const std::string scenario = "device iphone4\nset labelColor 1\npresent\nwait idle\ntap contact 2\nwait 0.3\nstate\n";
+  Ran plain = run(scenario, {});
+  sim::RunCommand::Options options;
+  options.reportDir = folder.path() / "report";
+  options.reportScale = 0.25;
+  Ran reported = run(scenario, options);
+  ASSERT_EQ(reported.status, 0) << reported.err;
+  EXPECT_EQ(reported.out, plain.out + "report: " + (options.reportDir / "index.html").string() + "\n");
+
+  const std::string html = readText(folder.path() / "report/index.html");
+  EXPECT_NE(html.find("<dd>iphone4</dd>"), std::string::npos);
+  EXPECT_EQ(html.find("line-0001.png"), std::string::npos);
+  EXPECT_EQ(html.find("line-0002.png"), std::string::npos);
+  EXPECT_EQ(pngSize(folder.path() / "report/line-0003.png"), std::make_pair(160, 240));
+}
+
+TEST_F(ReportRunTest, TestWritesAnIndexAPagePerScenarioAndTheirRecordings) {
+  const fs::path scenarios = folder.path() / "checks";
+  writeText(scenarios / "call.scenario", kCall);
+  writeText(scenarios / "wrong.scenario", "present\nwait idle\nexpect sliders.length == 2\nstate\n");
+  writeText(scenarios / "landscape/row.scenario", "orientation landscape\npresent\nwait idle\n");
+  sim::TestCommand::Options options;
+  options.paths = {scenarios.string()};
+  options.jobs = 1;
+  Ran plain = test(options);
+
+  const fs::path report = folder.path() / "report";
+  options.reportDir = report;
+  options.recordDir = folder.path() / "recordings";
+  options.fps = 10;
+  Ran one = test(options);
+  options.jobs = 3;
+  Ran three = test(options);
+  EXPECT_EQ(one.status, 1);
+  EXPECT_EQ(one.err, "");
+  // Nothing of the recordings is printed, whatever -j is: the same lines, and the report's.
+  EXPECT_EQ(one.out, plain.out + "report: " + (report / "index.html").string() + "\n");
+  EXPECT_EQ(three.out, one.out);
+
+  for (const char* name : {"call", "wrong", "landscape/row"}) {
+    EXPECT_TRUE(fs::is_regular_file(options.recordDir / (std::string(name) + ".webp"))) << name;
+  }
+  const std::string index = readText(report / "index.html");
+  std::size_t wrong = index.find("<a href=\"scenarios/003-wrong/index.html\">wrong</a>");
+  std::size_t call = index.find("<a href=\"scenarios/001-call/index.html\">call</a>");
+  std::size_t row = index.find("<a href=\"scenarios/002-landscape-row/index.html\">landscape/row</a>");
+  ASSERT_NE(wrong, std::string::npos);
+  ASSERT_NE(call, std::string::npos);
+  ASSERT_NE(row, std::string::npos);
+  EXPECT_LT(wrong, call);
+  EXPECT_LT(call, row);
+  expectLinksInside(report / "index.html");
+
+  const fs::path wrongPage = report / "scenarios/003-wrong/index.html";
+  expectLinksInside(wrongPage);
+  const std::string page = readText(wrongPage);
+  EXPECT_NE(page.find("<a href=\"../../index.html\">All scenarios</a>"), std::string::npos);
+  EXPECT_NE(page.find("<img src=\"recording.webp\""), std::string::npos);
+  EXPECT_NE(page.find("<span class=\"kind\">FAIL</span> expected sliders.length == 2, got 1"), std::string::npos);
+  EXPECT_NE(page.find("<span class=\"time\">not played</span>"), std::string::npos);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sim {
+
+// The pieces every report page shares: escaping and the document around a page's body, with the style
+// and the script inline so that a page needs nothing from anywhere but its own folder.
+class Html {
+ public:
+  // Text made safe for an element's content and for a quoted attribute value: & < > " and ' become
+  // character references.
+  static std::string escape(std::string_view text);
+
+  // A whole HTML document: `title` (escaped here) and `body`, which must already be HTML. With
+  // `withScript`, the page's script comes last in the body: the arrow keys step through the elements
+  // of class "line", and a click on a link of class "picture" (or Enter on its line) shows its picture
+  // large in a dialog, where the arrow keys go on stepping.
+  static std::string document(std::string_view title, std::string_view body, bool withScript);
+};
+
+}  // namespace sim

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/sim/events/Event.h"
+#include "tools/sim/runner/ScenarioResult.h"
+
+namespace sim {
+
+// A picture beside the report page.
+struct ReportPicture {
+  std::string file;  // relative to the page
+  int width = 0;     // pixels; 0 when not known
+  int height = 0;
+};
+
+// One scenario line as the report shows it.
+struct ReportLine {
+  int number = 0;
+  std::string text;  // as written in the file
+  // Carried out, or tried and stopped at (then `error` says why).
+  bool played = false;
+  double time = 0;  // virtual seconds after it
+  std::vector<Event> events;
+  std::optional<std::string> error;  // why it could not be carried out, or could not be read
+  std::optional<ReportPicture> picture;  // the screen after it, once there is one
+  std::optional<std::string> state;      // the state JSON after it, as indented text
+};
+
+// Everything a scenario's report page shows.
+struct ScenarioReport {
+  ScenarioResult result;
+  std::string device;
+  std::string root;  // where the device came from, as the summary says it
+  std::vector<ReportLine> lines;
+  // Events of no line shown (none are expected; kept rather than dropped).
+  std::vector<Event> otherEvents;
+  std::optional<ReportPicture> recording;
+  // The link back to the index of a `test` report, relative to the page.
+  std::optional<std::string> indexPage;
+
+  // The lines of a scenario's text that say something (not blank, not only a comment), in order, not
+  // yet played.
+  static std::vector<ReportLine> linesOf(std::string_view text);
+};
+
+}  // namespace sim
