@@ -22,15 +22,15 @@ std::optional<std::string> textOf(const ValuePtr& value) {
 // The person's e-mail addresses by label; a later address under the same label replaces the earlier.
 // An address without a label is kept under the empty label, so that it can still be mailed.
 ValuePtr mailDictionary(const addressbook::RecordRef& person) {
-  foundation::Dictionary mail;
+  foundation::DictionaryEntries mail;
   auto emails = addressbook::ABRecordCopyValue(person, addressbook::kABPersonEmailProperty);
   for (std::int64_t i = 0; i < addressbook::ABMultiValueGetCount(emails); ++i) {
     ValuePtr address = addressbook::ABMultiValueCopyValueAtIndex(emails, i);
     if (!address) continue;
     std::string label = textOf(addressbook::ABMultiValueCopyLabelAtIndex(emails, i)).value_or("");
-    mail[label] = address;
+    mail.emplace_back(std::move(label), std::move(address));
   }
-  return foundation::Value::dictionary(std::move(mail));
+  return foundation::Value::dictionaryWithEntries(std::move(mail));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <limits>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace foundation {
@@ -55,9 +54,11 @@ class BinaryListCheck {
     std::uint64_t payloadBytes = 0;  // of text and data
   };
 
-  // What the walk knows of a container it has entered, or of a leaf.
+  // What the walk knows of an object it has met: a leaf's kind and payload, or a container entered and,
+  // once finished, what it adds up to (itself counted among its values).
   struct Visit {
     bool finished = false;
+    std::uint8_t kind = 0;
     std::uint32_t depth = 0;
     std::uint64_t values = 0;
     std::uint64_t payloadBytes = 0;
@@ -174,9 +175,7 @@ class BinaryListCheck {
     }
   }
 
-  static bool isContainer(const Object& object) {
-    return object.kind == kArray || object.kind == kDictionary;
-  }
+  static bool isContainer(const Object& object) { return isContainerKind(object.kind); }
 
   std::uint64_t reference(const Object& container, std::uint64_t position) const {
     return readBigEndian(bytes_.data() + container.referencesAt + position * referenceSize_, referenceSize_);
@@ -184,18 +183,21 @@ class BinaryListCheck {
 
   // Depth-first walk with an explicit stack. An object met again while it is still on the stack is a
   // cycle; one met again after it is finished is shared, and as libplist copies it to each place it
-  // appears, its values and bytes count again.
+  // appears, its values and bytes count again. Leaves are parsed once however often they are referred to.
   bool walkFrom(std::uint64_t top) {
     auto root = parse(top);
     if (!root) return false;
     if (!isContainer(*root)) return true;
+    // Every object of the table has a slot, so that finding what is known of one costs an index; the
+    // visits themselves are at most maxValues + 1 before the walk gives up.
+    visitOf_.assign(static_cast<std::size_t>(objectCount_), kUnseen);
     std::vector<Frame> stack;
     stack.push_back(Frame{top, *root});
-    containers_[top];
+    remember(top, Visit{false, root->kind, 0, 0, 0});
     while (!stack.empty()) {
       Frame& frame = stack.back();
       if (frame.nextReference == frame.object.referenceCount) {
-        Visit& visit = containers_[frame.index];
+        Visit& visit = visits_[visitOf_[frame.index]];
         visit.finished = true;
         visit.depth = frame.childDepth + 1;
         visit.values = frame.values;
@@ -210,32 +212,36 @@ class BinaryListCheck {
       std::uint64_t child = reference(frame.object, position);
       if (child >= objectCount_) return false;
       bool isKey = frame.object.kind == kDictionary && position < frame.object.keyCount;
-      if (auto seen = containers_.find(child); seen != containers_.end()) {
-        if (isKey || !seen->second.finished) return false;
-        if (!addChild(frame, seen->second)) return false;
+      if (std::uint32_t known = visitOf_[child]; known != kUnseen) {
+        const Visit& seen = visits_[known];
+        if (isKey && (isContainerKind(seen.kind) || !isTextKind(seen.kind))) return false;
+        if (!seen.finished) return false;  // a container still open: a cycle
+        if (!addChild(frame, seen)) return false;
         continue;
       }
-      std::optional<Object> object = parseOnce(child);
+      if (visits_.size() > limits_.maxValues) return false;
+      std::optional<Object> object = parse(child);
       if (!object) return false;
-      if (isKey && object->kind != 0x5 && object->kind != 0x6) return false;
       if (!isContainer(*object)) {
-        if (!addChild(frame, Visit{true, 0, 1, object->payloadBytes})) return false;
+        if (isKey && !isTextKind(object->kind)) return false;
+        remember(child, Visit{true, object->kind, 0, 1, object->payloadBytes});
+        if (!addChild(frame, visits_.back())) return false;
         continue;
       }
+      if (isKey) return false;
       if (stack.size() >= limits_.maxDepth) return false;
-      containers_[child];
+      remember(child, Visit{false, object->kind, 0, 0, 0});
       stack.push_back(Frame{child, *object});
     }
     return false;
   }
 
-  // Leaves are parsed once however often they are referred to.
-  std::optional<Object> parseOnce(std::uint64_t index) {
-    if (auto known = leaves_.find(index); known != leaves_.end()) return known->second;
-    if (leaves_.size() + containers_.size() > limits_.maxValues) return std::nullopt;
-    auto object = parse(index);
-    if (object && !isContainer(*object)) leaves_.emplace(index, *object);
-    return object;
+  static bool isContainerKind(std::uint8_t kind) { return kind == kArray || kind == kDictionary; }
+  static bool isTextKind(std::uint8_t kind) { return kind == 0x5 || kind == 0x6; }
+
+  void remember(std::uint64_t index, const Visit& visit) {
+    visitOf_[index] = static_cast<std::uint32_t>(visits_.size());
+    visits_.push_back(visit);
   }
 
   bool isWithinSize(const Visit& visit) const {
@@ -256,8 +262,10 @@ class BinaryListCheck {
   std::size_t referenceSize_ = 0;
   std::uint64_t objectCount_ = 0;
   std::uint64_t offsetTable_ = 0;
-  std::unordered_map<std::uint64_t, Visit> containers_;
-  std::unordered_map<std::uint64_t, Object> leaves_;
+  // By object index: where its visit is, or kUnseen.
+  static constexpr std::uint32_t kUnseen = std::numeric_limits<std::uint32_t>::max();
+  std::vector<std::uint32_t> visitOf_;
+  std::vector<Visit> visits_;
 };
 
 }  // namespace

@@ -120,7 +120,8 @@ class TreeConverter {
     plist_dict_iter iterator = nullptr;
     plist_dict_new_iter(node, &iterator);
     if (!iterator) return nullptr;
-    Dictionary entries;
+    DictionaryEntries entries;
+    entries.reserve(plist_dict_get_size(node));
     bool failed = false;
     for (;;) {
       char* key = nullptr;
@@ -137,12 +138,12 @@ class TreeConverter {
         failed = true;
         break;
       }
-      // A key given twice keeps its last value.
-      entries.insert_or_assign(std::move(name), std::move(value));
+      entries.emplace_back(std::move(name), std::move(value));
     }
     std::free(iterator);
     if (failed) return nullptr;
-    return Value::dictionary(std::move(entries));
+    // A key given twice keeps its last value.
+    return Value::dictionaryWithEntries(std::move(entries));
   }
 };
 }  // namespace

@@ -153,7 +153,7 @@ void appendDescription(std::string& out, const Value* value, int indent, bool ne
     out += ')';
     return;
   }
-  if (const Dictionary* entries = value->asDictionary()) {
+  if (const DictionaryEntries* entries = value->asDictionary()) {
     out += "{\n";
     for (const auto& [key, item] : *entries) {
       appendIndent(out, indent + 1);
@@ -192,21 +192,40 @@ ValuePtr Value::data(Data bytes) {
 ValuePtr Value::array(Array items) {
   return make(std::move(items));
 }
-ValuePtr Value::dictionary(Dictionary entries) {
+ValuePtr Value::dictionary(const Dictionary& entries) {
+  return make(DictionaryEntries(entries.begin(), entries.end()));
+}
+
+ValuePtr Value::dictionaryWithEntries(DictionaryEntries entries) {
+  auto byKey = [](const DictionaryEntry& a, const DictionaryEntry& b) { return a.first < b.first; };
+  auto notAscending = [](const DictionaryEntry& a, const DictionaryEntry& b) { return !(a.first < b.first); };
+  if (std::adjacent_find(entries.begin(), entries.end(), notAscending) != entries.end()) {
+    std::stable_sort(entries.begin(), entries.end(), byKey);
+    // Of each run of equal keys, the last entry stays, in the place of the first.
+    auto kept = entries.begin();
+    for (auto run = entries.begin(); run != entries.end();) {
+      auto last = std::prev(std::upper_bound(run, entries.end(), *run, byKey));
+      if (kept != last) *kept = std::move(*last);
+      ++kept;
+      run = std::next(last);
+    }
+    entries.erase(kept, entries.end());
+  }
   return make(std::move(entries));
 }
 
 ValuePtr Value::objectForKey(std::string_view key) const {
-  const Dictionary* entries = asDictionary();
+  const DictionaryEntries* entries = asDictionary();
   if (!entries) return nullptr;
-  auto found = entries->find(key);
-  if (found == entries->end()) return nullptr;
+  auto found = std::lower_bound(entries->begin(), entries->end(), key,
+                                [](const DictionaryEntry& entry, std::string_view k) { return entry.first < k; });
+  if (found == entries->end() || found->first != key) return nullptr;
   return found->second;
 }
 
 std::size_t Value::count() const {
   if (const Array* items = asArray()) return items->size();
-  if (const Dictionary* entries = asDictionary()) return entries->size();
+  if (const DictionaryEntries* entries = asDictionary()) return entries->size();
   return 0;
 }
 
@@ -283,8 +302,8 @@ bool operator==(const Value& a, const Value& b) {
     const Array& itemsB = *b.asArray();
     return std::equal(itemsA->begin(), itemsA->end(), itemsB.begin(), itemsB.end(), same);
   }
-  if (const Dictionary* entriesA = a.asDictionary()) {
-    const Dictionary& entriesB = *b.asDictionary();
+  if (const DictionaryEntries* entriesA = a.asDictionary()) {
+    const DictionaryEntries& entriesB = *b.asDictionary();
     return std::equal(
         entriesA->begin(), entriesA->end(), entriesB.begin(), entriesB.end(),
         [&](const auto& x, const auto& y) { return x.first == y.first && same(x.second, y.second); });
