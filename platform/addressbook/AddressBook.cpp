@@ -9,7 +9,9 @@
 
 #include <array>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <string_view>
 
 namespace addressbook {
 
@@ -88,7 +90,8 @@ sqlite3_stmt* prepare(sqlite3* db, const char* sql, int* progressCalls) {
   return statement;
 }
 
-// Binds the record and its key for one run of a prepared lookup and resets it afterwards.
+// Binds the record and its key for one run of a prepared lookup and resets it afterwards. Every
+// parameter is bound anew at each run.
 class Run {
  public:
   Run(sqlite3_stmt* statement, int& progressCalls, std::int32_t recordId, std::optional<int> key)
@@ -99,26 +102,30 @@ class Run {
   }
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
-  ~Run() {
-    sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
-  }
+  ~Run() { sqlite3_reset(statement_); }
 
   // False at the end of the rows and on any error.
   bool nextRow() { return sqlite3_step(statement_) == SQLITE_ROW; }
 
-  std::optional<std::string> text(int column) const {
+  // Null for a null column.
+  std::optional<std::string_view> text(int column) const {
     const unsigned char* text = sqlite3_column_text(statement_, column);
     if (text == nullptr) return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+    return std::string_view(reinterpret_cast<const char*>(text),
+                            static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
   }
 
-  std::optional<foundation::Data> blob(int column) const {
-    if (sqlite3_column_type(statement_, column) == SQLITE_NULL) return std::nullopt;
+  foundation::ValuePtr textValue(int column) const {
+    auto found = text(column);
+    return found ? foundation::Value::string(std::string(*found)) : nullptr;
+  }
+
+  std::shared_ptr<const foundation::Data> blob(int column) const {
+    if (sqlite3_column_type(statement_, column) == SQLITE_NULL) return nullptr;
     const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, column));
     auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, column));
-    if (bytes == nullptr) return foundation::Data{};
-    return foundation::Data(bytes, bytes + size);
+    if (bytes == nullptr) return std::make_shared<const foundation::Data>();
+    return std::make_shared<const foundation::Data>(bytes, bytes + size);
   }
 
  private:
@@ -221,6 +228,8 @@ struct AddressBook::Connections {
   sqlite3_stmt* commitImages = nullptr;
   // Progress-handler calls of the running statement.
   int progressCalls = 0;
+  // The label values handed out so far, by text: a book has few distinct labels.
+  std::map<std::string, foundation::ValuePtr, std::less<>> labels;
   // What the connections were opened on; only the device's book is shared.
   bool shared = false;
   std::uint64_t generation = 0;
@@ -291,6 +300,7 @@ AddressBook::AddressBook(std::unique_ptr<Connections> connections) : connections
 
 AddressBook::~AddressBook() {
   connections_->endReading();
+  connections_->labels.clear();
   // Those kept before close here.
   if (connections_->shared) exchangeIdle(std::move(connections_));
 }
@@ -300,7 +310,7 @@ std::optional<AddressBook::Names> AddressBook::person(std::int32_t recordId) {
   if (c.personQuery == nullptr) return std::nullopt;
   Run run(c.personQuery, c.progressCalls, recordId, std::nullopt);
   if (!run.nextRow()) return std::nullopt;
-  return Names{run.text(0), run.text(1)};
+  return Names{run.textValue(0), run.textValue(1)};
 }
 
 std::vector<AddressBook::LabelledValue> AddressBook::multiValues(std::int32_t recordId, int property) {
@@ -308,15 +318,23 @@ std::vector<AddressBook::LabelledValue> AddressBook::multiValues(std::int32_t re
   std::vector<LabelledValue> values;
   if (c.multiValueQuery == nullptr) return values;
   Run run(c.multiValueQuery, c.progressCalls, recordId, property);
-  while (values.size() < kMaxMultiValues && run.nextRow()) values.push_back({run.text(0), run.text(1)});
+  while (values.size() < kMaxMultiValues && run.nextRow()) values.push_back({label(run.text(0)), run.textValue(1)});
   return values;
 }
 
-std::optional<foundation::Data> AddressBook::imageData(std::int32_t recordId, int format) {
+foundation::ValuePtr AddressBook::label(std::optional<std::string_view> text) {
+  if (!text) return nullptr;
+  auto& labels = connections_->labels;
+  auto found = labels.find(*text);
+  if (found == labels.end()) found = labels.emplace(std::string(*text), foundation::Value::string(std::string(*text))).first;
+  return found->second;
+}
+
+std::shared_ptr<const foundation::Data> AddressBook::imageData(std::int32_t recordId, int format) {
   Connections& c = *connections_;
-  if (c.imageQuery == nullptr) return std::nullopt;
+  if (c.imageQuery == nullptr) return nullptr;
   Run run(c.imageQuery, c.progressCalls, recordId, format);
-  if (!run.nextRow()) return std::nullopt;
+  if (!run.nextRow()) return nullptr;
   return run.blob(0);
 }
 
