@@ -318,6 +318,7 @@ std::vector<AddressBook::LabelledValue> AddressBook::multiValues(std::int32_t re
   std::vector<LabelledValue> values;
   if (c.multiValueQuery == nullptr) return values;
   Run run(c.multiValueQuery, c.progressCalls, recordId, property);
+  values.reserve(2);  // most people have one or two of each
   while (values.size() < kMaxMultiValues && run.nextRow()) values.push_back({label(run.text(0)), run.textValue(1)});
   return values;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,14 @@ namespace {
 
 bool isValidUtf8(std::string_view text) {
   std::size_t i = 0;
+  // Most text is ASCII: skip it eight bytes at a time.
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  while (text.size() - i >= 8) {
+    std::uint64_t block = 0;
+    std::memcpy(&block, text.data() + i, 8);
+    if (block & kHighBits) break;
+    i += 8;
+  }
   while (i < text.size()) {
     auto lead = static_cast<std::uint8_t>(text[i]);
     if (lead < 0x80) {

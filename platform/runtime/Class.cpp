@@ -34,6 +34,7 @@ std::size_t Class::instanceSlotCount() const {
 }
 
 void Class::fixLayout() {
+  if (layoutFixed_) return;  // its ancestors were fixed with it
   for (Class* cls = this; cls; cls = cls->superclass_) cls->layoutFixed_ = true;
 }
 
