@@ -9,7 +9,7 @@
 
 #include <array>
 #include <cstring>
-#include <map>
+#include <unordered_map>
 #include <mutex>
 #include <string_view>
 
@@ -27,10 +27,11 @@ constexpr int kMaxProgressCalls = 100000;
 constexpr std::size_t kMaxMultiValues = 10000;
 
 constexpr const char* kPersonSql = "SELECT First, Last FROM ABPerson WHERE ROWID = ?1";
+// A value's label is the ROWID of its text in ABMultiValueLabel; a book has few distinct labels, so
+// each is looked up once per handle rather than joined into every row.
 constexpr const char* kMultiValueSql =
-    "SELECT ABMultiValueLabel.value, ABMultiValue.value FROM ABMultiValue "
-    "LEFT JOIN ABMultiValueLabel ON ABMultiValueLabel.ROWID = ABMultiValue.label "
-    "WHERE ABMultiValue.record_id = ?1 AND ABMultiValue.property = ?2 ORDER BY ABMultiValue.UID";
+    "SELECT label, value FROM ABMultiValue WHERE record_id = ?1 AND property = ?2 ORDER BY UID";
+constexpr const char* kLabelSql = "SELECT value FROM ABMultiValueLabel WHERE ROWID = ?1";
 constexpr const char* kImageSql =
     "SELECT data FROM ABThumbnailImage WHERE record_id = ?1 AND format = ?2 ORDER BY ROWID LIMIT 1";
 
@@ -106,6 +107,12 @@ class Run {
 
   // False at the end of the rows and on any error.
   bool nextRow() { return sqlite3_step(statement_) == SQLITE_ROW; }
+
+  // Nothing unless the column holds an integer.
+  std::optional<std::int64_t> integer(int column) const {
+    if (sqlite3_column_type(statement_, column) != SQLITE_INTEGER) return std::nullopt;
+    return sqlite3_column_int64(statement_, column);
+  }
 
   // Null for a null column.
   std::optional<std::string_view> text(int column) const {
@@ -187,8 +194,8 @@ struct AddressBook::Connections {
   Connections(const Connections&) = delete;
   Connections& operator=(const Connections&) = delete;
   ~Connections() {
-    for (sqlite3_stmt* statement : {personQuery, multiValueQuery, imageQuery, beginPeople, commitPeople, beginImages,
-                                    commitImages}) {
+    for (sqlite3_stmt* statement : {personQuery, multiValueQuery, labelQuery, imageQuery, beginPeople, commitPeople,
+                                    beginImages, commitImages}) {
       sqlite3_finalize(statement);
     }
     sqlite3_close(people);
@@ -221,6 +228,7 @@ struct AddressBook::Connections {
   sqlite3* images = nullptr;
   sqlite3_stmt* personQuery = nullptr;
   sqlite3_stmt* multiValueQuery = nullptr;
+  sqlite3_stmt* labelQuery = nullptr;
   sqlite3_stmt* imageQuery = nullptr;
   sqlite3_stmt* beginPeople = nullptr;
   sqlite3_stmt* commitPeople = nullptr;
@@ -228,8 +236,8 @@ struct AddressBook::Connections {
   sqlite3_stmt* commitImages = nullptr;
   // Progress-handler calls of the running statement.
   int progressCalls = 0;
-  // The label values handed out so far, by text: a book has few distinct labels.
-  std::map<std::string, foundation::ValuePtr, std::less<>> labels;
+  // The label values handed out so far, by their ROWID in ABMultiValueLabel (null for none there).
+  std::unordered_map<std::int64_t, foundation::ValuePtr> labels;
   // What the connections were opened on; only the device's book is shared.
   bool shared = false;
   std::uint64_t generation = 0;
@@ -278,6 +286,7 @@ std::unique_ptr<AddressBook::Connections> AddressBook::connect(const std::filesy
   connections->images = openReadOnly(imagesFile, calls);
   connections->personQuery = prepare(connections->people, kPersonSql, calls);
   connections->multiValueQuery = prepare(connections->people, kMultiValueSql, calls);
+  connections->labelQuery = prepare(connections->people, kLabelSql, calls);
   connections->imageQuery = prepare(connections->images, kImageSql, calls);
   connections->beginPeople = prepare(connections->people, "BEGIN", calls);
   connections->commitPeople = prepare(connections->people, "COMMIT", calls);
@@ -285,11 +294,12 @@ std::unique_ptr<AddressBook::Connections> AddressBook::connect(const std::filesy
   connections->commitImages = prepare(connections->images, "COMMIT", calls);
   // A people file without all of its tables is not the address book: it finds nobody. Photos live in their
   // own file, whose loss only loses the photos.
-  if (connections->personQuery == nullptr || connections->multiValueQuery == nullptr) {
-    sqlite3_finalize(connections->personQuery);
-    sqlite3_finalize(connections->multiValueQuery);
-    connections->personQuery = nullptr;
-    connections->multiValueQuery = nullptr;
+  if (connections->personQuery == nullptr || connections->multiValueQuery == nullptr ||
+      connections->labelQuery == nullptr) {
+    for (sqlite3_stmt** query : {&connections->personQuery, &connections->multiValueQuery, &connections->labelQuery}) {
+      sqlite3_finalize(*query);
+      *query = nullptr;
+    }
   }
   return connections;
 }
@@ -319,15 +329,25 @@ std::vector<AddressBook::LabelledValue> AddressBook::multiValues(std::int32_t re
   if (c.multiValueQuery == nullptr) return values;
   Run run(c.multiValueQuery, c.progressCalls, recordId, property);
   values.reserve(2);  // most people have one or two of each
-  while (values.size() < kMaxMultiValues && run.nextRow()) values.push_back({label(run.text(0)), run.textValue(1)});
+  while (values.size() < kMaxMultiValues && run.nextRow()) values.push_back({label(run.integer(0)), run.textValue(1)});
   return values;
 }
 
-foundation::ValuePtr AddressBook::label(std::optional<std::string_view> text) {
-  if (!text) return nullptr;
-  auto& labels = connections_->labels;
-  auto found = labels.find(*text);
-  if (found == labels.end()) found = labels.emplace(std::string(*text), foundation::Value::string(std::string(*text))).first;
+foundation::ValuePtr AddressBook::label(std::optional<std::int64_t> id) {
+  if (!id) return nullptr;  // a null label, or one that is no ROWID
+  Connections& c = *connections_;
+  auto [found, isNew] = c.labels.try_emplace(*id);
+  if (isNew) {
+    // Counted against the budget of the lookup that asks for it.
+    sqlite3_bind_int64(c.labelQuery, 1, *id);
+    if (sqlite3_step(c.labelQuery) == SQLITE_ROW) {
+      if (const unsigned char* text = sqlite3_column_text(c.labelQuery, 0)) {
+        found->second = foundation::Value::string(std::string(
+            reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(c.labelQuery, 0))));
+      }
+    }
+    sqlite3_reset(c.labelQuery);
+  }
   return found->second;
 }
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -38,7 +37,7 @@ class AddressBook {
     foundation::ValuePtr last;
   };
   struct LabelledValue {
-    foundation::ValuePtr label;  // one value per distinct label text, shared by the handle's lookups
+    foundation::ValuePtr label;  // one value per distinct label, shared by the handle's lookups
     foundation::ValuePtr value;
   };
 
@@ -66,8 +65,8 @@ class AddressBook {
                                               const std::filesystem::path& imagesFile);
   // Swaps the device book's connections kept while no handle holds them with the given ones.
   static std::unique_ptr<Connections> exchangeIdle(std::unique_ptr<Connections> connections);
-  // The value of a label text, made once per handle.
-  foundation::ValuePtr label(std::optional<std::string_view> text);
+  // The text of a label by its ROWID in ABMultiValueLabel, looked up once per handle; null for no label.
+  foundation::ValuePtr label(std::optional<std::int64_t> id);
 
   std::unique_ptr<Connections> connections_;
 };
