@@ -1,6 +1,7 @@
 #include "foundation/Value.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cinttypes>
 #include <cmath>
@@ -175,13 +176,23 @@ ValuePtr Value::string(std::string text) {
   return make(std::move(text));
 }
 ValuePtr Value::integer(std::int64_t number) {
+  // Small integers are made once and shared, as the platform's small numbers are never allocated.
+  constexpr std::int64_t kSmallest = -128;
+  constexpr std::int64_t kLargest = 127;
+  static const auto& small = *new std::array<ValuePtr, kLargest - kSmallest + 1>([] {
+    std::array<ValuePtr, kLargest - kSmallest + 1> made;
+    for (std::int64_t n = kSmallest; n <= kLargest; ++n) made[static_cast<std::size_t>(n - kSmallest)] = make(n);
+    return made;
+  }());
+  if (number >= kSmallest && number <= kLargest) return small[static_cast<std::size_t>(number - kSmallest)];
   return make(number);
 }
 ValuePtr Value::real(double number) {
   return make(number);
 }
 ValuePtr Value::boolean(bool flag) {
-  return make(flag);
+  static const auto& both = *new std::array<ValuePtr, 2>{make(false), make(true)};
+  return both[flag ? 1 : 0];
 }
 ValuePtr Value::date(Date when) {
   return make(when);

@@ -9,7 +9,8 @@
 #include <vector>
 
 // Property-list values: text, integer, real, boolean, date, data, array and dictionary, immutable
-// and shared. Dictionaries keep their keys sorted; that order is their key list.
+// and shared. Dictionaries keep their keys sorted; that order is their key list. Booleans and small
+// integers are made once and handed out again.
 namespace foundation {
 
 class Value;
