@@ -2,13 +2,14 @@
 """The speed figures of a tapdeck_bench run, from its JSON output (medians of the repetitions).
 
     build/release/bench/tapdeck_bench --benchmark_out=bench.json --benchmark_out_format=json
-    python3 bench/figures.py bench.json
+    python3 bench/figures.py bench.json          # wall clock
+    python3 bench/figures.py --cpu bench.json    # the process's CPU time, steadier on a shared machine
 """
 import json
 import sys
 
 
-def medians(path):
+def medians(path, clock):
     with open(path) as file:
         run = json.load(file)
     result = {}
@@ -17,14 +18,20 @@ def medians(path):
             continue
         name = row["run_name"].split("/repeats:")[0]
         scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[row["time_unit"]]
-        result[name] = {"us": row["real_time"] * scale, "allocs": row.get("allocs_per_favourite")}
+        result[name] = {"us": row[clock] * scale, "allocs": row.get("allocs_per_favourite"),
+                        "new": row.get("new_per_favourite")}
     return result
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: figures.py BENCH.json")
-    m = medians(sys.argv[1])
+    args = sys.argv[1:]
+    clock = "real_time"
+    if args and args[0] == "--cpu":
+        clock = "cpu_time"
+        args = args[1:]
+    if len(args) != 1:
+        sys.exit("usage: figures.py [--cpu] BENCH.json")
+    m = medians(args[0], clock)
 
     def us(name, n):
         row = m.get(f"{name}/{n}")
@@ -42,7 +49,7 @@ def main():
                 continue
             text = f"{row['us']:.1f} µs"
             if row["allocs"] is not None:
-                text += f" ({row['allocs']:.1f} allocs/fav)"
+                text += f" ({row['allocs']:.1f} allocs, {row['new']:.1f} new /fav)"
             cells.append(text)
         print(f"| {name} | " + " | ".join(cells) + " |")
     print()
@@ -58,7 +65,8 @@ def main():
     for n in (50, 10000):
         row = m.get(f"BM_Present/{n}")
         if row and row["allocs"] is not None:
-            print(f"allocations per favourite in BM_Present/{n}: {row['allocs']:.1f} (target <= 15)")
+            print(f"heap allocations per favourite in BM_Present/{n}: {row['allocs']:.1f} in all, "
+                  f"{row['new']:.1f} by operator new (target <= 15)")
 
 
 if __name__ == "__main__":
