@@ -9,9 +9,9 @@
 
 #include <array>
 #include <cstring>
-#include <unordered_map>
 #include <mutex>
 #include <string_view>
+#include <unordered_map>
 
 namespace addressbook {
 

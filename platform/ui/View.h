@@ -62,7 +62,7 @@ class View : public rt::Object {
   // The tree.
   std::vector<ViewPtr> subviews() const;  // a snapshot
   // The subviews in place, bottom first, valid until the list changes; removing the first or last one
-  // is constant time.
+  // takes constant time on average.
   std::span<const ViewPtr> subviewList() const {
     return std::span<const ViewPtr>(subviews_).subspan(removedInFront_);
   }
