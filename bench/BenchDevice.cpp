@@ -16,6 +16,8 @@ using foundation::Value;
 
 namespace {
 
+constexpr const char* kFavouritesFile = "User/Library/Preferences/com.apple.mobilephone.speeddial.plist";
+
 std::vector<std::uint8_t> portrait(int person) {
   constexpr int kSide = 120;
   std::vector<std::uint32_t> pixels(kSide * kSide);
@@ -41,24 +43,34 @@ const BenchDevice& BenchDevice::withFavourites(int n) {
   return *device;
 }
 
-BenchDevice::BenchDevice(int n) : n_(n) {
-  root_ = fs::temp_directory_path() / ("tapdeck-bench-" + std::to_string(getpid()) + "-" + std::to_string(n));
-  fs::create_directories(root_ / "User/Library/Preferences");
+std::string BenchDevice::writeRoot(const fs::path& root, int n, std::vector<Thumbnail>* thumbnails) {
+  std::error_code ec;
+  fs::create_directories(root / "User/Library/Preferences", ec);
+  if (ec) return "cannot make " + (root / "User/Library/Preferences").string() + ": " + ec.message();
   addressbook::AddressBookBuilder book;
   foundation::Array favourites;
   for (int i = 0; i < n; ++i) {
     auto id = book.addPerson("First" + std::to_string(i), "Last" + std::to_string(i));
     book.addEmail(id, "_$!<Home>!$_", "home" + std::to_string(i) + "@example.com");
     book.addEmail(id, "_$!<Work>!$_", "work" + std::to_string(i) + "@example.com");
-    thumbnails_.push_back(std::make_shared<const std::vector<std::uint8_t>>(portrait(i)));
-    book.setThumbnail(id, *thumbnails_.back());
+    Thumbnail thumbnail = std::make_shared<const std::vector<std::uint8_t>>(portrait(i));
+    book.setThumbnail(id, *thumbnail);
+    if (thumbnails) thumbnails->push_back(std::move(thumbnail));
     favourites.push_back(Value::dictionary({{"Value", Value::string("+1 555-01" + std::to_string(i % 100))},
                                             {"EntryType", Value::integer(i % 3)},
                                             {"ABUid", Value::integer(id)}}));
   }
-  book.write(root_);
-  foundation::writePropertyListFile(root_ / "User/Library/Preferences/com.apple.mobilephone.speeddial.plist",
-                                    *Value::array(std::move(favourites)), foundation::PlistFormat::Binary);
+  if (!book.write(root)) return "cannot write the address book under " + root.string();
+  if (!foundation::writePropertyListFile(root / kFavouritesFile, *Value::array(std::move(favourites)),
+                                         foundation::PlistFormat::Binary)) {
+    return "cannot write " + (root / kFavouritesFile).string();
+  }
+  return {};
+}
+
+BenchDevice::BenchDevice(int n) : n_(n) {
+  root_ = fs::temp_directory_path() / ("tapdeck-bench-" + std::to_string(getpid()) + "-" + std::to_string(n));
+  error_ = writeRoot(root_, n, &thumbnails_);
 }
 
 BenchDevice::~BenchDevice() {

@@ -29,7 +29,7 @@ void TapdeckView::sendMessageToContactNow() {
 void TapdeckView::sendMailToContactNow() {
   if (!contactParent_) return;
   const foundation::ValuePtr& mail = contactParent_->getMailAdress();
-  const foundation::Dictionary* entries = mail ? mail->asDictionary() : nullptr;
+  const foundation::DictionaryEntries* entries = mail ? mail->asDictionary() : nullptr;
   if (!entries || entries->empty()) return;
   const foundation::ValuePtr& address = entries->begin()->second;
   if (!address) return;

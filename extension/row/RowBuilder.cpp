@@ -22,15 +22,16 @@ std::optional<std::string> textOf(const ValuePtr& value) {
 // The person's e-mail addresses by label; a later address under the same label replaces the earlier.
 // An address without a label is kept under the empty label, so that it can still be mailed.
 ValuePtr mailDictionary(const addressbook::RecordRef& person) {
-  foundation::Dictionary mail;
   auto emails = addressbook::ABRecordCopyValue(person, addressbook::kABPersonEmailProperty);
+  foundation::DictionaryEntries mail;
+  mail.reserve(static_cast<std::size_t>(addressbook::ABMultiValueGetCount(emails)));
   for (std::int64_t i = 0; i < addressbook::ABMultiValueGetCount(emails); ++i) {
     ValuePtr address = addressbook::ABMultiValueCopyValueAtIndex(emails, i);
     if (!address) continue;
     std::string label = textOf(addressbook::ABMultiValueCopyLabelAtIndex(emails, i)).value_or("");
-    mail[label] = address;
+    mail.emplace_back(std::move(label), std::move(address));
   }
-  return foundation::Value::dictionary(std::move(mail));
+  return foundation::Value::dictionaryWithEntries(std::move(mail));
 }
 
 }  // namespace
@@ -42,6 +43,7 @@ void TapdeckView::addContactsToSliderWithOrientation(std::int32_t orientation, c
 
   RowSettings look = RowSettings::read(settings);
   ui::Color labelTextColor = labelColor(look.labelColor);
+  ui::Font labelFont = ui::Font::systemFontOfSize(static_cast<double>(look.labelSize));
   AvatarComponents background = avatarComponents(look.contactColor);
   ui::Color avatarBackground = ui::Color::colorWithRed(background.red, background.green, background.blue,
                                                        static_cast<double>(look.contactAlpha));
@@ -86,22 +88,22 @@ void TapdeckView::addContactsToSliderWithOrientation(std::int32_t orientation, c
     button->setTag(index);
 
     auto label = rt::make<ui::Label>(Rect(0, foundation::wrapSub32(size, 5), size, 30));
-    label->setText(firstName);
+    label->setText(std::move(firstName));
     label->setTextColor(labelTextColor);
-    label->setFont(ui::Font::systemFontOfSize(static_cast<double>(look.labelSize)));
+    label->setFont(labelFont);
     label->setTextAlignment(ui::kTextAlignmentCenter);
 
     if (photo) {
-      button->setImage(photo, ui::kControlStateNormal);
+      button->setImage(std::move(photo), ui::kControlStateNormal);
     } else {
-      button->setTitle(title, ui::kControlStateNormal);
+      button->setTitle(std::move(title), ui::kControlStateNormal);
       button->setTitleColor(ui::Color::whiteColor(), ui::kControlStateNormal);
       button->setBackgroundColor(avatarBackground);
     }
 
-    button->setPhoneNumber(number);
-    button->setKindOfCall(kind);
-    button->setMailAdress(mail);
+    button->setPhoneNumber(std::move(number));
+    button->setKindOfCall(std::move(kind));
+    button->setMailAdress(std::move(mail));
 
     mask(button.get(), ui::Image::imageWithContentsOfFile(kMaskImagePath));
 

@@ -4,11 +4,6 @@ namespace addressbook {
 
 namespace {
 
-foundation::ValuePtr textValue(const std::optional<std::string>& text) {
-  if (!text) return nullptr;
-  return foundation::Value::string(*text);
-}
-
 int storedProperty(MultiValueProperty property) {
   switch (property) {
     case MultiValueProperty::Phone:
@@ -39,9 +34,9 @@ foundation::ValuePtr ABRecordCopyValue(const RecordRef& person, TextProperty pro
   if (!person) return nullptr;
   switch (property) {
     case TextProperty::FirstName:
-      return textValue(person->firstName());
+      return person->firstName();
     case TextProperty::LastName:
-      return textValue(person->lastName());
+      return person->lastName();
   }
   return nullptr;
 }
@@ -60,19 +55,17 @@ std::int64_t ABMultiValueGetCount(const MultiValueRef& values) {
 
 foundation::ValuePtr ABMultiValueCopyLabelAtIndex(const MultiValueRef& values, std::int64_t index) {
   const auto* entry = entryAt(values, index);
-  return entry ? textValue(entry->label) : nullptr;
+  return entry ? entry->label : nullptr;
 }
 
 foundation::ValuePtr ABMultiValueCopyValueAtIndex(const MultiValueRef& values, std::int64_t index) {
   const auto* entry = entryAt(values, index);
-  return entry ? textValue(entry->value) : nullptr;
+  return entry ? entry->value : nullptr;
 }
 
 std::shared_ptr<const foundation::Data> ABPersonCopyImageDataWithFormat(const RecordRef& person, int format) {
   if (!person) return nullptr;
-  auto data = person->book()->imageData(person->recordId(), format);
-  if (!data) return nullptr;
-  return std::make_shared<const foundation::Data>(std::move(*data));
+  return person->book()->imageData(person->recordId(), format);
 }
 
 }  // namespace addressbook

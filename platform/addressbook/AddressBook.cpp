@@ -10,6 +10,8 @@
 #include <array>
 #include <cstring>
 #include <mutex>
+#include <string_view>
+#include <unordered_map>
 
 namespace addressbook {
 
@@ -25,10 +27,11 @@ constexpr int kMaxProgressCalls = 100000;
 constexpr std::size_t kMaxMultiValues = 10000;
 
 constexpr const char* kPersonSql = "SELECT First, Last FROM ABPerson WHERE ROWID = ?1";
+// A value's label is the ROWID of its text in ABMultiValueLabel; a book has few distinct labels, so
+// each is looked up once per handle rather than joined into every row.
 constexpr const char* kMultiValueSql =
-    "SELECT ABMultiValueLabel.value, ABMultiValue.value FROM ABMultiValue "
-    "LEFT JOIN ABMultiValueLabel ON ABMultiValueLabel.ROWID = ABMultiValue.label "
-    "WHERE ABMultiValue.record_id = ?1 AND ABMultiValue.property = ?2 ORDER BY ABMultiValue.UID";
+    "SELECT label, value FROM ABMultiValue WHERE record_id = ?1 AND property = ?2 ORDER BY UID";
+constexpr const char* kLabelSql = "SELECT value FROM ABMultiValueLabel WHERE ROWID = ?1";
 constexpr const char* kImageSql =
     "SELECT data FROM ABThumbnailImage WHERE record_id = ?1 AND format = ?2 ORDER BY ROWID LIMIT 1";
 
@@ -88,7 +91,8 @@ sqlite3_stmt* prepare(sqlite3* db, const char* sql, int* progressCalls) {
   return statement;
 }
 
-// Binds the record and its key for one run of a prepared lookup and resets it afterwards.
+// Binds the record and its key for one run of a prepared lookup and resets it afterwards. Every
+// parameter is bound anew at each run.
 class Run {
  public:
   Run(sqlite3_stmt* statement, int& progressCalls, std::int32_t recordId, std::optional<int> key)
@@ -99,26 +103,36 @@ class Run {
   }
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
-  ~Run() {
-    sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
-  }
+  ~Run() { sqlite3_reset(statement_); }
 
   // False at the end of the rows and on any error.
   bool nextRow() { return sqlite3_step(statement_) == SQLITE_ROW; }
 
-  std::optional<std::string> text(int column) const {
-    const unsigned char* text = sqlite3_column_text(statement_, column);
-    if (text == nullptr) return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+  // Nothing unless the column holds an integer.
+  std::optional<std::int64_t> integer(int column) const {
+    if (sqlite3_column_type(statement_, column) != SQLITE_INTEGER) return std::nullopt;
+    return sqlite3_column_int64(statement_, column);
   }
 
-  std::optional<foundation::Data> blob(int column) const {
-    if (sqlite3_column_type(statement_, column) == SQLITE_NULL) return std::nullopt;
+  // Null for a null column.
+  std::optional<std::string_view> text(int column) const {
+    const unsigned char* text = sqlite3_column_text(statement_, column);
+    if (text == nullptr) return std::nullopt;
+    return std::string_view(reinterpret_cast<const char*>(text),
+                            static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+  }
+
+  foundation::ValuePtr textValue(int column) const {
+    auto found = text(column);
+    return found ? foundation::Value::string(std::string(*found)) : nullptr;
+  }
+
+  std::shared_ptr<const foundation::Data> blob(int column) const {
+    if (sqlite3_column_type(statement_, column) == SQLITE_NULL) return nullptr;
     const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, column));
     auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, column));
-    if (bytes == nullptr) return foundation::Data{};
-    return foundation::Data(bytes, bytes + size);
+    if (bytes == nullptr) return std::make_shared<const foundation::Data>();
+    return std::make_shared<const foundation::Data>(bytes, bytes + size);
   }
 
  private:
@@ -180,8 +194,8 @@ struct AddressBook::Connections {
   Connections(const Connections&) = delete;
   Connections& operator=(const Connections&) = delete;
   ~Connections() {
-    for (sqlite3_stmt* statement : {personQuery, multiValueQuery, imageQuery, beginPeople, commitPeople, beginImages,
-                                    commitImages}) {
+    for (sqlite3_stmt* statement : {personQuery, multiValueQuery, labelQuery, imageQuery, beginPeople, commitPeople,
+                                    beginImages, commitImages}) {
       sqlite3_finalize(statement);
     }
     sqlite3_close(people);
@@ -214,6 +228,7 @@ struct AddressBook::Connections {
   sqlite3* images = nullptr;
   sqlite3_stmt* personQuery = nullptr;
   sqlite3_stmt* multiValueQuery = nullptr;
+  sqlite3_stmt* labelQuery = nullptr;
   sqlite3_stmt* imageQuery = nullptr;
   sqlite3_stmt* beginPeople = nullptr;
   sqlite3_stmt* commitPeople = nullptr;
@@ -221,6 +236,8 @@ struct AddressBook::Connections {
   sqlite3_stmt* commitImages = nullptr;
   // Progress-handler calls of the running statement.
   int progressCalls = 0;
+  // The label values handed out so far, by their ROWID in ABMultiValueLabel (null for none there).
+  std::unordered_map<std::int64_t, foundation::ValuePtr> labels;
   // What the connections were opened on; only the device's book is shared.
   bool shared = false;
   std::uint64_t generation = 0;
@@ -269,6 +286,7 @@ std::unique_ptr<AddressBook::Connections> AddressBook::connect(const std::filesy
   connections->images = openReadOnly(imagesFile, calls);
   connections->personQuery = prepare(connections->people, kPersonSql, calls);
   connections->multiValueQuery = prepare(connections->people, kMultiValueSql, calls);
+  connections->labelQuery = prepare(connections->people, kLabelSql, calls);
   connections->imageQuery = prepare(connections->images, kImageSql, calls);
   connections->beginPeople = prepare(connections->people, "BEGIN", calls);
   connections->commitPeople = prepare(connections->people, "COMMIT", calls);
@@ -276,11 +294,12 @@ std::unique_ptr<AddressBook::Connections> AddressBook::connect(const std::filesy
   connections->commitImages = prepare(connections->images, "COMMIT", calls);
   // A people file without all of its tables is not the address book: it finds nobody. Photos live in their
   // own file, whose loss only loses the photos.
-  if (connections->personQuery == nullptr || connections->multiValueQuery == nullptr) {
-    sqlite3_finalize(connections->personQuery);
-    sqlite3_finalize(connections->multiValueQuery);
-    connections->personQuery = nullptr;
-    connections->multiValueQuery = nullptr;
+  if (connections->personQuery == nullptr || connections->multiValueQuery == nullptr ||
+      connections->labelQuery == nullptr) {
+    for (sqlite3_stmt** query : {&connections->personQuery, &connections->multiValueQuery, &connections->labelQuery}) {
+      sqlite3_finalize(*query);
+      *query = nullptr;
+    }
   }
   return connections;
 }
@@ -291,6 +310,7 @@ AddressBook::AddressBook(std::unique_ptr<Connections> connections) : connections
 
 AddressBook::~AddressBook() {
   connections_->endReading();
+  connections_->labels.clear();
   // Those kept before close here.
   if (connections_->shared) exchangeIdle(std::move(connections_));
 }
@@ -300,7 +320,7 @@ std::optional<AddressBook::Names> AddressBook::person(std::int32_t recordId) {
   if (c.personQuery == nullptr) return std::nullopt;
   Run run(c.personQuery, c.progressCalls, recordId, std::nullopt);
   if (!run.nextRow()) return std::nullopt;
-  return Names{run.text(0), run.text(1)};
+  return Names{run.textValue(0), run.textValue(1)};
 }
 
 std::vector<AddressBook::LabelledValue> AddressBook::multiValues(std::int32_t recordId, int property) {
@@ -308,15 +328,34 @@ std::vector<AddressBook::LabelledValue> AddressBook::multiValues(std::int32_t re
   std::vector<LabelledValue> values;
   if (c.multiValueQuery == nullptr) return values;
   Run run(c.multiValueQuery, c.progressCalls, recordId, property);
-  while (values.size() < kMaxMultiValues && run.nextRow()) values.push_back({run.text(0), run.text(1)});
+  values.reserve(2);  // most people have one or two of each
+  while (values.size() < kMaxMultiValues && run.nextRow()) values.push_back({label(run.integer(0)), run.textValue(1)});
   return values;
 }
 
-std::optional<foundation::Data> AddressBook::imageData(std::int32_t recordId, int format) {
+foundation::ValuePtr AddressBook::label(std::optional<std::int64_t> id) {
+  if (!id) return nullptr;  // a null label, or one that is no ROWID
   Connections& c = *connections_;
-  if (c.imageQuery == nullptr) return std::nullopt;
+  auto [found, isNew] = c.labels.try_emplace(*id);
+  if (isNew) {
+    // Counted against the budget of the lookup that asks for it.
+    sqlite3_bind_int64(c.labelQuery, 1, *id);
+    if (sqlite3_step(c.labelQuery) == SQLITE_ROW) {
+      if (const unsigned char* text = sqlite3_column_text(c.labelQuery, 0)) {
+        found->second = foundation::Value::string(std::string(
+            reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(c.labelQuery, 0))));
+      }
+    }
+    sqlite3_reset(c.labelQuery);
+  }
+  return found->second;
+}
+
+std::shared_ptr<const foundation::Data> AddressBook::imageData(std::int32_t recordId, int format) {
+  Connections& c = *connections_;
+  if (c.imageQuery == nullptr) return nullptr;
   Run run(c.imageQuery, c.progressCalls, recordId, format);
-  if (!run.nextRow()) return std::nullopt;
+  if (!run.nextRow()) return nullptr;
   return run.blob(0);
 }
 

@@ -31,13 +31,14 @@ inline constexpr int kEmailMultiValueProperty = 4;
 
 class AddressBook {
  public:
+  // Texts as the platform hands them out; null where the stored value is null.
   struct Names {
-    std::optional<std::string> first;
-    std::optional<std::string> last;
+    foundation::ValuePtr first;
+    foundation::ValuePtr last;
   };
   struct LabelledValue {
-    std::optional<std::string> label;
-    std::optional<std::string> value;
+    foundation::ValuePtr label;  // one value per distinct label, shared by the handle's lookups
+    foundation::ValuePtr value;
   };
 
   // Opens the files of the device's file system.
@@ -54,8 +55,8 @@ class AddressBook {
   std::optional<Names> person(std::int32_t recordId);
   // The person's values of one ABMultiValue property, in stored order.
   std::vector<LabelledValue> multiValues(std::int32_t recordId, int property);
-  // Nothing when the person has no image of that format.
-  std::optional<foundation::Data> imageData(std::int32_t recordId, int format);
+  // Null when the person has no image of that format.
+  std::shared_ptr<const foundation::Data> imageData(std::int32_t recordId, int format);
 
  private:
   struct Connections;
@@ -64,6 +65,8 @@ class AddressBook {
                                               const std::filesystem::path& imagesFile);
   // Swaps the device book's connections kept while no handle holds them with the given ones.
   static std::unique_ptr<Connections> exchangeIdle(std::unique_ptr<Connections> connections);
+  // The text of a label by its ROWID in ABMultiValueLabel, looked up once per handle; null for no label.
+  foundation::ValuePtr label(std::optional<std::int64_t> id);
 
   std::unique_ptr<Connections> connections_;
 };

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
-#include <string>
 
 namespace addressbook {
 
@@ -17,8 +15,8 @@ class Person {
       : book_(std::move(book)), recordId_(recordId), names_(std::move(names)) {}
 
   std::int32_t recordId() const { return recordId_; }
-  const std::optional<std::string>& firstName() const { return names_.first; }
-  const std::optional<std::string>& lastName() const { return names_.last; }
+  const foundation::ValuePtr& firstName() const { return names_.first; }
+  const foundation::ValuePtr& lastName() const { return names_.last; }
   const std::shared_ptr<AddressBook>& book() const { return book_; }
 
  private:

@@ -1,6 +1,7 @@
 #include "foundation/Value.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cinttypes>
 #include <cmath>
@@ -153,7 +154,7 @@ void appendDescription(std::string& out, const Value* value, int indent, bool ne
     out += ')';
     return;
   }
-  if (const Dictionary* entries = value->asDictionary()) {
+  if (const DictionaryEntries* entries = value->asDictionary()) {
     out += "{\n";
     for (const auto& [key, item] : *entries) {
       appendIndent(out, indent + 1);
@@ -175,13 +176,23 @@ ValuePtr Value::string(std::string text) {
   return make(std::move(text));
 }
 ValuePtr Value::integer(std::int64_t number) {
+  // Small integers are made once and shared, as the platform's small numbers are never allocated.
+  constexpr std::int64_t kSmallest = -128;
+  constexpr std::int64_t kLargest = 127;
+  static const auto& small = *new std::array<ValuePtr, kLargest - kSmallest + 1>([] {
+    std::array<ValuePtr, kLargest - kSmallest + 1> made;
+    for (std::int64_t n = kSmallest; n <= kLargest; ++n) made[static_cast<std::size_t>(n - kSmallest)] = make(n);
+    return made;
+  }());
+  if (number >= kSmallest && number <= kLargest) return small[static_cast<std::size_t>(number - kSmallest)];
   return make(number);
 }
 ValuePtr Value::real(double number) {
   return make(number);
 }
 ValuePtr Value::boolean(bool flag) {
-  return make(flag);
+  static const auto& both = *new std::array<ValuePtr, 2>{make(false), make(true)};
+  return both[flag ? 1 : 0];
 }
 ValuePtr Value::date(Date when) {
   return make(when);
@@ -192,21 +203,40 @@ ValuePtr Value::data(Data bytes) {
 ValuePtr Value::array(Array items) {
   return make(std::move(items));
 }
-ValuePtr Value::dictionary(Dictionary entries) {
+ValuePtr Value::dictionary(const Dictionary& entries) {
+  return make(DictionaryEntries(entries.begin(), entries.end()));
+}
+
+ValuePtr Value::dictionaryWithEntries(DictionaryEntries entries) {
+  auto byKey = [](const DictionaryEntry& a, const DictionaryEntry& b) { return a.first < b.first; };
+  auto notAscending = [](const DictionaryEntry& a, const DictionaryEntry& b) { return !(a.first < b.first); };
+  if (std::adjacent_find(entries.begin(), entries.end(), notAscending) != entries.end()) {
+    std::stable_sort(entries.begin(), entries.end(), byKey);
+    // Of each run of equal keys, the last entry stays, in the place of the first.
+    auto kept = entries.begin();
+    for (auto run = entries.begin(); run != entries.end();) {
+      auto last = std::prev(std::upper_bound(run, entries.end(), *run, byKey));
+      if (kept != last) *kept = std::move(*last);
+      ++kept;
+      run = std::next(last);
+    }
+    entries.erase(kept, entries.end());
+  }
   return make(std::move(entries));
 }
 
 ValuePtr Value::objectForKey(std::string_view key) const {
-  const Dictionary* entries = asDictionary();
+  const DictionaryEntries* entries = asDictionary();
   if (!entries) return nullptr;
-  auto found = entries->find(key);
-  if (found == entries->end()) return nullptr;
+  auto found = std::lower_bound(entries->begin(), entries->end(), key,
+                                [](const DictionaryEntry& entry, std::string_view k) { return entry.first < k; });
+  if (found == entries->end() || found->first != key) return nullptr;
   return found->second;
 }
 
 std::size_t Value::count() const {
   if (const Array* items = asArray()) return items->size();
-  if (const Dictionary* entries = asDictionary()) return entries->size();
+  if (const DictionaryEntries* entries = asDictionary()) return entries->size();
   return 0;
 }
 
@@ -283,8 +313,8 @@ bool operator==(const Value& a, const Value& b) {
     const Array& itemsB = *b.asArray();
     return std::equal(itemsA->begin(), itemsA->end(), itemsB.begin(), itemsB.end(), same);
   }
-  if (const Dictionary* entriesA = a.asDictionary()) {
-    const Dictionary& entriesB = *b.asDictionary();
+  if (const DictionaryEntries* entriesA = a.asDictionary()) {
+    const DictionaryEntries& entriesB = *b.asDictionary();
     return std::equal(
         entriesA->begin(), entriesA->end(), entriesB.begin(), entriesB.end(),
         [&](const auto& x, const auto& y) { return x.first == y.first && same(x.second, y.second); });

@@ -9,14 +9,19 @@
 #include <vector>
 
 // Property-list values: text, integer, real, boolean, date, data, array and dictionary, immutable
-// and shared. Dictionaries keep their keys sorted; that order is their key list.
+// and shared. Dictionaries keep their keys sorted; that order is their key list. Booleans and small
+// integers are made once and handed out again.
 namespace foundation {
 
 class Value;
 using ValuePtr = std::shared_ptr<const Value>;
 using Array = std::vector<ValuePtr>;
-using Dictionary = std::map<std::string, ValuePtr, std::less<>>;
 using Data = std::vector<std::uint8_t>;
+// A dictionary as it is built up by hand.
+using Dictionary = std::map<std::string, ValuePtr, std::less<>>;
+// A dictionary as a value holds it: its entries side by side, sorted by key, each key once.
+using DictionaryEntry = std::pair<std::string, ValuePtr>;
+using DictionaryEntries = std::vector<DictionaryEntry>;
 
 // Seconds since 2001-01-01 00:00:00 UTC, the platform's reference date.
 struct Date {
@@ -35,7 +40,9 @@ class Value {
   static ValuePtr date(Date when);
   static ValuePtr data(Data bytes);
   static ValuePtr array(Array items);
-  static ValuePtr dictionary(Dictionary entries);
+  static ValuePtr dictionary(const Dictionary& entries);
+  // Entries in any order; of a key given more than once, the last value is kept.
+  static ValuePtr dictionaryWithEntries(DictionaryEntries entries);
 
   Type type() const { return static_cast<Type>(storage_.index()); }
   bool isString() const { return type() == Type::String; }
@@ -46,7 +53,7 @@ class Value {
   // Null when the value is of another type.
   const std::string* asString() const { return std::get_if<std::string>(&storage_); }
   const Array* asArray() const { return std::get_if<Array>(&storage_); }
-  const Dictionary* asDictionary() const { return std::get_if<Dictionary>(&storage_); }
+  const DictionaryEntries* asDictionary() const { return std::get_if<DictionaryEntries>(&storage_); }
   const Data* asData() const { return std::get_if<Data>(&storage_); }
   const Date* asDate() const { return std::get_if<Date>(&storage_); }
 
@@ -69,7 +76,7 @@ class Value {
   friend bool operator==(const Value& a, const Value& b);
 
  private:
-  using Storage = std::variant<std::string, std::int64_t, double, bool, Date, Data, Array, Dictionary>;
+  using Storage = std::variant<std::string, std::int64_t, double, bool, Date, Data, Array, DictionaryEntries>;
   // Only the factories above can make one; public so that make_shared can, putting a value and its
   // reference count in one allocation.
   struct MadeByFactory {

@@ -30,11 +30,15 @@ const Ivar* Class::addIvar(std::string name) {
 }
 
 std::size_t Class::instanceSlotCount() const {
+  if (layoutFixed_) return fixedSlotCount_;
   return (superclass_ ? superclass_->instanceSlotCount() : 0) + ivars_.size();
 }
 
 void Class::fixLayout() {
-  for (Class* cls = this; cls; cls = cls->superclass_) cls->layoutFixed_ = true;
+  if (layoutFixed_) return;  // its ancestors were fixed with it
+  if (superclass_) superclass_->fixLayout();
+  fixedSlotCount_ = (superclass_ ? superclass_->fixedSlotCount_ : 0) + ivars_.size();
+  layoutFixed_ = true;
 }
 
 }  // namespace rt

@@ -62,6 +62,7 @@ class Class {
   std::unordered_map<SEL, Method> methods_;
   std::deque<Ivar> ivars_;  // deque: pointers handed out stay valid
   bool layoutFixed_ = false;
+  std::size_t fixedSlotCount_ = 0;  // instanceSlotCount() once the layout is fixed
 };
 
 }  // namespace rt

@@ -149,7 +149,8 @@ ImagePtr Image::imageWithData(std::span<const std::uint8_t> bytes) {
   auto header = inspectImage(bytes);
   if (!header) return nullptr;
   auto copy = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
-  return ImagePtr(new Image(header->width, header->height, {}, std::move(copy), "data"));
+  return std::make_shared<const Image>(MadeByFactory{}, header->width, header->height, std::vector<std::uint32_t>{},
+                                       std::move(copy), "data");
 }
 
 ImagePtr Image::imageWithData(EncodedBytes bytes) {
@@ -160,13 +161,15 @@ ImagePtr Image::imageWithData(EncodedBytes bytes) {
 ImagePtr Image::fromEncoded(EncodedBytes bytes, std::string source) {
   auto header = inspectImage(*bytes);
   if (!header) return nullptr;
-  return ImagePtr(new Image(header->width, header->height, {}, std::move(bytes), std::move(source)));
+  return std::make_shared<const Image>(MadeByFactory{}, header->width, header->height, std::vector<std::uint32_t>{},
+                                       std::move(bytes), std::move(source));
 }
 
 ImagePtr Image::fromPixels(int width, int height, std::vector<std::uint32_t> argbPremultiplied, std::string source) {
   if (!isAcceptableSize(width, height)) return nullptr;
   if (argbPremultiplied.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return nullptr;
-  return ImagePtr(new Image(width, height, std::move(argbPremultiplied), {}, std::move(source)));
+  return std::make_shared<const Image>(MadeByFactory{}, width, height, std::move(argbPremultiplied), EncodedBytes{},
+                                       std::move(source));
 }
 
 void Image::decode() const {

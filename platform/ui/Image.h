@@ -60,12 +60,22 @@ class Image {
   const std::string& source() const { return source_; }
 
  private:
-  Image(int width, int height, std::vector<std::uint32_t> pixels, EncodedBytes encoded, std::string source)
+  // Only the factories above make images; public so that make_shared can, putting an image and its
+  // reference count in one allocation.
+  struct MadeByFactory {
+    explicit MadeByFactory() = default;
+  };
+
+ public:
+  Image(MadeByFactory, int width, int height, std::vector<std::uint32_t> pixels, EncodedBytes encoded,
+        std::string source)
       : width_(width),
         height_(height),
         pixels_(std::move(pixels)),
         encoded_(std::move(encoded)),
         source_(std::move(source)) {}
+
+ private:
   // Checks the bytes' structure and keeps them for a later decode.
   static ImagePtr fromEncoded(EncodedBytes bytes, std::string source);
   void decode() const;

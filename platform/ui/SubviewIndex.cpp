@@ -16,7 +16,7 @@ constexpr double kRelativeMargin = 1e-9;
 
 }  // namespace
 
-SubviewIndex::SubviewIndex(const std::deque<std::shared_ptr<View>>& subviews) {
+SubviewIndex::SubviewIndex(std::span<const std::shared_ptr<View>> subviews) {
   for (const auto& child : subviews) appended(*child);
 }
 

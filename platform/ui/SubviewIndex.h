@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -19,7 +19,7 @@ class View;
 class SubviewIndex {
  public:
   // Indexes the subviews as they stand, bottom first.
-  explicit SubviewIndex(const std::deque<std::shared_ptr<View>>& subviews);
+  explicit SubviewIndex(std::span<const std::shared_ptr<View>> subviews);
 
   void appended(const View& child);  // a new topmost subview
   void removed(const View& child);

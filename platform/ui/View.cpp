@@ -32,9 +32,9 @@ View::View(const Rect& frame) : center_(frame.center()), size_(frame.size) {}
 
 View::~View() = default;
 
-const std::deque<ViewPtr>& View::subviewList() const {
-  static const std::deque<ViewPtr>& none = *new std::deque<ViewPtr>;  // never destroyed, like the platform singletons
-  return subviews_ ? *subviews_ : none;
+std::vector<ViewPtr> View::subviews() const {
+  std::span<const ViewPtr> list = subviewList();
+  return {list.begin(), list.end()};
 }
 
 Rect View::frame() const {
@@ -90,8 +90,9 @@ void View::addSubview(const ViewPtr& view) {
   if (!view || view.get() == this || isDescendantOf(view.get())) return;
   ViewPtr keep = view;
   keep->removeFromSuperview();
-  if (!subviews_) subviews_ = std::make_unique<std::deque<ViewPtr>>();
-  subviews_->push_back(keep);
+  // Room for two at first: most views with subviews have one or two.
+  if (subviews_.capacity() == 0) subviews_.reserve(2);
+  subviews_.push_back(keep);
   keep->superview_ = std::static_pointer_cast<View>(shared_from_this());
   assert(keep->superview().get() == this && "a subview's superview is the view it was added to");
   if (subviewIndex_) subviewIndex_->appended(*keep);
@@ -101,20 +102,31 @@ void View::removeFromSuperview() {
   ViewPtr parent = superview_.lock();
   superview_.reset();
   if (!parent) return;
-  if (parent->subviewIndex_) parent->subviewIndex_->removed(*this);
-  auto& siblings = *parent->subviews_;  // made when this view was added
+  ViewPtr removed = parent->takeSubview(*this);  // released last: this view may go with it
+  assert(removed && "a view is among the subviews of its superview");
+}
+
+ViewPtr View::takeSubview(const View& child) {
+  if (subviewIndex_) subviewIndex_->removed(child);
+  ViewPtr taken;
   // Views are most often removed newest first, or all of them in order from the first.
-  ViewPtr keepAlive;
-  if (!siblings.empty() && siblings.front().get() == this) {
-    keepAlive = std::move(siblings.front());
-    siblings.pop_front();
-    return;
+  if (removedInFront_ < subviews_.size() && subviews_[removedInFront_].get() == &child) {
+    taken = std::move(subviews_[removedInFront_]);
+    ++removedInFront_;
+    if (2 * removedInFront_ >= subviews_.size()) {
+      subviews_.erase(subviews_.begin(), subviews_.begin() + static_cast<std::ptrdiff_t>(removedInFront_));
+      removedInFront_ = 0;
+    }
+  } else {
+    auto first = subviews_.begin() + static_cast<std::ptrdiff_t>(removedInFront_);
+    auto it = std::find_if(subviews_.rbegin(), std::make_reverse_iterator(first),
+                           [&child](const ViewPtr& v) { return v.get() == &child; });
+    if (it == std::make_reverse_iterator(first)) return nullptr;
+    taken = std::move(*it);
+    subviews_.erase(std::next(it).base());
   }
-  auto it = std::find_if(siblings.rbegin(), siblings.rend(), [this](const ViewPtr& v) { return v.get() == this; });
-  assert(it != siblings.rend() && "a view is among the subviews of its superview");
-  if (it == siblings.rend()) return;
-  keepAlive = *it;
-  siblings.erase(std::next(it).base());
+  if (subviewList().empty()) subviewIndex_.reset();
+  return taken;
 }
 
 bool View::isDescendantOf(const View* ancestor) const {
@@ -175,7 +187,7 @@ View* View::findTouched(const Point& point, double now, bool animationsRefuse) {
   if (!bounds().contains(point)) return nullptr;
   bool allows = false;
   if (animationsRefuse && isAnimating(now, &allows) && !allows) return nullptr;
-  const std::deque<ViewPtr>& subviews = subviewList();
+  std::span<const ViewPtr> subviews = subviewList();
   if (subviews.size() >= kIndexedSubviews && !subviewIndex_) {
     subviewIndex_ = std::make_unique<SubviewIndex>(subviews);
   }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "foundation/Geometry.h"
@@ -60,9 +60,12 @@ class View : public rt::Object {
   const std::shared_ptr<Layer>& layerIfAny() const { return layer_; }
 
   // The tree.
-  std::vector<ViewPtr> subviews() const { return {subviewList().begin(), subviewList().end()}; }  // a snapshot
-  // The subviews in place, bottom first; removing the first or last one is constant time.
-  const std::deque<ViewPtr>& subviewList() const;
+  std::vector<ViewPtr> subviews() const;  // a snapshot
+  // The subviews in place, bottom first, valid until the list changes; removing the first or last one
+  // takes constant time on average.
+  std::span<const ViewPtr> subviewList() const {
+    return std::span<const ViewPtr>(subviews_).subspan(removedInFront_);
+  }
   ViewPtr superview() const { return superview_.lock(); }
   void addSubview(const ViewPtr& view);  // appends as topmost, moving it from any former parent
   void removeFromSuperview();            // harmless on a detached view
@@ -111,12 +114,18 @@ class View : public rt::Object {
   long tag_ = 0;
   std::optional<Color> backgroundColor_;
   std::shared_ptr<Layer> layer_;
-  std::unique_ptr<std::deque<ViewPtr>> subviews_;  // made with the first subview: most views have none
+  // The subviews after the first removedInFront_ slots, which are empty: removing the first subview only
+  // moves that boundary, and the slots are given back once they are half the list.
+  std::vector<ViewPtr> subviews_;
+  std::size_t removedInFront_ = 0;
   std::weak_ptr<View> superview_;
-  std::unique_ptr<SubviewIndex> subviewIndex_;  // made by the first hit test among many subviews
+  // Made by the first hit test among many subviews; dropped when the last subview goes.
+  std::unique_ptr<SubviewIndex> subviewIndex_;
 
   void tellSuperviewMoved() const;
   View* findTouched(const foundation::Point& point, double now, bool animationsRefuse);
+  // Removes a subview from the list and hands it over; null when it is not there.
+  ViewPtr takeSubview(const View& child);
 
  protected:
   // For subclasses whose bounds origin is their own (the scroll view's content offset).

@@ -188,6 +188,26 @@ TEST_P(SameAnswersTest, LeavesTheFilesAsTheyWere) {
 INSTANTIATE_TEST_SUITE_P(MadeBy, SameAnswersTest, ::testing::Values(&buildWithBuilder, &buildWithShell),
                          [](const auto& param) { return param.index == 0 ? std::string("Builder") : std::string("Shell"); });
 
+// A label is the ROWID of its text; only a stored integer can name one, as in a join on ROWID.
+TEST_F(AddressBookTest, ALabelThatNamesNoLabelRowReadsAsNone) {
+  buildWithShell(root_);
+  runShell(peopleFile(), R"sql(
+INSERT INTO ABMultiValue (UID, record_id, property, label, value) VALUES
+  (40, 3, 4, 99, 'gone'), (41, 3, 4, 'work', 'text'), (42, 3, 4, 7.5, 'real'), (43, 3, 4, '7', 'text seven'),
+  (44, 3, 4, 7.0, 'real seven'), (45, 3, 4, x'07', 'blob'), (46, 3, 4, 9, 'home');
+)sql");
+  RecordRef chen = ABAddressBookGetPersonWithRecordID(ABAddressBookCreateWithOptions(nullptr, nullptr), 3);
+  ASSERT_NE(chen, nullptr);
+  EXPECT_EQ(entriesOf(ABRecordCopyValue(chen, kABPersonEmailProperty)),
+            (Entries{{std::nullopt, "gone"},
+                     {std::nullopt, "text"},
+                     {std::nullopt, "real"},
+                     {"_$!<Work>!$_", "text seven"},
+                     {"_$!<Work>!$_", "real seven"},
+                     {std::nullopt, "blob"},
+                     {"_$!<Home>!$_", "home"}}));
+}
+
 TEST_F(AddressBookTest, EveryReadOnNothingGivesNothing) {
   RecordRef nobody;
   MultiValueRef none;

@@ -46,19 +46,28 @@ class ContactsDeviceTest : public ::testing::Test {
     std::vector<std::string> entries;
     if (!root || !root->asArray()) return {"(not an array)"};
     for (const auto& entry : *root->asArray()) {
-      const auto& dictionary = *entry->asDictionary();
-      EXPECT_EQ(*dictionary.at("EntryType"), *foundation::Value::integer(0));
-      EXPECT_EQ(dictionary.at("ABUid")->type(), foundation::Value::Type::Integer);
-      entries.push_back(*dictionary.at("Value")->asString() + " " + std::to_string(dictionary.at("ABUid")->integerValue()));
+      if (!entry->asDictionary()) return {"(an entry is not a dictionary)"};
+      auto kind = entry->objectForKey("EntryType");
+      auto person = entry->objectForKey("ABUid");
+      auto number = entry->objectForKey("Value");
+      if (!kind || !person || !number || !number->asString()) return {"(an entry lacks a key)"};
+      EXPECT_EQ(*kind, *foundation::Value::integer(0));
+      EXPECT_EQ(person->type(), foundation::Value::Type::Integer);
+      entries.push_back(*number->asString() + " " + std::to_string(person->integerValue()));
     }
     return entries;
+  }
+
+  // The text of a name or label read from the book, or `none`.
+  static std::string text(const foundation::ValuePtr& value, const char* none) {
+    return value && value->asString() ? *value->asString() : none;
   }
 
   std::vector<std::string> names() const {
     std::vector<std::string> list;
     auto addressBook = book();
     for (std::int32_t id = 1; auto person = addressBook->person(id); ++id) {
-      list.push_back(person->first.value_or("-") + " / " + person->last.value_or("-"));
+      list.push_back(text(person->first, "-") + " / " + text(person->last, "-"));
     }
     return list;
   }
@@ -66,7 +75,7 @@ class ContactsDeviceTest : public ::testing::Test {
   std::vector<std::string> emails(std::int32_t id) const {
     std::vector<std::string> list;
     for (const auto& value : book()->multiValues(id, addressbook::kEmailMultiValueProperty)) {
-      list.push_back(value.label.value_or("(none)") + " " + value.value.value_or("(none)"));
+      list.push_back(text(value.label, "(none)") + " " + text(value.value, "(none)"));
     }
     return list;
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,30 @@ TEST_F(ToolkitTest, SubviewsAreOrderedWithTheLastAddedOnTop) {
   parent->addSubview(nullptr);
   EXPECT_EQ(nullptr, parent->superview());
   EXPECT_EQ((std::vector<ui::ViewPtr>{b}), parent->subviews());
+}
+
+// The list gives removed first subviews' slots back in bulk; whatever the order of removals and
+// additions, it must read as a plain list would.
+TEST_F(ToolkitTest, SubviewsKeepTheirOrderThroughRemovalsAnywhere) {
+  std::mt19937 random(7);
+  auto parent = rt::make<ui::View>();
+  std::vector<ui::ViewPtr> expected;
+  for (int step = 0; step < 3000; ++step) {
+    std::size_t size = expected.size();
+    int choice = static_cast<int>(random() % 10);
+    if (size == 0 || choice < 4) {
+      auto view = rt::make<ui::View>();
+      parent->addSubview(view);
+      expected.push_back(view);
+    } else {
+      // Mostly the first, as when a row is emptied; else the last or one in between.
+      std::size_t index = choice < 7 ? 0 : choice < 9 ? size - 1 : random() % size;
+      expected[index]->removeFromSuperview();
+      expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    ASSERT_EQ(expected, parent->subviews()) << "step " << step;
+  }
+  for (const ui::ViewPtr& view : parent->subviews()) EXPECT_EQ(parent, view->superview());
 }
 
 TEST_F(ToolkitTest, ParentsOwnTheirSubviewsAndSubviewsDoNotOwnTheirParents) {

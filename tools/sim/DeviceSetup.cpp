@@ -116,7 +116,7 @@ fs::path DeviceSetup::settingsFile() const { return mapped(scratch_, kSettingsPa
 foundation::Dictionary DeviceSetup::readSettings() const {
   foundation::ValuePtr root = foundation::readPropertyListFile(settingsFile());
   if (!root || !root->asDictionary()) return {};
-  return *root->asDictionary();
+  return {root->asDictionary()->begin(), root->asDictionary()->end()};
 }
 
 bool DeviceSetup::writeSettings(const foundation::Dictionary& settings) const {
