@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tools/sim/ScenarioParser.h"
+#include "tools/sim/scenario/ScenarioParser.h"
 #include "tools/sim/report/ScenarioPage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

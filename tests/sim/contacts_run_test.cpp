@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "foundation/PropertyList.h"
-#include "tools/sim/DeviceSetup.h"
-#include "tools/sim/RunCommand.h"
-#include "tools/sim/runner/TestCommand.h"
+#include "tools/sim/session/DeviceSetup.h"
+#include "tools/sim/commands/RunCommand.h"
+#include "tools/sim/commands/TestCommand.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 
 #include "sim_files.h"
-#include "tools/sim/RunCommand.h"
+#include "tools/sim/commands/RunCommand.h"
 
 using nlohmann::json;
 

@@ -12,9 +12,9 @@
 #include "addressbook/AddressBookBuilder.h"
 #include "foundation/PropertyList.h"
 #include "host/ExtensionProbe.h"
-#include "tools/sim/DeviceSetup.h"
-#include "tools/sim/PlaySession.h"
-#include "tools/sim/ScreenFit.h"
+#include "tools/sim/session/DeviceSetup.h"
+#include "tools/sim/play/PlaySession.h"
+#include "tools/sim/play/ScreenFit.h"
 
 namespace fs = std::filesystem;
 using foundation::Point;

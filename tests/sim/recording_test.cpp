@@ -11,7 +11,7 @@
 #include "sim_files.h"
 #include "tools/sim/record/AnimationRecording.h"
 #include "tools/sim/record/FrameTicks.h"
-#include "tools/sim/record/OutputFile.h"
+#include "tools/sim/support/OutputFile.h"
 
 namespace fs = std::filesystem;
 using sim::AnimationRecording;

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "sim_files.h"
-#include "tools/sim/RunCommand.h"
-#include "tools/sim/runner/TestCommand.h"
+#include "tools/sim/commands/RunCommand.h"
+#include "tools/sim/commands/TestCommand.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ TEST_F(ReportRunTest, ReportingChangesNothingInTheRun) {
   Ran plain = run(scenario, {});
   sim::RunCommand::Options options;
   options.reportDir = folder.path() / "report";
-  options.reportScale = 0.25;
+  options.pictures.reportScale = 0.25;
   Ran reported = run(scenario, options);
   ASSERT_EQ(reported.status, 0) << reported.err;
   EXPECT_EQ(reported.out, plain.out + "report: " + (options.reportDir / "index.html").string() + "\n");
@@ -154,7 +154,7 @@ TEST_F(ReportRunTest, TestWritesAnIndexAPagePerScenarioAndTheirRecordings) {
   const fs::path report = folder.path() / "report";
   options.reportDir = report;
   options.recordDir = folder.path() / "recordings";
-  options.fps = 10;
+  options.pictures.fps = 10;
   Ran one = test(options);
   options.jobs = 3;
   Ran three = test(options);

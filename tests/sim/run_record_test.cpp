@@ -11,7 +11,7 @@
 #include "sim_files.h"
 #include "addressbook/AddressBookBuilder.h"
 #include "foundation/PropertyList.h"
-#include "tools/sim/RunCommand.h"
+#include "tools/sim/commands/RunCommand.h"
 
 namespace fs = std::filesystem;
 using foundation::Value;
@@ -107,11 +107,11 @@ TEST_F(RecordFixture, ARecordingLastsTheVirtualTimeWithUnchangedFramesMerged) {
   for (const Case& c : {Case{"run.webp", true, 100}, Case{"run.gif", false, 10}}) {
     SCOPED_TRACE(c.file);
     sim::RunCommand::Options options;
-    options.fps = 10;
+    options.pictures.fps = 10;
     options.framesDir = folder_ / (std::string(c.file) + "-frames");
     options.recordFile = folder_ / c.file;
-    options.recordScale = 1;
-    options.recordLossless = c.lossless;
+    options.pictures.recordScale = 1;
+    options.pictures.recordLossless = c.lossless;
     Run result = run(scenario, options);
     ASSERT_EQ(result.status, 0) << result.err;
 
@@ -196,7 +196,7 @@ TEST_F(RecordFixture, BadRecordingsAreRefusedBeforeTheRun) {
     SCOPED_TRACE(c.file);
     sim::RunCommand::Options options;
     options.recordFile = folder_ / c.file;
-    options.recordLossless = c.lossless;
+    options.pictures.recordLossless = c.lossless;
     Run result = run("present\n", options);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, c.message);

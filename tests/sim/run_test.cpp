@@ -13,8 +13,8 @@
 
 #include "addressbook/AddressBookBuilder.h"
 #include "foundation/PropertyList.h"
-#include "tools/sim/DeviceSetup.h"
-#include "tools/sim/RunCommand.h"
+#include "tools/sim/session/DeviceSetup.h"
+#include "tools/sim/commands/RunCommand.h"
 #include "sim_files.h"
 
 namespace fs = std::filesystem;
@@ -38,7 +38,7 @@ RunResult runScenario(const std::string& scenario, const fs::path& root, const f
                 int fps = 30) {
   sim::RunCommand::Options options;
   options.framesDir = std::move(framesDir);
-  options.fps = fps;
+  options.pictures.fps = fps;
   options.scenario = "-";
   options.session.files.root = root;
   options.session.files.backup = std::move(backup);

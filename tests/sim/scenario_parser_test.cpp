@@ -1,13 +1,63 @@
 #include <gtest/gtest.h>
 
-#include "tools/sim/ScenarioParser.h"
+#include "tools/sim/scenario/ScenarioParser.h"
 
 namespace check = sim::check;
+namespace cmd = sim::cmd;
 using sim::Command;
 using sim::ScenarioParser;
-using Kind = Command::Kind;
 
 namespace {
+
+// Which command a line became, with its arguments laid out flat for the tables below.
+enum class Kind {
+  Device, Contacts, Orientation, Start, Present, Dismiss, DismissCellFirst, NewRoot, TapContact, TapContactNamed,
+  TapOption, TapOptionNamed, TapPoint, Scroll, DragCard, ScrollCards, Wait, WaitIdle, Set, Unset, SettingsNone,
+  SettingsGarbage, Snapshot, State, ExpectOpen, ExpectNoOpen, ExpectLog, ExpectState, ExpectSnapshot,
+};
+
+struct Flat {
+  Flat(Kind kind_, long number_ = 0, double x_ = 0, double y_ = 0, std::string text_ = "")
+      : kind(kind_), number(number_), x(x_), y(y_), text(std::move(text_)) {}
+  Kind kind;
+  long number;
+  double x;
+  double y;
+  std::string text;
+};
+
+struct Flatten {
+  Flat operator()(const cmd::Device& c) const { return {Kind::Device, 0, 0, 0, c.name}; }
+  Flat operator()(const cmd::Contacts& c) const { return {Kind::Contacts, 0, 0, 0, c.file}; }
+  Flat operator()(const cmd::Orientation& c) const { return {Kind::Orientation, c.value}; }
+  Flat operator()(const cmd::Start&) const { return {Kind::Start}; }
+  Flat operator()(const cmd::Present&) const { return {Kind::Present}; }
+  Flat operator()(const cmd::Dismiss& c) const { return {c.cellFirst ? Kind::DismissCellFirst : Kind::Dismiss}; }
+  Flat operator()(const cmd::NewRoot&) const { return {Kind::NewRoot}; }
+  Flat operator()(const cmd::TapContact& c) const { return {Kind::TapContact, c.tag}; }
+  Flat operator()(const cmd::TapContactNamed& c) const { return {Kind::TapContactNamed, 0, 0, 0, c.name}; }
+  Flat operator()(const cmd::TapOption& c) const { return {Kind::TapOption, c.number}; }
+  Flat operator()(const cmd::TapOptionNamed& c) const { return {Kind::TapOptionNamed, 0, 0, 0, c.action}; }
+  Flat operator()(const cmd::TapPoint& c) const { return {Kind::TapPoint, 0, c.x, c.y}; }
+  Flat operator()(const cmd::Scroll& c) const { return {Kind::Scroll, 0, c.offset}; }
+  Flat operator()(const cmd::DragCard& c) const { return {Kind::DragCard, 0, c.offset}; }
+  Flat operator()(const cmd::ScrollCards& c) const { return {Kind::ScrollCards, 0, c.offset}; }
+  Flat operator()(const cmd::Wait& c) const { return {Kind::Wait, 0, c.seconds}; }
+  Flat operator()(const cmd::WaitIdle&) const { return {Kind::WaitIdle}; }
+  Flat operator()(const cmd::Set& c) const { return {Kind::Set, 0, 0, 0, c.key}; }
+  Flat operator()(const cmd::Unset& c) const { return {Kind::Unset, 0, 0, 0, c.key}; }
+  Flat operator()(const cmd::SettingsNone&) const { return {Kind::SettingsNone}; }
+  Flat operator()(const cmd::SettingsGarbage&) const { return {Kind::SettingsGarbage}; }
+  Flat operator()(const cmd::Snapshot& c) const { return {Kind::Snapshot, 0, 0, 0, c.file}; }
+  Flat operator()(const cmd::State& c) const { return {Kind::State, 0, 0, 0, c.file}; }
+  Flat operator()(const cmd::ExpectOpen& c) const { return {Kind::ExpectOpen, 0, 0, 0, c.url}; }
+  Flat operator()(const cmd::ExpectNoOpen&) const { return {Kind::ExpectNoOpen}; }
+  Flat operator()(const cmd::ExpectLog& c) const { return {Kind::ExpectLog, 0, 0, 0, c.text}; }
+  Flat operator()(const cmd::ExpectState& c) const { return {Kind::ExpectState, 0, 0, 0, c.pathText}; }
+  Flat operator()(const cmd::ExpectSnapshot& c) const { return {Kind::ExpectSnapshot, 0, c.maxDiffPercent, 0, c.file}; }
+};
+
+Flat flat(const Command& command) { return std::visit(Flatten{}, command.body); }
 
 struct GoodLine {
   const char* line;
@@ -22,7 +72,7 @@ Command parsedOne(const std::string& line) {
   std::string error;
   auto command = ScenarioParser::parseLine(line, error);
   EXPECT_TRUE(command) << line << ": " << error;
-  return command.value_or(Command{});
+  return command.value_or(Command{0, cmd::Start{}});
 }
 
 }  // namespace
@@ -69,7 +119,7 @@ TEST(ScenarioParser, ReadsEveryCommand) {
   };
   for (const GoodLine& expected : lines) {
     SCOPED_TRACE(expected.line);
-    Command command = parsedOne(expected.line);
+    Flat command = flat(parsedOne(expected.line));
     EXPECT_EQ(command.kind, expected.kind);
     EXPECT_EQ(command.number, expected.number);
     EXPECT_EQ(command.x, expected.x);
@@ -93,9 +143,10 @@ TEST(ScenarioParser, SetConvertsItsValue) {
   for (const auto& [line, value] : cases) {
     SCOPED_TRACE(line);
     Command command = parsedOne(line);
-    EXPECT_EQ(command.kind, Kind::Set);
-    ASSERT_TRUE(command.value);
-    EXPECT_EQ(*command.value, *value);
+    const auto* set = command.as<cmd::Set>();
+    ASSERT_TRUE(set);
+    ASSERT_TRUE(set->value);
+    EXPECT_EQ(*set->value, *value);
   }
 }
 
@@ -123,13 +174,13 @@ TEST(ScenarioParser, ReadsStateExpectations) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    Command command = parsedOne(c.line);
-    EXPECT_EQ(command.kind, Kind::ExpectState);
-    ASSERT_TRUE(command.path);
-    EXPECT_EQ(command.path->text(), c.path);
-    EXPECT_EQ(command.compare, c.op);
-    EXPECT_EQ(command.expected, c.expected);
-    EXPECT_EQ(command.expected.type(), c.expected.type()) << "integers stay integers";
+    Command parsed = parsedOne(c.line);
+    const auto* command = parsed.as<cmd::ExpectState>();
+    ASSERT_TRUE(command);
+    EXPECT_EQ(command->path.text(), c.path);
+    EXPECT_EQ(command->compare, c.op);
+    EXPECT_EQ(command->expected, c.expected);
+    EXPECT_EQ(command->expected.type(), c.expected.type()) << "integers stay integers";
   }
 }
 
@@ -203,9 +254,9 @@ TEST(ScenarioParser, RejectsBadLinesWithAMessage) {
 }
 
 TEST(ScenarioParser, ContactsTakesAllUnlessAChoiceIsGiven) {
-  EXPECT_EQ(parsedOne("contacts people.vcf").choice, "all");
-  EXPECT_EQ(parsedOne("contacts people.vcf 3").choice, "3");
-  EXPECT_EQ(parsedOne("contacts people.vcf \"Ada Okafor, Bea\"").choice, "Ada Okafor, Bea");
+  EXPECT_EQ(parsedOne("contacts people.vcf").as<cmd::Contacts>()->choice, "all");
+  EXPECT_EQ(parsedOne("contacts people.vcf 3").as<cmd::Contacts>()->choice, "3");
+  EXPECT_EQ(parsedOne("contacts people.vcf \"Ada Okafor, Bea\"").as<cmd::Contacts>()->choice, "Ada Okafor, Bea");
 }
 
 // A file saved by an editor that starts UTF-8 with a byte order mark reads as the same scenario.
@@ -213,7 +264,7 @@ TEST(ScenarioParser, SkipsAByteOrderMarkAtTheStart) {
   auto result = ScenarioParser::parse("\xEF\xBB\xBFpresent\nwait 1\n");
   EXPECT_FALSE(result.error);
   ASSERT_EQ(result.commands.size(), 2u);
-  EXPECT_EQ(result.commands[0].kind, Kind::Present);
+  EXPECT_TRUE(result.commands[0].is<cmd::Present>());
   // Only at the very start.
   auto later = ScenarioParser::parse("present\n\xEF\xBB\xBFwait 1\n");
   ASSERT_TRUE(later.error);

@@ -1,5 +1,5 @@
 // `tapdeck-sim test` over a folder of scenarios that pass, fail and stop, each in a process of its own.
-#include "tools/sim/runner/TestCommand.h"
+#include "tools/sim/commands/TestCommand.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

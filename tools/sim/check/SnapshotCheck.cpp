@@ -4,7 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "render/Renderer.h"
+#include "tools/sim/support/OutputFile.h"
+#include "tools/sim/support/PngEncoding.h"
 #include "tools/sim/check/PixelComparison.h"
 #include "ui/Image.h"
 #include "ui/ImageEncoding.h"
@@ -15,10 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Picture picture(const render::Renderer& renderer) {
-  cairo_surface_t* surface = renderer.surface();
+Picture picture(cairo_surface_t* surface) {
   cairo_surface_flush(surface);
-  Picture result{renderer.pixelWidth(), renderer.pixelHeight(), {}};
+  Picture result{cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface), {}};
   result.pixels.reserve(static_cast<std::size_t>(result.width) * static_cast<std::size_t>(result.height));
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
@@ -29,26 +29,15 @@ Picture picture(const render::Renderer& renderer) {
   return result;
 }
 
-void makeParent(const fs::path& file) {
-  std::error_code ec;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-}
-
-std::optional<std::string> writePicture(const render::Renderer& renderer, const fs::path& file) {
-  makeParent(file);
-  if (!renderer.writePng(file)) return "cannot write " + file.string();
-  return std::nullopt;
+std::optional<std::string> writePicture(cairo_surface_t* screen, const fs::path& file) {
+  return writePng(screen, file);
 }
 
 std::optional<std::string> writePicture(const Picture& picture, const fs::path& file) {
-  makeParent(file);
   auto image = ui::Image::fromPixels(picture.width, picture.height, picture.pixels, "diff");
   std::vector<std::uint8_t> bytes = image ? ui::encodePng(*image) : std::vector<std::uint8_t>();
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (bytes.empty() || !out) return "cannot write " + file.string();
-  return std::nullopt;
+  if (bytes.empty()) return "cannot write " + file.string();
+  return OutputFile::replace(file, bytes);
 }
 
 std::string sizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
@@ -61,17 +50,16 @@ std::string percentText(double percent) {
 
 }  // namespace
 
-SnapshotCheck::Outcome SnapshotCheck::run(host::Host& host, const Request& request) {
+SnapshotCheck::Outcome SnapshotCheck::run(cairo_surface_t* screen, const Request& request) {
   Outcome outcome;
   outcome.result.expected = "snapshot " + request.name + " with at most " + percentText(request.maxDiffPercent) +
                             " of pixels different";
-  render::Renderer renderer;
-  if (!renderer.render(host.window(), host.now())) {
+  if (!screen) {
     outcome.error = "cannot draw the screen";
     return outcome;
   }
   if (request.update) {
-    outcome.error = writePicture(renderer, request.reference);
+    outcome.error = writePicture(screen, request.reference);
     if (outcome.error) return outcome;
     outcome.result = {true, outcome.result.expected, "the reference written"};
     outcome.written.push_back(request.reference);
@@ -91,7 +79,7 @@ SnapshotCheck::Outcome SnapshotCheck::run(host::Host& host, const Request& reque
     return outcome;
   }
 
-  Picture actual = picture(renderer);
+  Picture actual = picture(screen);
   std::string got;
   if (expected->width != actual.width || expected->height != actual.height) {
     got = "a " + sizeText(actual.width, actual.height) + " picture, not " + sizeText(expected->width, expected->height);
@@ -107,7 +95,7 @@ SnapshotCheck::Outcome SnapshotCheck::run(host::Host& host, const Request& reque
     if (outcome.error) return outcome;
     outcome.written.push_back(request.diff);
   }
-  outcome.error = writePicture(renderer, request.actual);
+  outcome.error = writePicture(screen, request.actual);
   if (outcome.error) return outcome;
   outcome.written.insert(outcome.written.begin(), request.actual);
   got += "; wrote " + request.actual.string();

@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "host/Host.h"
+#include <cairo.h>
+
 #include "tools/sim/check/CheckResult.h"
 #include "tools/sim/check/PixelComparison.h"
 
 namespace sim::check {
 
 // `expect snapshot`: the screen, drawn as `snapshot` draws it, compared with a reference picture; or,
-// when updating, written as the new reference.
+// when updating, written as the new reference. Files are written whole.
 class SnapshotCheck {
  public:
   struct Request {
@@ -32,7 +33,8 @@ class SnapshotCheck {
     std::vector<std::filesystem::path> written;
   };
 
-  static Outcome run(host::Host& host, const Request& request);
+  // `screen`: the screen drawn at the device's pixels, premultiplied ARGB32; null when it could not be.
+  static Outcome run(cairo_surface_t* screen, const Request& request);
 };
 
 }  // namespace sim::check

@@ -1,13 +1,25 @@
 #include "tools/sim/events/EventFanOut.h"
 
+#include <algorithm>
+
 namespace sim {
 
 void EventFanOut::onEvent(const Event& event) {
   for (EventSink* sink : sinks_) sink->onEvent(event);
 }
 
-void EventFanOut::onLineDone(const Command& command, Simulator& simulator) {
-  for (EventSink* sink : sinks_) sink->onLineDone(command, simulator);
+LineNeeds EventFanOut::lineNeeds() const {
+  LineNeeds needs;
+  for (const EventSink* sink : sinks_) {
+    LineNeeds asked = sink->lineNeeds();
+    needs.state = needs.state || asked.state;
+    needs.pictureScale = std::max(needs.pictureScale, asked.pictureScale);
+  }
+  return needs;
+}
+
+void EventFanOut::onLine(const LineRecord& record) {
+  for (EventSink* sink : sinks_) sink->onLine(record);
 }
 
 }  // namespace sim

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tools/sim/record/OutputFile.h"
+#include "tools/sim/support/OutputFile.h"
 
 namespace sim {
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "tools/sim/FrameRecorder.h"
+#include "tools/sim/record/FrameRecorder.h"
 #include "tools/sim/events/EventSink.h"
 #include "tools/sim/record/AnimationRecording.h"
 #include "tools/sim/record/PngFrameFolder.h"
@@ -14,7 +14,7 @@
 namespace sim {
 
 // The pictures one run draws as it goes: numbered PNG frames in a folder, an animated recording, or
-// both, from one FrameRecorder. Give recorder() to the Simulator, run, then finish().
+// both, from one FrameRecorder. Give recorder() to the engine, run, then finish().
 class FrameOutputs {
  public:
   struct Options {

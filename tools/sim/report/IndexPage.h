@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/sim/runner/ScenarioResult.h"
+#include "tools/sim/scenario/ScenarioResult.h"
 
 namespace sim {
 

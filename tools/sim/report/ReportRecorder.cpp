@@ -7,10 +7,9 @@
 #include <cstring>
 #include <regex>
 
-#include "tools/sim/Simulator.h"
-#include "tools/sim/record/OutputFile.h"
 #include "tools/sim/report/ScenarioPage.h"
-#include "ui/Screen.h"
+#include "tools/sim/support/OutputFile.h"
+#include "tools/sim/support/PngEncoding.h"
 
 namespace sim {
 
@@ -25,22 +24,6 @@ std::string pictureName(int line) {
   return name;
 }
 
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
-  bytes->insert(bytes->end(), data, data + length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-std::string describeRoot(const DeviceSetup::Options& files) {
-  std::string root = files.root.string();
-  if (files.backup) root += ", with the favourites and address book of the backup " + files.backup->string();
-  if (files.contacts) {
-    root += ", with the contacts of " + files.contacts->file.string() + " (favourites: " + files.contacts->favourites + ")";
-  }
-  if (files.builtInLayer.empty()) root += ", bare";
-  return root;
-}
-
 }  // namespace
 
 std::optional<std::string> ReportRecorder::makeFolder(const fs::path& folder) {
@@ -53,8 +36,8 @@ std::optional<std::string> ReportRecorder::makeFolder(const fs::path& folder) {
   return std::nullopt;
 }
 
-ReportRecorder::ReportRecorder(Options options, const SessionOptions& session)
-    : options_(std::move(options)), device_(session.device), root_(describeRoot(session.files)) {}
+ReportRecorder::ReportRecorder(Options options)
+    : options_(std::move(options)), device_(options_.device), root_(options_.root) {}
 
 ReportRecorder::~ReportRecorder() = default;
 
@@ -72,39 +55,31 @@ std::optional<std::string> ReportRecorder::prepare() {
 
 void ReportRecorder::onEvent(const Event& event) { events_[event.line].push_back(event); }
 
-void ReportRecorder::onLineDone(const Command& command, Simulator& simulator) {
-  if (command.kind == Command::Kind::Device) device_ = command.text;
-  if (command.kind == Command::Kind::Contacts) root_ += ", with the contacts of " + command.text;
-  ReportLine& line = played_[command.line];
+void ReportRecorder::onLine(const LineRecord& record) {
+  device_ = record.device;
+  root_ = record.root;
+  ReportLine& line = played_[record.line];
   line.played = true;
-  line.time = simulator.now();
-  // Before the host is made there is no screen, and asking for the state would make it.
-  if (!simulator.hasHost()) return;
-  line.state = simulator.state().dump(2, ' ', false, json::error_handler_t::replace);
-  line.picture = draw(simulator.host(), command.line);
+  line.time = record.time;
+  if (record.state) line.state = record.state->dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (record.picture) line.picture = keep(record.picture, record.line);
 }
 
-std::optional<ReportPicture> ReportRecorder::draw(host::Host& host, int line) {
-  const double scale = ui::Screen::main().scale() * options_.scale;
-  if (!renderer_ || rendererScale_ != scale) {
-    renderer_ = std::make_unique<render::Renderer>(scale);
-    rendererScale_ = scale;
-  }
-  if (!renderer_->render(host.window(), host.now())) return std::nullopt;
-  std::vector<std::uint8_t> png;
-  if (cairo_surface_write_to_png_stream(renderer_->surface(), appendBytes, &png) != CAIRO_STATUS_SUCCESS) {
+std::optional<ReportPicture> ReportRecorder::keep(cairo_surface_t* picture, int line) {
+  auto png = encodePng(picture);
+  if (!png) {
     if (!error_) error_ = "cannot make the picture after line " + std::to_string(line);
     return std::nullopt;
   }
-  if (lastPicture_ && png == lastPng_) return lastPicture_;
-  ReportPicture picture{pictureName(line), renderer_->pixelWidth(), renderer_->pixelHeight()};
-  if (auto error = OutputFile::replace(options_.folder / picture.file, png)) {
+  if (lastPicture_ && *png == lastPng_) return lastPicture_;
+  ReportPicture kept{pictureName(line), cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture)};
+  if (auto error = OutputFile::replace(options_.folder / kept.file, *png)) {
     if (!error_) error_ = std::move(error);
     return std::nullopt;
   }
-  lastPng_ = std::move(png);
-  lastPicture_ = picture;
-  return picture;
+  lastPng_ = std::move(*png);
+  lastPicture_ = kept;
+  return kept;
 }
 
 std::optional<std::string> ReportRecorder::addRecording(const fs::path& file) {
@@ -143,8 +118,7 @@ std::optional<std::string> ReportRecorder::finish(std::string_view scenarioText,
     for (Event& event : events) report.otherEvents.push_back(std::move(event));
   }
   events_.clear();
-  std::string html = ScenarioPage::write(report);
-  if (auto error = OutputFile::replace(page(), std::vector<std::uint8_t>(html.begin(), html.end()))) return error;
+  if (auto error = OutputFile::replace(page(), ScenarioPage::write(report))) return error;
   return error_;
 }
 

@@ -11,15 +11,15 @@
 
 #include "host/Host.h"
 #include "render/Renderer.h"
-#include "tools/sim/SessionOptions.h"
+#include "tools/sim/session/SessionOptions.h"
 #include "tools/sim/events/EventSink.h"
 #include "tools/sim/report/ScenarioReport.h"
 
 namespace sim {
 
-// Follows a scenario's run to make its report page: keeps each line's events, draws the screen after
-// each line into a PNG file beside the page (a picture the same as the one before is not written
-// again), keeps the state after each line, and at the end writes the page, index.html.
+// Follows a scenario's run to make its report page: keeps each line's events, writes the picture of
+// the screen after each line into a PNG file beside the page (a picture the same as the one before is
+// not written again), keeps the state after each line, and at the end writes the page, index.html.
 class ReportRecorder final : public EventSink {
  public:
   struct Options {
@@ -28,13 +28,16 @@ class ReportRecorder final : public EventSink {
     double scale = 0.5;
     // The link from the page back to a `test` report's index, relative to the page.
     std::optional<std::string> indexPage;
+    // The device and the root as the page names them before the first line says otherwise.
+    std::string device;
+    std::string root;
   };
 
   // Makes a report folder (and its parents) and checks that it can be written in. Answers an error
   // message.
   static std::optional<std::string> makeFolder(const std::filesystem::path& folder);
 
-  ReportRecorder(Options options, const SessionOptions& session);
+  explicit ReportRecorder(Options options);
   ~ReportRecorder() override;
   ReportRecorder(const ReportRecorder&) = delete;
   ReportRecorder& operator=(const ReportRecorder&) = delete;
@@ -44,7 +47,8 @@ class ReportRecorder final : public EventSink {
   std::optional<std::string> prepare();
 
   void onEvent(const Event& event) override;
-  void onLineDone(const Command& command, Simulator& simulator) override;
+  LineNeeds lineNeeds() const override { return {true, options_.scale}; }
+  void onLine(const LineRecord& record) override;
 
   // Shows the run's recording at the top of the page, from a copy beside it. Answers an error message.
   std::optional<std::string> addRecording(const std::filesystem::path& file);
@@ -55,7 +59,7 @@ class ReportRecorder final : public EventSink {
   std::filesystem::path page() const { return options_.folder / "index.html"; }
 
  private:
-  std::optional<ReportPicture> draw(host::Host& host, int line);
+  std::optional<ReportPicture> keep(cairo_surface_t* picture, int line);
 
   Options options_;
   std::string device_;
@@ -63,8 +67,6 @@ class ReportRecorder final : public EventSink {
   std::map<int, std::vector<Event>> events_;
   std::map<int, ReportLine> played_;
   std::optional<ReportPicture> recording_;
-  std::unique_ptr<render::Renderer> renderer_;
-  double rendererScale_ = 0;
   std::vector<std::uint8_t> lastPng_;
   std::optional<ReportPicture> lastPicture_;
   std::optional<std::string> error_;

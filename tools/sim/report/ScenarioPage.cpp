@@ -5,6 +5,7 @@
 
 #include "tools/sim/events/TextPrinter.h"
 #include "tools/sim/report/Html.h"
+#include "tools/sim/scenario/ScenarioParser.h"
 
 namespace sim {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tools/sim/events/Event.h"
-#include "tools/sim/runner/ScenarioResult.h"
+#include "tools/sim/scenario/ScenarioResult.h"
 
 namespace sim {
 

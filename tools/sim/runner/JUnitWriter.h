@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/sim/runner/ScenarioResult.h"
+#include "tools/sim/scenario/ScenarioResult.h"
 
 namespace sim {
 

@@ -11,7 +11,7 @@
 #include <map>
 #include <vector>
 
-#include "tools/sim/Interruption.h"
+#include "tools/sim/support/Interruption.h"
 
 namespace sim {
 

@@ -3,9 +3,10 @@
 #include <chrono>
 
 #include "foundation/Random.h"
-#include "tools/sim/DeviceSetup.h"
-#include "tools/sim/ScenarioParser.h"
-#include "tools/sim/Simulator.h"
+#include "tools/sim/engine/ScenarioEngine.h"
+#include "tools/sim/scenario/ScenarioParser.h"
+#include "tools/sim/session/DeviceSetup.h"
+#include "tools/sim/session/HostSession.h"
 
 namespace sim {
 
@@ -34,21 +35,22 @@ ScenarioResult ScenarioPlayer::play(const Scenario& scenario, const SessionOptio
   }
 
   {
-    Simulator::Options simulatorOptions;
-    simulatorOptions.device = options.device;
-    simulatorOptions.outDir = options.outDir;
-    simulatorOptions.referenceDir = scenario.folder;
-    simulatorOptions.updateSnapshots = options.updateSnapshots;
-    simulatorOptions.frames = frames;
-    simulatorOptions.warnings = warnings;
-    Simulator simulator(*setup, simulatorOptions, sink);
-    Simulator::Outcome outcome = simulator.run(parsed.commands, options.keepGoing);
+    HostSession session(*setup, options.device);
+    ScenarioEngine::Options engineOptions;
+    engineOptions.outDir = options.outDir;
+    engineOptions.referenceDir = scenario.folder;
+    engineOptions.updateSnapshots = options.updateSnapshots;
+    engineOptions.frames = frames;
+    engineOptions.warnings = warnings;
+    engineOptions.root = DeviceSetup::describe(options.files);
+    ScenarioEngine engine(session, engineOptions, sink);
+    ScenarioEngine::Outcome outcome = engine.run(parsed.commands, options.keepGoing);
     result.failures = std::move(outcome.failures);
     result.error = std::move(outcome.error);
     // The commands before a bad line run; the bad line is reported when the run gets to it.
     bool stoppedEarly = result.error || (!result.failures.empty() && !options.keepGoing);
     if (!stoppedEarly && parsed.error) result.error = parsed.error;
-    result.virtualSeconds = simulator.now();
+    result.virtualSeconds = engine.now();
   }
   result.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return result;

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
-#include "tools/sim/FrameRecorder.h"
-#include "tools/sim/SessionOptions.h"
 #include "tools/sim/events/EventSink.h"
-#include "tools/sim/runner/ScenarioResult.h"
+#include "tools/sim/record/FrameRecorder.h"
+#include "tools/sim/scenario/ScenarioResult.h"
+#include "tools/sim/session/SessionOptions.h"
 
 namespace sim {
 

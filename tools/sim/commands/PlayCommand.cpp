@@ -1,0 +1,36 @@
+#include "tools/sim/commands/PlayCommand.h"
+
+#include "tools/sim/commands/SessionOptionsCli.h"
+
+namespace sim {
+
+PlayCommand::Line::Line(CLI::App& app, const std::filesystem::path& sampleRoot, std::filesystem::path builtInLayer)
+    : builtInLayer_(std::move(builtInLayer)) {
+  options_.files.root = sampleRoot;
+  command_ = app.add_subcommand("play", "Open a window with the switcher to try with the mouse and the keyboard");
+  command_->add_option("--root", options_.files.root, "A device root (see run --help)")->capture_default_str();
+  command_->add_option("--device", options_.device, "iphone4, iphone5 or ipad")
+      ->check(CLI::IsMember({"iphone4", "iphone5", "ipad"}))
+      ->capture_default_str();
+  command_->add_option("--from-backup", backup_,
+                       "Take the favourites file and the address book from an unencrypted device backup folder");
+  contactsOption_ = SessionOptionsCli::addContactsOptions(*command_, contacts_, command_->get_option("--from-backup"));
+  command_->footer(R"(
+Mouse: a click touches (an avatar fans its options out, an option opens its URL); drag the contact row
+sideways to scroll it; drag an app card up (the row fades).
+Keys: space presents or dismisses the switcher, r rotates, 1 2 3 switch to the iphone4, iphone5 and ipad,
+v starts and stops a recording of the screen (written to tapdeck-NNN.webp in the current folder, the first
+free number), s writes a snapshot (tapdeck-NNN.png), q or Escape quits (writing a recording that runs).
+Opened URLs, log lines and the files written are printed and shown in the window.
+Exit status: 0, 2 when the device cannot be set up, 3 when no window can be opened (no display).)");
+}
+
+PlayWindow::Options PlayCommand::Line::options() const {
+  PlayWindow::Options options = options_;
+  if (!backup_.empty()) options.files.backup = backup_;
+  if (*contactsOption_) options.files.contacts = contacts_;
+  options.files.builtInLayer = builtInLayer_;
+  return options;
+}
+
+}  // namespace sim

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/sim/commands/SessionOptionsCli.h"
+#include "tools/sim/runner/PlaybackOutputs.h"
+#include "tools/sim/session/SessionOptions.h"
+
+namespace sim {
+
+// `tapdeck-sim test`: plays scenario files, each on a fresh copy of the device in a process of its
+// own, and prints one line a scenario ("ok NAME (0.12 s)" or "FAIL NAME: FILE:LINE: message") and a
+// closing line ("N passed, M failed").
+class TestCommand {
+ public:
+  struct Options {
+    // Scenario files, and folders whose *.scenario files are played.
+    std::vector<std::string> paths;
+    // Each scenario's relative files go under session.outDir/NAME/.
+    SessionOptions session;
+    // Processes at once; 0 for the number of cores.
+    int jobs = 0;
+    std::optional<std::filesystem::path> junitFile;
+    PictureOptions pictures;
+    // When not empty, a report: index.html in this folder, and each scenario's page with its pictures
+    // in a folder of its own under it.
+    std::filesystem::path reportDir;
+    // When not empty, each scenario is recorded into DIR/NAME.webp.
+    std::filesystem::path recordDir;
+  };
+
+  static constexpr int kExitPassed = 0;
+  static constexpr int kExitFailed = 1;
+  static constexpr int kExitBadInput = 2;
+
+  static int run(const Options& options, std::ostream& out, std::ostream& err);
+
+  // The subcommand on the command line (see RunCommand::Line).
+  class Line {
+   public:
+    Line(CLI::App& app, const std::filesystem::path& sampleRoot, const std::filesystem::path& builtInLayer);
+    Line(const Line&) = delete;
+    Line& operator=(const Line&) = delete;
+    bool parsed() const { return command_->parsed(); }
+    Options options() const;
+
+   private:
+    CLI::App* command_;
+    Options options_;
+    SessionOptionsCli session_;
+    std::string junitFile_;
+  };
+};
+
+}  // namespace sim

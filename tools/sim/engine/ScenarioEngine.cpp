@@ -1,0 +1,351 @@
+#include "tools/sim/engine/ScenarioEngine.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+
+#include "foundation/RunLoop.h"
+#include "host/ExtensionProbe.h"
+#include "tools/contacts/ContactsDevice.h"
+#include "tools/sim/check/LineChecks.h"
+#include "tools/sim/check/SnapshotCheck.h"
+#include "tools/sim/engine/RowTargets.h"
+#include "tools/sim/support/Interruption.h"
+#include "tools/sim/support/OutputFile.h"
+#include "ui/Animator.h"
+
+namespace sim {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// The shortest text that reads back as the same number.
+std::string number(double value) {
+  std::array<char, 32> buffer{};
+  auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  if (ec != std::errc()) return "?";
+  return std::string(buffer.data(), end);
+}
+
+}  // namespace
+
+ScenarioEngine::ScenarioEngine(HostSession& session, Options options, EventSink& sink)
+    : session_(session), options_(std::move(options)), sink_(sink) {}
+
+ScenarioEngine::Outcome ScenarioEngine::run(const std::vector<Command>& commands, bool keepGoing) {
+  Outcome outcome;
+  for (const Command& command : commands) {
+    if (Interruption::signal()) {
+      outcome.error = ScenarioError{command.line, Interruption::message()};
+      break;
+    }
+    std::size_t failed = failures_.size();
+    if (auto error = execute(command)) {
+      outcome.error = ScenarioError{command.line, *error};
+      break;
+    }
+    if (failures_.size() > failed && !keepGoing) break;
+  }
+  outcome.failures = failures_;
+  return outcome;
+}
+
+std::optional<std::string> ScenarioEngine::execute(const Command& command) {
+  line_ = command.line;
+  Result error = std::visit([this](const auto& body) { return handle(body); }, command.body);
+  bool waited = command.is<cmd::Wait>() || command.is<cmd::WaitIdle>();
+  if (!error && options_.frames && session_.hasHost() && !waited) {
+    error = options_.frames->addAfterCommand(capture_.draw(session_.host()), now());
+  }
+  session_.collectSliders();
+  sendPendingEvents();
+  publishLine();
+  return error;
+}
+
+void ScenarioEngine::publishLine() {
+  LineNeeds needs = sink_.lineNeeds();
+  LineRecord record{line_, now(), session_.device(), options_.root, nullptr, nullptr};
+  // Before the host is made there is no screen, and asking for the state would make it.
+  json state;
+  if (session_.hasHost() && needs.state) {
+    state = session_.state();
+    record.state = &state;
+  }
+  if (session_.hasHost() && needs.pictureScale > 0) record.picture = capture_.draw(session_.host(), needs.pictureScale);
+  sink_.onLine(record);
+}
+
+void ScenarioEngine::send(Event::Kind kind, json fields, std::optional<double> time) {
+  sink_.onEvent(Event{kind, line_, time.value_or(now()), std::move(fields)});
+}
+
+void ScenarioEngine::sendPendingEvents() {
+  for (const HostSession::LogLine& line : session_.newLogLines()) send(Event::Kind::Log, {{"text", line.text}}, line.time);
+  for (const std::string& url : session_.newURLs()) send(Event::Kind::Open, {{"url", url}});
+}
+
+void ScenarioEngine::report(const check::CheckResult& result) {
+  send(Event::Kind::Expect,
+       {{"passed", result.passed}, {"expected", result.expected}, {"got", result.got}, {"message", result.message()}});
+  if (!result.passed) failures_.push_back(ScenarioError{line_, result.message()});
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::Device& command) {
+  if (session_.isStarted()) return "device must come before the host starts";
+  session_.setDevice(command.name);
+  return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::Contacts& command) {
+  // The record names the file even when it cannot be used: the line's error says why.
+  options_.root += ", with the contacts of " + command.file;
+  if (session_.isStarted()) return "contacts must come before the host starts";
+  session_.reset();
+  fs::path file = command.file;
+  if (file.is_relative()) file = options_.referenceDir / file;
+  contacts::ContactsDevice::Report report;
+  bool written = contacts::ContactsDevice::write({file.string(), command.choice}, session_.setup().scratchRoot(), report);
+  if (options_.warnings) {
+    for (const std::string& warning : report.warnings) *options_.warnings << warning << "\n";
+  }
+  if (!written) return "contacts: " + report.error;
+  return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::Orientation& command) {
+  session_.rotate(command.value);
+  return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::Start& /*command*/) {
+  session_.host().start();
+  return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::Present& /*command*/) {
+  session_.host().present();
+  return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::Dismiss& command) {
+  session_.host().dismiss(command.cellFirst ? host::Host::DismissOrder::CellFirst
+                                            : host::Host::DismissOrder::ControllerFirst);
+  return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::NewRoot& /*command*/) {
+  session_.host().newRootViewController();
+  return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::TapContact& command) {
+  RowTarget target = RowTargets::contactTagged(session_, command.tag);
+  return target.error ? target.error : tapAt(target.point);
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::TapContactNamed& command) {
+  RowTarget target = RowTargets::contactNamed(session_, command.name);
+  return target.error ? target.error : tapAt(target.point);
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::TapOption& command) {
+  RowTarget target = RowTargets::option(session_, command.number);
+  return target.error ? target.error : tapAt(target.point);
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::TapOptionNamed& command) {
+  RowTarget target = RowTargets::optionFor(session_, command.action);
+  return target.error ? target.error : tapAt(target.point);
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::TapPoint& command) {
+  session_.host().start();
+  return tapAt({command.x, command.y});
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::Scroll& command) {
+  session_.host().start();
+  auto slider = probe::slider(session_.host());
+  if (!slider) return RowTargets::noSlider(session_);
+  slider->userScrollTo({command.offset, slider->contentOffset().y});
+  return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::DragCard& command) {
+  session_.host().dragCard(command.offset);
+  return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::ScrollCards& command) {
+  session_.host().scrollCards(command.offset);
+  return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::Wait& command) { return advance(command.seconds); }
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::WaitIdle& /*command*/) {
+  host::Host& h = session_.host();
+  const double deadline = h.now() + kIdleLimit;
+  auto next = [] {
+    std::optional<double> animation = ui::Animator::shared().nextEnd();
+    std::optional<double> timer = foundation::RunLoop::main().nextFireDate();
+    if (animation && timer) return std::optional(std::min(*animation, *timer));
+    return animation ? animation : timer;
+  };
+  // Each step reaches the next end of an animation or timer; a step that changes nothing would only
+  // come from a timer rescheduling itself at the same moment forever.
+  constexpr int kMaxSteps = 1'000'000;
+  for (int step = 0; step < kMaxSteps; ++step) {
+    if (Interruption::signal()) return Interruption::message();
+    std::optional<double> until = next();
+    if (!until) return std::nullopt;
+    if (*until > deadline) break;
+    // Reaching an end already passed draws no frame.
+    if (*until <= h.now()) {
+      h.advance(0);
+    } else if (auto error = advance(*until - h.now())) {
+      return error;
+    }
+  }
+  if (h.now() < deadline) {
+    if (auto error = advance(deadline - h.now())) return error;
+  }
+  if (!next()) return std::nullopt;
+  return "wait idle: still busy after " + number(kIdleLimit) + " s (" +
+         std::to_string(ui::Animator::shared().runningCount()) + " animations running, " +
+         std::to_string(foundation::RunLoop::main().scheduledCount()) + " timers pending)";
+}
+
+// Moves the clock, drawing a frame after each frame interval when frames are recorded (a wait of no
+// time is drawn as a command).
+ScenarioEngine::Result ScenarioEngine::advance(double seconds) {
+  host::Host& h = session_.host();
+  FrameRecorder* frames = options_.frames;
+  if (!frames) {
+    h.advance(seconds);
+    return std::nullopt;
+  }
+  if (!(seconds > 0)) {
+    h.advance(seconds);
+    return frames->addAfterCommand(capture_.draw(h), h.now());
+  }
+  std::vector<double> steps;
+  if (auto error = frames->waitSteps(seconds, steps)) return error;
+  for (double step : steps) {
+    h.advance(step);
+    if (auto error = frames->add(capture_.draw(h), h.now(), step)) return error;
+  }
+  return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::Set& command) {
+  if (!session_.setup().setSetting(command.key, command.value)) return "cannot write the settings file";
+  return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::Unset& command) {
+  if (!session_.setup().unsetSetting(command.key)) return "cannot write the settings file";
+  return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::SettingsNone& /*command*/) {
+  if (!session_.setup().removeSettings()) return "cannot remove the settings file";
+  return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::SettingsGarbage& /*command*/) {
+  if (!session_.setup().garbleSettings()) return "cannot write the settings file";
+  return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::Snapshot& command) {
+  std::error_code ec;
+  fs::path path = fs::absolute(options_.outDir / command.file, ec).lexically_normal();
+  if (ec) path = options_.outDir / command.file;
+  if (auto error = capture_.writeSnapshot(session_.host(), path)) return error;
+  send(Event::Kind::Snapshot, {{"path", path.string()}});
+  return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::State& command) {
+  if (command.file.empty()) {
+    send(Event::Kind::State, {{"state", session_.state()}});
+    return std::nullopt;
+  }
+  std::string text = session_.state().dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  return OutputFile::replace(options_.outDir / command.file, text);
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::ExpectOpen& command) {
+  report(check::checkOpen(session_.uncheckedURLs(), command.url));
+  return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::ExpectNoOpen& /*command*/) {
+  report(check::checkNoOpen(session_.uncheckedURLs()));
+  return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::ExpectLog& command) {
+  report(check::checkLog(session_.uncheckedLogLines(), command.text));
+  return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::ExpectState& command) {
+  report(check::checkState(session_.state(), command.path, command.compare, command.expected));
+  return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::ExpectSnapshot& command) {
+  check::SnapshotCheck::Request request;
+  request.name = command.file;
+  request.reference = (options_.referenceDir / command.file).lexically_normal();
+  // The pictures of a mismatch go under the output folder, where the reference would be under the
+  // scenario's folder.
+  fs::path relative = fs::path(command.file).is_absolute() ? fs::path(command.file).filename() : fs::path(command.file);
+  fs::path stem = options_.outDir / relative;
+  stem.replace_extension();
+  request.actual = (stem.string() + ".actual.png");
+  request.diff = (stem.string() + ".diff.png");
+  request.maxDiffPercent = command.maxDiffPercent;
+  request.update = options_.updateSnapshots;
+  session_.host().start();
+  check::SnapshotCheck::Outcome outcome = check::SnapshotCheck::run(capture_.draw(session_.host()), request);
+  if (outcome.error) return outcome.error;
+  if (request.update) {
+    std::error_code ec;
+    send(Event::Kind::Snapshot, {{"path", fs::absolute(request.reference, ec).string()}});
+  }
+  report(outcome.result);
+  return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::tapAt(const foundation::Point& point) {
+  host::Host& h = session_.host();
+  const double now = h.now();
+  // A view in a move started without the allow-interaction option takes no touch until the move ends;
+  // say so when that is why the touch missed what it would hit on a still screen.
+  ui::View* reached = h.window().hitTest(point, now);
+  ui::View* aimed = h.window().hitTestIgnoringAnimations(point, now);
+  json note = nullptr;
+  if (aimed && aimed != reached) {
+    std::optional<double> until;
+    for (ui::View* view = aimed; view; view = view->superview().get()) {
+      auto end = ui::Animator::shared().refusesTouchesUntil(*view, now);
+      if (end && (!until || *end > *until)) until = end;
+    }
+    if (until) {
+      char time[32];
+      std::snprintf(time, sizeof time, "%.2f", *until);
+      note = HostSession::describe(aimed) + " is moving until t=" + time;
+    }
+  }
+  ui::ViewPtr hit = h.tap(point);
+  send(Event::Kind::Tap, {{"x", point.x}, {"y", point.y}, {"hit", HostSession::describe(hit.get())}, {"note", note}}, now);
+  return std::nullopt;
+}
+
+}  // namespace sim

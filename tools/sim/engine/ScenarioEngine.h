@@ -1,0 +1,103 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tools/sim/check/CheckResult.h"
+#include "tools/sim/events/EventSink.h"
+#include "tools/sim/record/FrameRecorder.h"
+#include "tools/sim/scenario/Command.h"
+#include "tools/sim/scenario/ScenarioError.h"
+#include "tools/sim/session/HostSession.h"
+#include "tools/sim/session/ScreenCapture.h"
+
+namespace sim {
+
+// Plays scenario commands on a host session: carries each out, checks the expectations among them,
+// sends what happens to an event sink as events, and after each line a record of it.
+class ScenarioEngine {
+ public:
+  struct Options {
+    // Where snapshots, state files and the pictures of failed snapshot checks with relative names go.
+    std::filesystem::path outDir = ".";
+    // Where the reference pictures of `expect snapshot` and the files of `contacts` are: the scenario
+    // file's folder.
+    std::filesystem::path referenceDir = ".";
+    // `expect snapshot` writes its reference instead of comparing with it.
+    bool updateSnapshots = false;
+    // When set, a frame is drawn after each command and after each step of a wait.
+    FrameRecorder* frames = nullptr;
+    // Where warnings about files given to `contacts` go ("FILE:LINE: reason"), if anywhere.
+    std::ostream* warnings = nullptr;
+    // Where the device's files came from, in words, for the line records.
+    std::string root;
+  };
+
+  // A `wait idle` gives up after this much virtual time.
+  static constexpr double kIdleLimit = 10;
+
+  ScenarioEngine(HostSession& session, Options options, EventSink& sink);
+
+  struct Outcome {
+    std::vector<ScenarioError> failures;  // the failed expectations, in order
+    std::optional<ScenarioError> error;   // the line that could not be carried out
+  };
+  // Runs the commands in order. It stops at a line that cannot be carried out, and at the first failed
+  // expectation unless keepGoing.
+  Outcome run(const std::vector<Command>& commands, bool keepGoing);
+  // Answers an error message when the command cannot be carried out. A failed expectation is not an
+  // error: it is sent as an event and kept in the failures.
+  std::optional<std::string> execute(const Command& command);
+
+  double now() const { return session_.now(); }
+
+ private:
+  using Result = std::optional<std::string>;
+  Result handle(const cmd::Device& command);
+  Result handle(const cmd::Contacts& command);
+  Result handle(const cmd::Orientation& command);
+  Result handle(const cmd::Start& command);
+  Result handle(const cmd::Present& command);
+  Result handle(const cmd::Dismiss& command);
+  Result handle(const cmd::NewRoot& command);
+  Result handle(const cmd::TapContact& command);
+  Result handle(const cmd::TapContactNamed& command);
+  Result handle(const cmd::TapOption& command);
+  Result handle(const cmd::TapOptionNamed& command);
+  Result handle(const cmd::TapPoint& command);
+  Result handle(const cmd::Scroll& command);
+  Result handle(const cmd::DragCard& command);
+  Result handle(const cmd::ScrollCards& command);
+  Result handle(const cmd::Wait& command);
+  Result handle(const cmd::WaitIdle& command);
+  Result handle(const cmd::Set& command);
+  Result handle(const cmd::Unset& command);
+  Result handle(const cmd::SettingsNone& command);
+  Result handle(const cmd::SettingsGarbage& command);
+  Result handle(const cmd::Snapshot& command);
+  Result handle(const cmd::State& command);
+  Result handle(const cmd::ExpectOpen& command);
+  Result handle(const cmd::ExpectNoOpen& command);
+  Result handle(const cmd::ExpectLog& command);
+  Result handle(const cmd::ExpectState& command);
+  Result handle(const cmd::ExpectSnapshot& command);
+
+  Result tapAt(const foundation::Point& point);
+  Result advance(double seconds);
+  void report(const check::CheckResult& result);
+  void sendPendingEvents();
+  void publishLine();
+  void send(Event::Kind kind, nlohmann::json fields, std::optional<double> time = std::nullopt);
+
+  HostSession& session_;
+  Options options_;
+  EventSink& sink_;
+  ScreenCapture capture_;
+  int line_ = 0;  // of the command being carried out
+  std::vector<ScenarioError> failures_;
+};
+
+}  // namespace sim

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace sim {
+
+// What a sink may ask of each line's record beyond its facts: the state JSON and a picture of the
+// screen at a part of the device's pixels (0 for none). Both cost a good deal, so they are made only
+// when some sink asks.
+struct LineNeeds {
+  bool state = false;
+  double pictureScale = 0;
+};
+
+// The record of one scenario line after it was carried out (or stopped the run).
+struct LineRecord {
+  int line = 0;
+  double time = 0;     // virtual seconds after the line
+  std::string device;  // the device played on: iphone5
+  std::string root;    // where the device's files came from, in words
+  // Null before the host is made (there is no screen yet) or when no sink asked.
+  const nlohmann::json* state = nullptr;
+  // The screen drawn at the asked scale, premultiplied ARGB32; valid during the call only.
+  cairo_surface_t* picture = nullptr;
+};
+
+}  // namespace sim

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "host/Host.h"
+#include "tools/sim/play/Toasts.h"
+#include "tools/sim/record/AnimationRecording.h"
+#include "tools/sim/session/DeviceSetup.h"
+#include "tools/sim/session/HostSession.h"
+#include "tools/sim/session/ScreenCapture.h"
+#include "ui/ScrollView.h"
+
+namespace sim {
+
+// What `tapdeck-sim play` does with the user's hands, without a window: pointer events in screen
+// points become touches, row scrolls and card drags; keys present, rotate, switch devices and quit.
+// The virtual clock moves by the real time given to advance(). Opened URLs and log lines are printed
+// ("open: URL", "log: TEXT", and "tap: X Y -> WHAT" for touches) and shown as toasts.
+//
+// Recordings and snapshots hold the device's screen as the window shows it, without the window's own
+// marks (toasts, the recording dot): the same pictures `run` draws. A recording's frames are the
+// pictures drawn for the window, each shown for the virtual time that passed since the one before.
+class PlaySession {
+ public:
+  // A pointer that moves farther than this (in points) before it is lifted is a drag, not a touch.
+  static constexpr double kDragDistance = 8;
+  // A longer real-time gap (the process was stopped, the window was being moved) moves the clock this much.
+  static constexpr double kLongestStep = 0.25;
+
+  // Starts the host on the device and presents the switcher. Recordings and snapshots are written
+  // into `saveFolder`.
+  PlaySession(DeviceSetup& setup, std::string device, std::ostream& out, std::filesystem::path saveFolder = ".");
+  ~PlaySession();
+  PlaySession(const PlaySession&) = delete;
+  PlaySession& operator=(const PlaySession&) = delete;
+
+  host::Host& host() { return session_.host(); }
+  const std::string& device() const { return session_.device(); }
+  // The window's size in points: the device's, turned in landscape.
+  foundation::Size screenSize() const;
+  bool isPresented() const { return presented_; }
+  bool wantsToQuit() const { return quit_; }
+
+  void pointerDown(const foundation::Point& point);
+  void pointerMove(const foundation::Point& point);
+  void pointerUp(const foundation::Point& point);
+  // ' ' presents or dismisses, 'r' rotates, '1' '2' '3' switch to the iphone4, iphone5 and ipad, 'v'
+  // starts or stops a recording (written to the first free tapdeck-NNN.webp when it stops), 's' writes
+  // a snapshot (tapdeck-NNN.png), 'q' and kEscape quit (writing a recording that is running); other
+  // keys do nothing.
+  static constexpr char kEscape = '\x1b';
+  void key(char key);
+  void advance(double realSeconds);
+
+  // Draws the window's picture (the screen, the toasts, a red dot while recording) at scale() pixels a
+  // point, and adds the screen to the recording when one runs. Null when the screen cannot be drawn;
+  // the picture lives until the next call.
+  cairo_surface_t* draw();
+  double scale() const;
+  bool isRecording() const { return recording_ != nullptr; }
+
+  // Seconds of real time given to advance() so far (toasts are timed by it).
+  double realTime() const { return realTime_; }
+  const Toasts& toasts() const { return toasts_; }
+
+ private:
+  // Pending: not yet moved far enough to be a drag, so a touch if lifted now.
+  enum class Gesture { Pending, ScrollRow, DragCard, Nothing };
+
+  void makeHost();
+  void switchDevice(const std::string& device);
+  void decideGesture(const foundation::Point& point);
+  std::shared_ptr<ui::ScrollView> slider();
+  void printEvents();
+  void say(const std::string& line);
+  void startRecording();
+  void stopRecording();
+  void writeSnapshot();
+
+  HostSession session_;
+  std::ostream& out_;
+  std::filesystem::path saveFolder_;
+  ScreenCapture capture_;
+  std::unique_ptr<AnimationRecording> recording_;
+  // The virtual clock at the recording's last frame.
+  double recordedUntil_ = 0;
+  bool presented_ = false;
+  bool quit_ = false;
+  double realTime_ = 0;
+  Toasts toasts_;
+
+  struct Pointer {
+    Gesture gesture = Gesture::Nothing;
+    foundation::Point start;
+    foundation::Point rowOffset;
+    std::shared_ptr<ui::ScrollView> row;
+  };
+  std::optional<Pointer> pointer_;
+};
+
+}  // namespace sim

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "tools/sim/session/DeviceSetup.h"
+
+namespace sim {
+
+// `tapdeck-sim play`: a window showing the device as the renderer draws it, with the virtual clock
+// following real time, driven by the mouse and the keyboard (see PlaySession).
+class PlayWindow {
+ public:
+  struct Options {
+    DeviceSetup::Options files;
+    std::string device = "iphone5";
+  };
+
+  static constexpr int kExitOk = 0;
+  static constexpr int kExitSetupError = 2;
+  static constexpr int kExitNoWindow = 3;
+
+  // Runs until the user quits; answers the exit status. Errors go to err as one line.
+  static int run(const Options& options, std::ostream& out, std::ostream& err);
+};
+
+}  // namespace sim

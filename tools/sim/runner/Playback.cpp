@@ -1,0 +1,46 @@
+#include "tools/sim/runner/Playback.h"
+
+#include "tools/sim/events/EventFanOut.h"
+#include "tools/sim/session/DeviceSetup.h"
+
+namespace sim {
+
+namespace fs = std::filesystem;
+
+Playback::Playback(SessionOptions session, PlaybackOutputs outputs)
+    : session_(std::move(session)), outputs_(std::move(outputs)) {}
+
+std::optional<std::string> Playback::prepare() {
+  const PictureOptions& pictures = outputs_.pictures;
+  if (auto error = pictures_.prepare({outputs_.framesDir, outputs_.recordFile,
+                                      {pictures.recordScale, pictures.recordLossless}, pictures.fps})) {
+    return error;
+  }
+  if (!outputs_.reportDir) return std::nullopt;
+  report_.emplace(ReportRecorder::Options{*outputs_.reportDir, pictures.reportScale, outputs_.indexPage,
+                                          session_.device, DeviceSetup::describe(session_.files)});
+  return report_->prepare();
+}
+
+ScenarioResult Playback::play(const Scenario& scenario, EventSink& printer, std::ostream* warnings) {
+  EventFanOut sinks;
+  sinks.add(printer);
+  if (report_) sinks.add(*report_);
+  return ScenarioPlayer::play(scenario, session_, sinks, pictures_.recorder(), warnings);
+}
+
+std::optional<std::string> Playback::finish(const Scenario& scenario, const ScenarioResult& result, EventSink& printer) {
+  auto picturesError = pictures_.finish(printer, result.virtualSeconds);
+  if (!report_) return picturesError;
+  std::optional<std::string> reportError;
+  if (outputs_.recordFile && !picturesError) reportError = report_->addRecording(*outputs_.recordFile);
+  if (!reportError) reportError = report_->finish(scenario.text, result);
+  if (!reportError) {
+    std::error_code ec;
+    printer.onEvent({Event::Kind::Report, 0, result.virtualSeconds,
+                     {{"path", fs::absolute(report_->page(), ec).lexically_normal().string()}}});
+  }
+  return picturesError ? picturesError : reportError;
+}
+
+}  // namespace sim

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/Value.h"
+#include "tools/sim/check/StatePath.h"
+#include "tools/sim/check/ValueComparison.h"
+
+namespace sim {
+
+// The scenario language's commands, one struct a command, each with its own named arguments.
+namespace cmd {
+
+struct Device {
+  std::string name;  // iphone4, iphone5 or ipad
+};
+struct Contacts {
+  std::string file;    // the vCard file, relative to the scenario's folder
+  std::string choice;  // which of its cards become favourites
+};
+struct Orientation {
+  int value = 1;  // 1 to 4
+};
+struct Start {};
+struct Present {};
+struct Dismiss {
+  bool cellFirst = false;
+};
+struct NewRoot {};
+struct TapContact {
+  long tag = 0;
+};
+struct TapContactNamed {
+  std::string name;  // as shown under the avatar
+};
+struct TapOption {
+  long number = 1;  // from 1
+};
+struct TapOptionNamed {
+  std::string action;  // call, message or mail
+};
+struct TapPoint {
+  double x = 0;
+  double y = 0;
+};
+struct Scroll {
+  double offset = 0;
+};
+struct DragCard {
+  double offset = 0;
+};
+struct ScrollCards {
+  double offset = 0;
+};
+struct Wait {
+  double seconds = 0;
+};
+struct WaitIdle {};
+struct Set {
+  std::string key;
+  foundation::ValuePtr value;
+};
+struct Unset {
+  std::string key;
+};
+struct SettingsNone {};
+struct SettingsGarbage {};
+struct Snapshot {
+  std::string file;
+};
+struct State {
+  std::string file;  // empty for a `state:` line
+};
+struct ExpectOpen {
+  std::string url;
+};
+struct ExpectNoOpen {};
+struct ExpectLog {
+  std::string text;
+};
+struct ExpectState {
+  std::string pathText;  // as written
+  check::StatePath path;
+  check::CompareOp compare = check::CompareOp::Equal;
+  nlohmann::json expected;
+};
+struct ExpectSnapshot {
+  std::string file;  // the reference picture, relative to the scenario's folder
+  double maxDiffPercent = 0;
+};
+
+}  // namespace cmd
+
+using CommandBody =
+    std::variant<cmd::Device, cmd::Contacts, cmd::Orientation, cmd::Start, cmd::Present, cmd::Dismiss, cmd::NewRoot,
+                 cmd::TapContact, cmd::TapContactNamed, cmd::TapOption, cmd::TapOptionNamed, cmd::TapPoint,
+                 cmd::Scroll, cmd::DragCard, cmd::ScrollCards, cmd::Wait, cmd::WaitIdle, cmd::Set, cmd::Unset,
+                 cmd::SettingsNone, cmd::SettingsGarbage, cmd::Snapshot, cmd::State, cmd::ExpectOpen,
+                 cmd::ExpectNoOpen, cmd::ExpectLog, cmd::ExpectState, cmd::ExpectSnapshot>;
+
+// One line of a scenario, checked and converted.
+struct Command {
+  int line = 0;
+  CommandBody body;
+
+  template <typename T>
+  const T* as() const {
+    return std::get_if<T>(&body);
+  }
+  template <typename T>
+  bool is() const {
+    return std::holds_alternative<T>(body);
+  }
+};
+
+}  // namespace sim

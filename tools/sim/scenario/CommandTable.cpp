@@ -1,0 +1,292 @@
+#include "tools/sim/scenario/CommandTable.h"
+
+#include <array>
+#include <charconv>
+
+#include "tools/sim/check/PixelComparison.h"
+#include "ui/Screen.h"
+
+namespace sim {
+
+namespace {
+
+using Parsed = std::optional<CommandBody>;
+
+template <typename T>
+Parsed noArgument(ArgumentReader& reader) {
+  if (!reader.count(0, 0, "no argument")) return std::nullopt;
+  return T{};
+}
+
+// A command of one real argument, read into its only field.
+template <typename T>
+Parsed oneReal(ArgumentReader& reader, const char* what) {
+  if (!reader.count(1, 1, what)) return std::nullopt;
+  auto value = reader.real(1, what);
+  if (!value) return std::nullopt;
+  return T{*value};
+}
+
+foundation::ValuePtr settingValue(const Token& token) {
+  if (token.quoted) return foundation::Value::string(token.text);
+  if (token.text == "true") return foundation::Value::boolean(true);
+  if (token.text == "false") return foundation::Value::boolean(false);
+  std::string_view word = token.text;
+  if (word.starts_with('+')) word.remove_prefix(1);
+  std::int64_t integer = 0;
+  const char* end = word.data() + word.size();
+  auto [ptr, ec] = std::from_chars(word.data(), end, integer);
+  if (ec == std::errc() && ptr == end) return foundation::Value::integer(integer);
+  if (auto real = parseReal(token.text)) return foundation::Value::real(*real);
+  return nullptr;
+}
+
+// A JSON literal: a number, "text", true, false or null.
+std::optional<nlohmann::json> jsonLiteral(const Token& token) {
+  if (token.quoted) return nlohmann::json(token.text);
+  if (token.text == "true") return nlohmann::json(true);
+  if (token.text == "false") return nlohmann::json(false);
+  if (token.text == "null") return nlohmann::json(nullptr);
+  if (auto integer = parseInteger(token.text)) return nlohmann::json(*integer);
+  if (auto real = parseReal(token.text)) return nlohmann::json(*real);
+  return std::nullopt;
+}
+
+Parsed parseDevice(ArgumentReader& reader) {
+  if (!reader.count(1, 1, "a device name (iphone4, iphone5 or ipad)")) return std::nullopt;
+  const std::string& name = reader.tokens[1].text;
+  if (!ui::Screen::deviceNamed(name)) return reader.fail("unknown device " + shown(name) + " (iphone4, iphone5 or ipad)");
+  return cmd::Device{name};
+}
+
+Parsed parseContacts(ArgumentReader& reader) {
+  if (!reader.count(1, 2, "FILE.vcf and an optional choice of favourites")) return std::nullopt;
+  cmd::Contacts contacts{reader.tokens[1].text, reader.tokens.size() > 2 ? reader.tokens[2].text : "all"};
+  if (contacts.file.empty()) return reader.fail("contacts needs a file name");
+  return contacts;
+}
+
+Parsed parseOrientation(ArgumentReader& reader) {
+  if (!reader.count(1, 1, "one of 1 to 4, 'portrait' or 'landscape'")) return std::nullopt;
+  const Token& word = reader.tokens[1];
+  if (word.isWord("portrait")) return cmd::Orientation{1};
+  if (word.isWord("landscape")) return cmd::Orientation{3};
+  auto value = word.quoted ? std::nullopt : parseInteger(word.text);
+  if (!value || *value < 1 || *value > 4) {
+    return reader.fail("orientation must be 1 to 4, 'portrait' or 'landscape', not " + shown(word.text));
+  }
+  return cmd::Orientation{static_cast<int>(*value)};
+}
+
+Parsed parseDismiss(ArgumentReader& reader) {
+  if (!reader.count(0, 1, "nothing or 'cell-first'")) return std::nullopt;
+  if (reader.tokens.size() == 1) return cmd::Dismiss{false};
+  if (!reader.tokens[1].isWord("cell-first")) {
+    return reader.fail("dismiss takes nothing or 'cell-first', not " + shown(reader.tokens[1].text));
+  }
+  return cmd::Dismiss{true};
+}
+
+Parsed parseTap(ArgumentReader& reader) {
+  const auto& tokens = reader.tokens;
+  if (!reader.count(2, 2, "'contact K', 'contact \"NAME\"', 'option M', 'option call|message|mail' or 'X Y'")) {
+    return std::nullopt;
+  }
+  const Token& what = tokens[2];
+  if (tokens[1].isWord("contact")) {
+    if (what.quoted) return cmd::TapContactNamed{what.text};
+    auto tag = parseInteger(what.text);
+    if (!tag || *tag < 0) {
+      return reader.fail("tap: the contact's tag must be an integer from 0, or its name in quotes, not " + shown(what.text));
+    }
+    return cmd::TapContact{*tag};
+  }
+  if (tokens[1].isWord("option")) {
+    if (what.isWord("call") || what.isWord("message") || what.isWord("mail")) return cmd::TapOptionNamed{what.text};
+    auto number = what.quoted ? std::nullopt : parseInteger(what.text);
+    if (!number || *number < 1) {
+      return reader.fail("tap: the option must be call, message, mail or its number from 1, not " + shown(what.text));
+    }
+    return cmd::TapOption{*number};
+  }
+  auto x = reader.real(1, "X");
+  if (!x) return std::nullopt;
+  auto y = reader.real(2, "Y");
+  if (!y) return std::nullopt;
+  return cmd::TapPoint{*x, *y};
+}
+
+Parsed parseWait(ArgumentReader& reader) {
+  if (!reader.count(1, 1, "S or 'idle'")) return std::nullopt;
+  if (reader.tokens[1].isWord("idle")) return cmd::WaitIdle{};
+  auto seconds = reader.real(1, "S");
+  if (!seconds) return std::nullopt;
+  if (*seconds < 0) return reader.fail("wait: S must not be negative");
+  return cmd::Wait{*seconds};
+}
+
+Parsed parseSet(ArgumentReader& reader) {
+  if (!reader.count(2, 2, "KEY VALUE")) return std::nullopt;
+  foundation::ValuePtr value = settingValue(reader.tokens[2]);
+  if (!value) {
+    return reader.fail("set: the value must be true, false, a number or \"text\", not " + shown(reader.tokens[2].text));
+  }
+  return cmd::Set{reader.tokens[1].text, std::move(value)};
+}
+
+Parsed parseUnset(ArgumentReader& reader) {
+  if (!reader.count(1, 1, "KEY")) return std::nullopt;
+  return cmd::Unset{reader.tokens[1].text};
+}
+
+Parsed parseSettings(ArgumentReader& reader) {
+  if (!reader.count(1, 1, "'none' or 'garbage'")) return std::nullopt;
+  const Token& word = reader.tokens[1];
+  if (word.isWord("none")) return cmd::SettingsNone{};
+  if (word.isWord("garbage")) return cmd::SettingsGarbage{};
+  return reader.fail("settings takes 'none' or 'garbage', not " + shown(word.text));
+}
+
+Parsed parseSnapshot(ArgumentReader& reader) {
+  if (!reader.count(1, 1, "FILE.png")) return std::nullopt;
+  const std::string& file = reader.tokens[1].text;
+  if (file.empty()) return reader.fail("snapshot needs a file name");
+  if (!file.ends_with(".png")) return reader.fail("snapshot: the file must end with .png, not " + shown(file));
+  return cmd::Snapshot{file};
+}
+
+Parsed parseState(ArgumentReader& reader) {
+  if (!reader.count(0, 1, "an optional FILE")) return std::nullopt;
+  if (reader.tokens.size() == 1) return cmd::State{};
+  if (reader.tokens[1].text.empty()) return reader.fail("state: the file name is empty");
+  return cmd::State{reader.tokens[1].text};
+}
+
+Parsed parseExpectState(ArgumentReader& reader) {
+  const auto& tokens = reader.tokens;
+  cmd::ExpectState expect;
+  expect.pathText = tokens[1].text;
+  std::string error;
+  auto path = check::StatePath::parse(tokens[1].text, error);
+  if (!path) return reader.fail("expect " + error);
+  expect.path = std::move(*path);
+  expect.compare = *check::parseCompareOp(tokens[2].text);
+  auto value = jsonLiteral(tokens[3]);
+  if (!value) {
+    return reader.fail("expect: the value must be a number, \"text\", true, false or null, not " + shown(tokens[3].text));
+  }
+  expect.expected = std::move(*value);
+  return expect;
+}
+
+Parsed parseExpectSnapshot(ArgumentReader& reader) {
+  const auto& tokens = reader.tokens;
+  if (tokens.size() < 3 || tokens.size() > 4) {
+    return reader.fail("expect snapshot takes FILE.png and an optional MAX_DIFF_PERCENT");
+  }
+  cmd::ExpectSnapshot expect{tokens[2].text, check::kDefaultMaxDiffPercent};
+  if (!expect.file.ends_with(".png") || expect.file == ".png") {
+    return reader.fail("expect snapshot: the file must end with .png, not " + shown(expect.file));
+  }
+  if (tokens.size() == 4) {
+    auto percent = reader.real(3, "MAX_DIFF_PERCENT");
+    if (!percent) return std::nullopt;
+    if (*percent < 0 || *percent > 100) {
+      return reader.fail("expect snapshot: MAX_DIFF_PERCENT must be from 0 to 100, not " + shown(tokens[3].text));
+    }
+    expect.maxDiffPercent = *percent;
+  }
+  return expect;
+}
+
+Parsed parseExpect(ArgumentReader& reader) {
+  const auto& tokens = reader.tokens;
+  if (tokens.size() == 4 && !tokens[2].quoted && check::parseCompareOp(tokens[2].text)) return parseExpectState(reader);
+  std::string_view what = tokens.size() > 1 && !tokens[1].quoted ? std::string_view(tokens[1].text) : "";
+  if (what == "open") {
+    if (tokens.size() != 3) return reader.fail("expect open takes one URL (in quotes if it holds spaces)");
+    return cmd::ExpectOpen{tokens[2].text};
+  }
+  if (what == "no-open") {
+    if (tokens.size() != 2) return reader.fail("expect no-open takes nothing more");
+    return cmd::ExpectNoOpen{};
+  }
+  if (what == "log") {
+    if (tokens.size() != 3) return reader.fail("expect log takes one \"TEXT\" (or it is a path: expect log.length == 1)");
+    return cmd::ExpectLog{tokens[2].text};
+  }
+  if (what == "snapshot") return parseExpectSnapshot(reader);
+  if (tokens.size() == 4) {
+    return reader.fail("expect: " + shown(tokens[2].text) + " is not a comparison (==, !=, <, <=, >, >= or ~=)");
+  }
+  return reader.fail(
+      "expect takes open URL, no-open, log \"TEXT\", snapshot FILE.png [MAX_DIFF_PERCENT] or PATH OP VALUE");
+}
+
+// Each row's help lines start with two spaces; descriptions start at the 34th column.
+constexpr std::array kTable = {
+    CommandRow{"device", "  device iphone4|iphone5|ipad    choose the device (before the host starts)\n", parseDevice},
+    CommandRow{"contacts",
+               "  contacts FILE.vcf [CHOICE]     the favourites and address book from a vCard file (before the host starts;\n"
+               "                                 the file next to the scenario; CHOICE as for --favourites, default all)\n",
+               parseContacts},
+    CommandRow{"orientation", "  orientation N                  1 to 4, portrait (1) or landscape (3)\n", parseOrientation},
+    CommandRow{"start", "  start                          build the switcher (implied by the first command that needs it)\n",
+               noArgument<cmd::Start>},
+    CommandRow{"present", "  present                        present the switcher\n", noArgument<cmd::Present>},
+    CommandRow{"dismiss",
+               "  dismiss [cell-first]           dismiss it (controller first, or the home card's cell first)\n",
+               parseDismiss},
+    CommandRow{"new-root", "  new-root                       give the switcher window a new root view controller\n",
+               noArgument<cmd::NewRoot>},
+    CommandRow{"tap",
+               "  tap contact K | \"NAME\"         touch the avatar whose tag is K, or whose name is NAME\n"
+               "  tap option M | call|message|mail   touch the M-th option button (from 1), or the one that does that\n"
+               "  tap X Y                        touch a point of the window\n",
+               parseTap},
+    CommandRow{"scroll", "  scroll X                       drag the contact row to content offset X\n",
+               [](ArgumentReader& reader) { return oneReal<cmd::Scroll>(reader, "X"); }},
+    CommandRow{"drag-card", "  drag-card V                    scroll an app card vertically to offset V\n",
+               [](ArgumentReader& reader) { return oneReal<cmd::DragCard>(reader, "V"); }},
+    CommandRow{"scroll-cards", "  scroll-cards X                 scroll the card row to offset X\n",
+               [](ArgumentReader& reader) { return oneReal<cmd::ScrollCards>(reader, "X"); }},
+    CommandRow{"wait",
+               "  wait S | idle                  advance the virtual clock by S seconds, or until nothing moves (at most 10 s)\n",
+               parseWait},
+    CommandRow{"set", "  set KEY VALUE                  write a setting: true, false, a number or \"text\"\n", parseSet},
+    CommandRow{"unset", "  unset KEY                      remove a setting\n", parseUnset},
+    CommandRow{"settings",
+               "  settings none|garbage          delete the settings file, or fill it with bytes that do not parse\n",
+               parseSettings},
+    CommandRow{"snapshot", "  snapshot FILE.png              draw the screen into a PNG file (under --out)\n", parseSnapshot},
+    CommandRow{"state", "  state [FILE]                   the state as JSON, to a file (under --out) or as a 'state:' line\n",
+               parseState},
+    CommandRow{"expect",
+               "  expect open URL                exactly that URL was opened since the last 'expect open'/'expect no-open'\n"
+               "  expect no-open                 no URL was opened since then\n"
+               "  expect log \"TEXT\"              that log line was written since the last 'expect log'\n"
+               "  expect PATH OP VALUE           a check on the state JSON: sliders[-1].contact_parent == 2, log.length >= 1;\n"
+               "                                 OP: == != < <= > >= ~= (within 0.01); VALUE: number, \"text\", true, false, null\n"
+               "  expect snapshot FILE.png [PCT] the screen matches the reference FILE.png (next to the scenario) but for at\n"
+               "                                 most PCT % of pixels (default 0.1); --update-snapshots writes it instead\n",
+               parseExpect},
+};
+
+}  // namespace
+
+std::span<const CommandRow> commandTable() { return kTable; }
+
+const CommandRow* commandRow(std::string_view word) {
+  for (const CommandRow& row : kTable) {
+    if (row.word == word) return &row;
+  }
+  return nullptr;
+}
+
+std::string languageHelp() {
+  std::string help = "\nScenario: one command a line, '#' starts a comment.\n";
+  for (const CommandRow& row : kTable) help += row.help;
+  return help;
+}
+
+}  // namespace sim

@@ -1,0 +1,61 @@
+#include "tools/sim/scenario/ScenarioParser.h"
+
+#include <limits>
+
+#include "tools/sim/scenario/CommandTable.h"
+#include "tools/sim/scenario/Tokenizer.h"
+
+namespace sim {
+
+std::optional<Command> ScenarioParser::parseLine(std::string_view line, std::string& error) {
+  error.clear();
+  std::vector<Token> tokens;
+  if (!tokenize(line, tokens, error)) return std::nullopt;
+  if (tokens.empty()) return std::nullopt;
+  const Token& head = tokens[0];
+  const CommandRow* row = head.quoted ? nullptr : commandRow(head.text);
+  if (!row) {
+    error = "unknown command " + shown(head.text);
+    return std::nullopt;
+  }
+  ArgumentReader reader{tokens, error, head.text};
+  std::optional<CommandBody> body = row->parse(reader);
+  if (!body) return std::nullopt;
+  return Command{0, std::move(*body)};
+}
+
+ScenarioParser::Result ScenarioParser::parse(std::string_view text) {
+  // Editors on some systems start UTF-8 files with a byte order mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  Result result;
+  int lineNumber = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    if (lineNumber == std::numeric_limits<int>::max()) {
+      result.error = ScenarioError{lineNumber, "too many lines"};
+      return result;
+    }
+    ++lineNumber;
+    std::string error;
+    std::optional<Command> command = parseLine(line, error);
+    if (!error.empty()) {
+      result.error = ScenarioError{lineNumber, std::move(error)};
+      return result;
+    }
+    if (!command) continue;
+    command->line = lineNumber;
+    result.commands.push_back(std::move(*command));
+  }
+  return result;
+}
+
+std::string ScenarioParser::format(std::string_view file, const ScenarioError& error) {
+  return std::string(file) + ":" + std::to_string(error.line) + ": " + error.message;
+}
+
+}  // namespace sim

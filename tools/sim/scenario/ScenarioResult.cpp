@@ -1,0 +1,79 @@
+#include "tools/sim/scenario/ScenarioResult.h"
+
+#include "tools/sim/scenario/ScenarioParser.h"
+
+namespace sim {
+
+using nlohmann::json;
+
+namespace {
+
+json errorJson(const ScenarioError& error) { return {{"line", error.line}, {"message", error.message}}; }
+
+std::optional<ScenarioError> errorFrom(const json& value) {
+  if (!value.is_object() || !value.contains("line") || !value.contains("message")) return std::nullopt;
+  if (!value["line"].is_number_integer() || !value["message"].is_string()) return std::nullopt;
+  return ScenarioError{value["line"].get<int>(), value["message"].get<std::string>()};
+}
+
+}  // namespace
+
+ScenarioResult::Status ScenarioResult::status() const {
+  if (error) return Status::Error;
+  return failures.empty() ? Status::Passed : Status::Failed;
+}
+
+int ScenarioResult::exitStatus() const {
+  switch (status()) {
+    case Status::Passed:
+      return 0;
+    case Status::Failed:
+      return 1;
+    case Status::Error:
+      return 2;
+  }
+  return 2;
+}
+
+std::vector<std::string> ScenarioResult::messages() const {
+  std::vector<std::string> result;
+  for (const ScenarioError& failure : failures) result.push_back(ScenarioParser::format(file, failure));
+  if (error) result.push_back(error->line > 0 ? ScenarioParser::format(file, *error) : file + ": " + error->message);
+  return result;
+}
+
+json ScenarioResult::toJson() const {
+  json out{{"name", name}, {"file", file}, {"virtual_seconds", virtualSeconds}, {"real_seconds", realSeconds}};
+  out["failures"] = json::array();
+  for (const ScenarioError& failure : failures) out["failures"].push_back(errorJson(failure));
+  out["error"] = error ? errorJson(*error) : json(nullptr);
+  return out;
+}
+
+std::optional<ScenarioResult> ScenarioResult::fromJson(const json& value) {
+  if (!value.is_object()) return std::nullopt;
+  for (const char* key : {"name", "file"}) {
+    if (!value.contains(key) || !value[key].is_string()) return std::nullopt;
+  }
+  for (const char* key : {"virtual_seconds", "real_seconds"}) {
+    if (!value.contains(key) || !value[key].is_number()) return std::nullopt;
+  }
+  if (!value.contains("failures") || !value["failures"].is_array() || !value.contains("error")) return std::nullopt;
+  ScenarioResult result;
+  result.name = value["name"].get<std::string>();
+  result.file = value["file"].get<std::string>();
+  result.virtualSeconds = value["virtual_seconds"].get<double>();
+  result.realSeconds = value["real_seconds"].get<double>();
+  for (const json& item : value["failures"]) {
+    auto failure = errorFrom(item);
+    if (!failure) return std::nullopt;
+    result.failures.push_back(std::move(*failure));
+  }
+  if (!value["error"].is_null()) {
+    result.error = errorFrom(value["error"]);
+    if (!result.error) return std::nullopt;
+  }
+  return result;
+}
+
+}  // namespace sim

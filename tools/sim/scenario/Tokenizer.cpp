@@ -1,0 +1,88 @@
+#include "tools/sim/scenario/Tokenizer.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace sim {
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
+bool tokenize(std::string_view line, std::vector<Token>& tokens, std::string& error) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    char c = line[i];
+    if (isSpace(c)) {
+      ++i;
+      continue;
+    }
+    if (c == '#') return true;
+    Token token;
+    if (c == '"') {
+      token.quoted = true;
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char d = line[i++];
+        if (d == '"') {
+          closed = true;
+          break;
+        }
+        if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) d = line[i++];
+        token.text += d;
+      }
+      if (!closed) {
+        error = "unterminated quoted text";
+        return false;
+      }
+      if (i < line.size() && !isSpace(line[i]) && line[i] != '#') {
+        error = "a quoted text must be followed by a space";
+        return false;
+      }
+    } else {
+      while (i < line.size() && !isSpace(line[i]) && line[i] != '#') token.text += line[i++];
+    }
+    tokens.push_back(std::move(token));
+  }
+  return true;
+}
+
+std::string shown(std::string_view word) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  constexpr std::size_t kMaxShown = 40;
+  std::string result = "'";
+  for (std::size_t i = 0; i < word.size() && i < kMaxShown; ++i) {
+    auto c = static_cast<unsigned char>(word[i]);
+    if (c >= 0x20 && c < 0x7f && c != '\'') {
+      result += static_cast<char>(c);
+      continue;
+    }
+    result += "\\x";
+    result += kHex[c >> 4];
+    result += kHex[c & 0xf];
+  }
+  if (word.size() > kMaxShown) result += "...";
+  return result + "'";
+}
+
+std::optional<long> parseInteger(std::string_view word) {
+  long value = 0;
+  const char* end = word.data() + word.size();
+  auto [ptr, ec] = std::from_chars(word.data(), end, value);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+std::optional<double> parseReal(std::string_view word) {
+  if (word.starts_with('+')) word.remove_prefix(1);
+  double value = 0;
+  const char* end = word.data() + word.size();
+  auto [ptr, ec] = std::from_chars(word.data(), end, value, std::chars_format::general);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace sim

@@ -1,0 +1,99 @@
+#include "tools/sim/session/HostSession.h"
+
+#include "foundation/Log.h"
+#include "host/ExtensionProbe.h"
+#include "tools/sim/session/StateJson.h"
+#include "ui/Application.h"
+
+namespace sim {
+
+HostSession::HostSession(DeviceSetup& setup, std::string device) : setup_(setup), device_(std::move(device)) {
+  foundation::Log::shared().setEcho(false);
+}
+
+HostSession::~HostSession() { reset(); }
+
+host::Host& HostSession::host() {
+  if (host_) return *host_;
+  host_ = std::make_unique<host::Host>(host::HostOptions{setup_.layers(), device_});
+  handedLogLines_ = 0;
+  handedURLs_ = 0;
+  checkedLogLines_ = 0;
+  checkedURLs_ = 0;
+  if (orientation_ != 1) host_->rotate(orientation_);
+  return *host_;
+}
+
+void HostSession::reset() {
+  sliders_.clear();
+  host_.reset();
+}
+
+void HostSession::setDevice(std::string device) {
+  reset();
+  device_ = std::move(device);
+}
+
+void HostSession::rotate(int orientation) {
+  orientation_ = orientation;
+  host().rotate(orientation_);
+}
+
+double HostSession::now() const { return host_ ? host_->now() : 0; }
+
+std::vector<HostSession::LogLine> HostSession::newLogLines() {
+  std::vector<LogLine> result;
+  if (!host_) return result;
+  const auto& lines = foundation::Log::shared().lines();
+  for (; handedLogLines_ < lines.size(); ++handedLogLines_) {
+    result.push_back({lines[handedLogLines_].text, lines[handedLogLines_].time});
+  }
+  return result;
+}
+
+std::vector<std::string> HostSession::newURLs() {
+  std::vector<std::string> result;
+  if (!host_) return result;
+  const auto& urls = ui::Application::shared().openedURLs();
+  for (; handedURLs_ < urls.size(); ++handedURLs_) result.push_back(urls[handedURLs_]);
+  return result;
+}
+
+std::vector<std::string> HostSession::uncheckedLogLines() {
+  std::vector<std::string> result;
+  // Before the host is made nothing has been written.
+  if (!host_) return result;
+  const auto& lines = foundation::Log::shared().lines();
+  for (; checkedLogLines_ < lines.size(); ++checkedLogLines_) result.push_back(lines[checkedLogLines_].text);
+  return result;
+}
+
+std::vector<std::string> HostSession::uncheckedURLs() {
+  std::vector<std::string> result;
+  if (!host_) return result;
+  const auto& urls = ui::Application::shared().openedURLs();
+  for (; checkedURLs_ < urls.size(); ++checkedURLs_) result.push_back(urls[checkedURLs_]);
+  return result;
+}
+
+void HostSession::collectSliders() {
+  if (!host_ || !host_->switcherController()) return;
+  for (const auto& slider : probe::slidersIn(host_->switcherController()->view())) {
+    bool known = false;
+    for (const auto& seen : sliders_) known = known || seen == slider;
+    if (!known) sliders_.push_back(slider);
+  }
+}
+
+nlohmann::json HostSession::state() {
+  host();
+  collectSliders();
+  return StateJson::capture(*host_, sliders_);
+}
+
+std::string HostSession::describe(const ui::View* view) {
+  if (!view) return "nothing";
+  return std::string(probe::className(view)) + " tag " + std::to_string(view->tag());
+}
+
+}  // namespace sim

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "tools/sim/session/DeviceSetup.h"
+
+namespace sim {
+
+// What a scenario plays on and how its checks behave: the same for `run` and for each scenario of
+// `test`.
+struct SessionOptions {
+  // The root, a backup and the built-in layer the device is made from (a fresh copy per scenario).
+  DeviceSetup::Options files;
+  std::string device = "iphone5";
+  std::optional<std::uint64_t> seed;
+  // Where snapshots, state files and the pictures of failed snapshot checks with relative names go.
+  std::filesystem::path outDir = ".";
+  // `expect snapshot` writes its reference picture instead of comparing with it.
+  bool updateSnapshots = false;
+  // A failed expectation does not stop the scenario.
+  bool keepGoing = false;
+};
+
+}  // namespace sim

@@ -1,0 +1,42 @@
+#include "tools/sim/support/Interruption.h"
+
+#include <csignal>
+#include <initializer_list>
+
+namespace sim {
+
+namespace {
+
+volatile std::sig_atomic_t received = 0;
+
+extern "C" void noteSignal(int number) { received = number; }
+
+}  // namespace
+
+void Interruption::install() {
+  struct sigaction action {};
+  action.sa_handler = noteSignal;
+  sigemptyset(&action.sa_mask);
+  // Without SA_RESTART a blocking wait (for a child process, say) returns early to look at the signal.
+  action.sa_flags = 0;
+  for (int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
+}
+
+int Interruption::signal() { return received; }
+
+int Interruption::exitStatus() { return 128 + received; }
+
+const char* Interruption::message() {
+  switch (received) {
+    case SIGINT:
+      return "interrupted by SIGINT";
+    case SIGTERM:
+      return "interrupted by SIGTERM";
+    case SIGHUP:
+      return "interrupted by SIGHUP";
+    default:
+      return "interrupted";
+  }
+}
+
+}  // namespace sim
