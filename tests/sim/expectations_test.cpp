@@ -9,16 +9,13 @@
 
 #include "sim_files.h"
 #include "tools/sim/commands/RunCommand.h"
+#include "sim_run.h"
 
 using nlohmann::json;
 
 namespace {
 
-struct Played {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Played = SimRun;
 
 class ExpectationsTest : public ::testing::Test {
  protected:
@@ -27,14 +24,7 @@ class ExpectationsTest : public ::testing::Test {
     writeText(folder.path() / "play.scenario", scenario);
     sim::RunCommand::Options options = runOptions;
     options.scenario = (folder.path() / "play.scenario").string();
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    Played played;
-    played.status = sim::RunCommand::run(options, in, out, err);
-    played.out = out.str();
-    played.err = err.str();
-    return played;
+    return runCommand(options);
   }
   std::string at(int line) const { return (folder.path() / "play.scenario").string() + ":" + std::to_string(line) + ": "; }
 

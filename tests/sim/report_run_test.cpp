@@ -8,6 +8,7 @@
 
 #include "sim_files.h"
 #include "tools/sim/commands/RunCommand.h"
+#include "sim_run.h"
 #include "tools/sim/commands/TestCommand.h"
 
 namespace {
@@ -15,11 +16,7 @@ namespace {
 constexpr const char* kCall =
     "present\nwait idle\ntap contact 2\nwait idle\ntap option call\nexpect open facetime-audio://(555)1234567\n";
 
-struct Ran {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Ran = SimRun;
 
 // The files a page links to or shows (its src and href values other than "#..."), each of which must
 // be a relative path to a file in the report.
@@ -57,14 +54,7 @@ class ReportRunTest : public ::testing::Test {
     options.session.files.builtInLayer = TAPDECK_DEVICE_LAYER;
     options.session.outDir = folder.path() / "out";
     options.session.seed = 1;
-    std::istringstream in(scenario);
-    std::ostringstream out;
-    std::ostringstream err;
-    Ran ran;
-    ran.status = sim::RunCommand::run(options, in, out, err);
-    ran.out = out.str();
-    ran.err = err.str();
-    return ran;
+    return runCommand(options, scenario);
   }
 
   Ran test(sim::TestCommand::Options options) {
@@ -72,12 +62,8 @@ class ReportRunTest : public ::testing::Test {
     options.session.files.builtInLayer = TAPDECK_DEVICE_LAYER;
     options.session.outDir = folder.path() / "out";
     options.session.seed = 1;
-    std::ostringstream out;
-    std::ostringstream err;
-    Ran ran;
-    ran.status = sim::TestCommand::run(options, out, err);
-    ran.out = std::regex_replace(out.str(), std::regex(R"(\(\d+\.\d\d s\))"), "(T s)");
-    ran.err = err.str();
+    Ran ran = testCommand(options);
+    ran.out = std::regex_replace(ran.out, std::regex(R"(\(\d+\.\d\d s\))"), "(T s)");
     return ran;
   }
 

@@ -12,6 +12,7 @@
 #include "addressbook/AddressBookBuilder.h"
 #include "foundation/PropertyList.h"
 #include "tools/sim/commands/RunCommand.h"
+#include "sim_run.h"
 
 namespace fs = std::filesystem;
 using foundation::Value;
@@ -34,24 +35,13 @@ class RecordFixture : public ::testing::Test {
 
   fs::path root() const { return folder_ / "root"; }
 
-  struct Run {
-    int status = -1;
-    std::string out;
-    std::string err;
-  };
+  using Run = SimRun;
   Run run(const std::string& scenario, sim::RunCommand::Options options) {
     options.scenario = "-";
     options.session.files.root = root();
     options.session.files.builtInLayer = TAPDECK_DEVICE_LAYER;
     options.session.outDir = folder_;
-    std::istringstream in(scenario);
-    std::ostringstream out;
-    std::ostringstream err;
-    Run result;
-    result.status = sim::RunCommand::run(options, in, out, err);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
+    return runCommand(options, scenario);
   }
   Animation read(const fs::path& file) {
     std::string error;

@@ -15,6 +15,7 @@
 #include "foundation/PropertyList.h"
 #include "tools/sim/session/DeviceSetup.h"
 #include "tools/sim/commands/RunCommand.h"
+#include "sim_run.h"
 #include "sim_files.h"
 
 namespace fs = std::filesystem;
@@ -27,11 +28,7 @@ constexpr const char* kPreferences = "User/Library/Preferences";
 constexpr const char* kFavouritesFile = "com.apple.mobilephone.speeddial.plist";
 constexpr const char* kSettingsFile = "com.orlendt.tapdeck.plist";
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using RunResult = SimRun;
 
 RunResult runScenario(const std::string& scenario, const fs::path& root, const fs::path& outDir,
                 std::optional<fs::path> backup = std::nullopt, std::optional<fs::path> framesDir = std::nullopt,
@@ -44,14 +41,7 @@ RunResult runScenario(const std::string& scenario, const fs::path& root, const f
   options.session.files.backup = std::move(backup);
   options.session.outDir = outDir;
   options.session.files.builtInLayer = TAPDECK_DEVICE_LAYER;
-  std::istringstream in(scenario);
-  std::ostringstream out;
-  std::ostringstream err;
-  RunResult run;
-  run.status = sim::RunCommand::run(options, in, out, err);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
+  return runCommand(options, scenario);
 }
 
 // A root with eight favourites and an address book written by the sqlite3 shell, in the device's

@@ -1,4 +1,5 @@
 // `tapdeck-sim test` over a folder of scenarios that pass, fail and stop, each in a process of its own.
+#include "sim_run.h"
 #include "tools/sim/commands/TestCommand.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,7 @@
 
 namespace {
 
-struct Tested {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Tested = SimRun;
 
 class TestCommandTest : public ::testing::Test {
  protected:
@@ -30,13 +27,7 @@ class TestCommandTest : public ::testing::Test {
 
   Tested test(std::vector<std::string> paths) {
     options.paths = std::move(paths);
-    std::ostringstream out;
-    std::ostringstream err;
-    Tested tested;
-    tested.status = sim::TestCommand::run(options, out, err);
-    tested.out = out.str();
-    tested.err = err.str();
-    return tested;
+    return testCommand(options);
   }
 
   // The scenarios folder: one that passes, one whose URL is wrong, one that cannot be carried out, one in

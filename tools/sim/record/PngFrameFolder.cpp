@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "tools/sim/support/PngEncoding.h"
+
 namespace sim {
 
 namespace fs = std::filesystem;
@@ -42,9 +44,7 @@ std::optional<std::string> PngFrameFolder::prepare() {
 
 std::optional<std::string> PngFrameFolder::addFrame(const Frame& frame) {
   fs::path file = folder_ / frameName(framesWritten_);
-  if (!frame.picture || cairo_surface_write_to_png(frame.picture, file.c_str()) != CAIRO_STATUS_SUCCESS) {
-    return "cannot write the frame " + file.string();
-  }
+  if (!frame.picture || writePng(frame.picture, file)) return "cannot write the frame " + file.string();
   ++framesWritten_;
   return std::nullopt;
 }

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "host/Host.h"
-#include "render/Renderer.h"
-#include "tools/sim/session/SessionOptions.h"
 #include "tools/sim/events/EventSink.h"
 #include "tools/sim/report/ScenarioReport.h"
 

@@ -6,6 +6,7 @@
 
 #include "addressbook/AddressBook.h"
 #include "foundation/PropertyList.h"
+#include "tools/sim/support/OutputFile.h"
 
 namespace sim {
 
@@ -147,11 +148,7 @@ bool DeviceSetup::removeSettings() const {
 }
 
 bool DeviceSetup::garbleSettings() const {
-  std::error_code ec;
-  fs::create_directories(settingsFile().parent_path(), ec);
-  std::ofstream out(settingsFile(), std::ios::binary | std::ios::trunc);
-  out << "bplist00 this is not a property list \x01\x02\x03";
-  return static_cast<bool>(out);
+  return !OutputFile::replace(settingsFile(), "bplist00 this is not a property list \x01\x02\x03");
 }
 
 std::string DeviceSetup::describe(const Options& options) {
