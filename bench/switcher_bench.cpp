@@ -280,8 +280,8 @@ void BM_AddressBookReads(benchmark::State& state) {
   reportAllocationsPerFavourite(state, allocations);
 }
 
-// Making an image of each thumbnail as the row does: the structure and size are checked, the pixels are
-// left for their first use. The address book's bytes are shared by the image, not copied.
+// Making an image of each thumbnail as the row does: the structure and size are checked, and a PNG's
+// checksums, the pixels are left for their first use. The address book's bytes are shared by the image, not copied.
 void BM_ThumbnailHeaders(benchmark::State& state) {
   const BenchDevice* device = deviceFor(state);
   if (!device) return;
