@@ -39,11 +39,11 @@ std::optional<std::string> FrameRecorder::advance(host::Host& host, double secon
     return "a wait of " + std::to_string(seconds) + " s would take the run past " + std::to_string(kMaxFrames) +
            " frames";
   }
-  double left = seconds;
+  const double start = host.now();
   for (double i = 0; i < steps; ++i) {
-    double duration = i + 1 < steps ? step : left;
+    // The last step ends where the whole wait does, on the clock's own ticks.
+    double duration = i + 1 < steps ? step : seconds - (host.now() - start);
     host.advance(duration);
-    left -= duration;
     if (auto error = draw(host, duration)) return error;
   }
   return std::nullopt;
