@@ -29,13 +29,16 @@ bool tracking = false;
 std::int64_t held = 0;
 std::int64_t peak = 0;
 
+void hold(void* pointer) {
+  if (!tracking) return;
+  held += static_cast<std::int64_t>(malloc_usable_size(pointer));
+  if (held > peak) peak = held;
+}
+
 void* counted(void* pointer) {
   if (pointer == nullptr) return nullptr;
   ++allocationCount;
-  if (tracking) {
-    held += static_cast<std::int64_t>(malloc_usable_size(pointer));
-    if (held > peak) peak = held;
-  }
+  hold(pointer);
   return pointer;
 }
 
@@ -72,12 +75,13 @@ void* realloc(void* pointer, std::size_t size) noexcept {
     return nullptr;
   }
   heap::forget(pointer);
-  void* moved = __libc_realloc(pointer, size);
-  if (moved == nullptr) {  // the old block is still there
-    if (heap::tracking) heap::held += static_cast<std::int64_t>(malloc_usable_size(pointer));
-    return nullptr;
+  void* resized = __libc_realloc(pointer, size);
+  if (resized == nullptr || resized == pointer) {
+    // Failed (the old block is still there) or resized in place: no new allocation.
+    heap::hold(pointer);
+    return resized;
   }
-  return heap::counted(moved);
+  return heap::counted(resized);
 }
 
 void* memalign(std::size_t alignment, std::size_t size) noexcept { return heap::counted(__libc_memalign(alignment, size)); }

@@ -8,7 +8,8 @@
 namespace heap {
 
 // Allocations made so far by anyone (malloc, calloc, realloc, memalign and the others, operator new
-// included, in this program and every library it loads); frees are not counted.
+// included, in this program and every library it loads); frees are not counted, nor a realloc that
+// resizes its block in place.
 std::uint64_t allocations();
 // Of those, the ones made by operator new (C++ objects and containers).
 std::uint64_t objectAllocations();

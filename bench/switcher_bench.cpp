@@ -59,6 +59,21 @@ bool rowHolds(benchmark::State& state, host::Host& host, long expected, const ch
   return false;
 }
 
+// Skips the benchmark unless the row shows the options of `contact` fanned out (call, message and mail:
+// every person of the device has e-mail addresses), or for no contact, none and nothing moved aside.
+bool showsOptions(benchmark::State& state, ui::ScrollView& slider, const ui::Button* contact, const char* moment) {
+  const std::size_t options = probe::contactOptionButtons(&slider).size();
+  const std::size_t moved = probe::contactsMoved(&slider).size();
+  const bool shown = contact ? probe::contactParent(&slider).get() == contact && options == 3
+                             : options == 0 && moved == 0;
+  if (shown) return true;
+  std::string why = std::string(moment) + ": the row shows " + std::to_string(options) + " options and " +
+                    std::to_string(moved) + " contacts moved aside, " +
+                    (contact ? "not the tapped contact's 3" : "not none");
+  state.SkipWithError(why.c_str());
+  return false;
+}
+
 // Writes each of the user's files anew (a copy renamed over it), as a phone does when they change.
 bool rewriteUserFiles(benchmark::State& state, const fs::path& root) {
   for (const char* file : kUserFiles) {
@@ -180,8 +195,10 @@ void BM_Tap(benchmark::State& state) {
   for (auto _ : state) {
     host->tap(point);  // fans out
     host->advance(1);
+    if (!showsOptions(state, *slider, button.get(), "first tap")) break;
     host->tap(probe::windowCenter(*button));  // folds back
     host->advance(1);
+    if (!showsOptions(state, *slider, nullptr, "second tap")) break;
   }
 }
 
@@ -280,8 +297,9 @@ void BM_AddressBookReads(benchmark::State& state) {
   reportAllocationsPerFavourite(state, allocations);
 }
 
-// Making an image of each thumbnail as the row does: the structure and size are checked, the pixels are
-// left for their first use. The address book's bytes are shared by the image, not copied.
+// Making an image of each thumbnail as the row does: the structure and size are checked, and a PNG's
+// checksums; the pixels are left for their first use. The address book's bytes are shared by the image,
+// not copied.
 void BM_ThumbnailHeaders(benchmark::State& state) {
   const BenchDevice* device = deviceFor(state);
   if (!device) return;

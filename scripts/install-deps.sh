@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libplist-dev libsqlite3-dev sqlite3
   libpng-dev zlib1g-dev libjpeg62-turbo-dev liburiparser-dev
-  libcairo2-dev libpango1.0-dev fonts-dejavu-core
+  libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-noto-color-emoji
   libcli11-dev nlohmann-json3-dev libssl-dev libglib2.0-dev libxml2-dev
   libsdl2-dev python3
   libwebp-dev libgif-dev libimagequant-dev

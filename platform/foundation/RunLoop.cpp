@@ -13,31 +13,38 @@ RunLoop& RunLoop::main() {
   return loop;
 }
 
-void RunLoop::advance(double seconds) {
-  if (!(seconds > 0)) seconds = 0;
-  advanceTo(now_ + seconds);
+std::int64_t RunLoop::ticksOf(double seconds) {
+  if (!(seconds > 0)) return 0;
+  if (seconds >= static_cast<double>(kLastTick / kTicksPerSecond)) return kLastTick;
+  return std::llround(seconds * kTicksPerSecond);
 }
 
-void RunLoop::advanceTo(double time) {
-  if (!(time >= now_)) time = now_;
+std::int64_t RunLoop::tickAfter(double seconds) const { return std::min(now_ + ticksOf(seconds), kLastTick); }
+
+void RunLoop::advance(double seconds) { advanceToTick(tickAfter(seconds)); }
+
+void RunLoop::advanceTo(double time) { advanceToTick(ticksOf(time)); }
+
+void RunLoop::advanceToTick(std::int64_t tick) {
+  tick = std::clamp(tick, now_, kLastTick);
   for (;;) {
     auto due = timers_.end();
     for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-      if (it->timer->fireDate() > time) continue;
-      if (due == timers_.end() || it->timer->fireDate() < due->timer->fireDate() ||
-          (it->timer->fireDate() == due->timer->fireDate() && it->order < due->order)) {
+      if (it->timer->fireTick() > tick) continue;
+      if (due == timers_.end() || it->timer->fireTick() < due->timer->fireTick() ||
+          (it->timer->fireTick() == due->timer->fireTick() && it->order < due->order)) {
         due = it;
       }
     }
     if (due == timers_.end()) break;
     std::shared_ptr<Timer> timer = due->timer;
-    now_ = std::max(now_, timer->fireDate());
+    now_ = std::max(now_, timer->fireTick());
     beginTurn();
     timer->fire();
   }
-  now_ = time;
+  now_ = tick;
   beginTurn();
-  for (const Observer& observer : observers_) observer(now_);
+  for (const Observer& observer : observers_) observer(now());
 }
 
 void RunLoop::schedule(std::shared_ptr<Timer> timer) {
@@ -52,11 +59,12 @@ void RunLoop::unschedule(const Timer* timer) {
 }
 
 std::optional<double> RunLoop::nextFireDate() const {
-  std::optional<double> earliest;
+  std::optional<std::int64_t> earliest;
   for (const Entry& entry : timers_) {
-    if (!earliest || entry.timer->fireDate() < *earliest) earliest = entry.timer->fireDate();
+    if (!earliest || entry.timer->fireTick() < *earliest) earliest = entry.timer->fireTick();
   }
-  return earliest;
+  if (!earliest) return std::nullopt;
+  return secondsOf(*earliest);
 }
 
 void RunLoop::addObserver(Observer observer) { observers_.push_back(std::move(observer)); }
@@ -68,7 +76,7 @@ void RunLoop::reset() {
   now_ = 0;
   nextOrder_ = 0;
   beginTurn();
-  for (const Observer& observer : observers_) observer(now_);
+  for (const Observer& observer : observers_) observer(now());
 }
 
 }  // namespace foundation

@@ -1,5 +1,6 @@
 #include "foundation/Timer.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "foundation/RunLoop.h"
@@ -16,8 +17,8 @@ std::shared_ptr<Timer> Timer::scheduledTimer(double interval, rt::Id target, rt:
                                              bool repeats) {
   auto timer = rt::make<Timer>();
   if (!(interval > 0)) interval = 0.0001;
-  timer->interval_ = interval;
-  timer->fireDate_ = RunLoop::main().now() + interval;
+  timer->interval_ = std::max<std::int64_t>(RunLoop::ticksOf(interval), 1);
+  timer->fireTick_ = RunLoop::main().nowTicks() + timer->interval_;
   timer->repeats_ = repeats;
   timer->valid_ = true;
   timer->target_ = std::move(target);
@@ -26,6 +27,10 @@ std::shared_ptr<Timer> Timer::scheduledTimer(double interval, rt::Id target, rt:
   RunLoop::main().schedule(timer);
   return timer;
 }
+
+double Timer::fireDate() const { return RunLoop::secondsOf(fireTick_); }
+
+double Timer::timeInterval() const { return RunLoop::secondsOf(interval_); }
 
 void Timer::invalidate() {
   if (!valid_) return;
@@ -44,8 +49,9 @@ void Timer::fire() {
   auto self = rt::ref(this);
   rt::Id target = target_;
   if (repeats_) {
-    fireDate_ += interval_;
-    if (fireDate_ <= RunLoop::main().now()) fireDate_ = RunLoop::main().now() + interval_;
+    const std::int64_t now = RunLoop::main().nowTicks();
+    fireTick_ += interval_;
+    if (fireTick_ <= now) fireTick_ = now + interval_;
   } else {
     // Done before the action runs, but the action may still read the user info.
     valid_ = false;

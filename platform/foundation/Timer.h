@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "runtime/Object.h"
@@ -13,14 +14,16 @@ class Timer : public rt::Object {
   static rt::Class* staticClass();
 
   // Schedules a timer on the main run loop. The selector is sent to the target with the timer as
-  // argument when it takes one, or with none. A non-positive interval counts as 0.1 ms.
+  // argument when it takes one, or with none. The interval is rounded to the clock's ticks; a
+  // non-positive interval counts as 0.1 ms, and any other is at least one tick.
   static std::shared_ptr<Timer> scheduledTimer(double interval, rt::Id target, rt::SEL selector, rt::Id userInfo,
                                                bool repeats);
 
   void invalidate();
   bool isValid() const { return valid_; }
-  double fireDate() const { return fireDate_; }
-  double timeInterval() const { return interval_; }
+  double fireDate() const;
+  std::int64_t fireTick() const { return fireTick_; }
+  double timeInterval() const;
   const rt::Id& userInfo() const { return userInfo_; }
   const rt::Id& target() const { return target_; }
 
@@ -28,8 +31,8 @@ class Timer : public rt::Object {
   void fire();
 
  private:
-  double interval_ = 0;
-  double fireDate_ = 0;
+  std::int64_t interval_ = 0;
+  std::int64_t fireTick_ = 0;
   bool repeats_ = false;
   bool valid_ = false;
   bool fired_ = false;

@@ -70,12 +70,14 @@ void Animator::animate(double duration, double delay, AnimationCurve curve, unsi
   Context context = std::move(contexts_.back());
   contexts_.pop_back();
 
-  double now = foundation::RunLoop::main().now();
+  const foundation::RunLoop& clock = foundation::RunLoop::main();
+  double now = clock.now();
   if (!(duration > 0)) duration = 0;
   if (!(delay > 0)) delay = 0;
   auto group = std::make_shared<Group>();
   group->completion = std::move(completion);
-  group->end = now + delay + duration;
+  // On the clock's own ticks, so that waiting out the duration as written reaches the end exactly.
+  group->end = clock.later(delay + duration);
 
   for (const Change& change : context.changes) {
     View& view = *change.view;
@@ -84,7 +86,8 @@ void Animator::animate(double duration, double delay, AnimationCurve curve, unsi
     if (Record* old = find(view, change.property)) finish(*old, false);
     std::erase_if(records_, [&](const Record& r) { return r.view.get() == &view && r.property == change.property; });
     if (duration == 0 && delay == 0) continue;
-    records_.push_back(Record{rt::ref(&view), change.property, from, to, now, delay, duration, curve, options, group});
+    records_.push_back(
+        Record{rt::ref(&view), change.property, from, to, now, delay, duration, group->end, curve, options, group});
     ++group->pending;
   }
   if (group->pending == 0 && group->completion) {
@@ -145,7 +148,7 @@ AnimatedValue Animator::modelValue(const View& view, AnimatedProperty property) 
 AnimatedValue Animator::shown(const View& view, AnimatedProperty property, const AnimatedValue& model,
                               double now) const {
   const Record* record = find(view, property);
-  if (!record || now >= record->start + record->delay + record->duration) return model;
+  if (!record || now >= record->end) return model;
   return valueAt(*record, now);
 }
 
@@ -153,7 +156,7 @@ bool Animator::isAnimating(const View& view, double now, bool* allowsInteraction
   bool animating = false;
   bool allows = true;
   for (const Record& record : records_) {
-    if (record.view.get() != &view || now >= record.start + record.delay + record.duration) continue;
+    if (record.view.get() != &view || now >= record.end) continue;
     animating = true;
     allows = allows && (record.options & kAnimationOptionAllowUserInteraction);
   }
@@ -164,9 +167,11 @@ bool Animator::isAnimating(const View& view, double now, bool* allowsInteraction
 std::optional<double> Animator::refusesTouchesUntil(const View& view, double now) const {
   std::optional<double> until;
   for (const Record& record : records_) {
-    double end = record.start + record.delay + record.duration;
-    if (record.view.get() != &view || now >= end || (record.options & kAnimationOptionAllowUserInteraction)) continue;
-    if (!until || end > *until) until = end;
+    if (record.view.get() != &view || now >= record.end ||
+        (record.options & kAnimationOptionAllowUserInteraction)) {
+      continue;
+    }
+    if (!until || record.end > *until) until = record.end;
   }
   return until;
 }
@@ -174,8 +179,7 @@ std::optional<double> Animator::refusesTouchesUntil(const View& view, double now
 std::optional<double> Animator::nextEnd() const {
   std::optional<double> earliest;
   for (const Record& record : records_) {
-    double end = record.start + record.delay + record.duration;
-    if (!earliest || end < *earliest) earliest = end;
+    if (!earliest || record.end < *earliest) earliest = record.end;
   }
   return earliest;
 }
@@ -192,7 +196,7 @@ void Animator::finish(Record& record, bool finished) {
 void Animator::collect(double now) {
   std::vector<Record> ended;
   for (auto it = records_.begin(); it != records_.end();) {
-    if (now >= it->start + it->delay + it->duration) {
+    if (now >= it->end) {
       ended.push_back(std::move(*it));
       it = records_.erase(it);
     } else {

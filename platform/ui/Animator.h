@@ -67,6 +67,8 @@ class Animator {
     double start = 0;
     double delay = 0;
     double duration = 0;
+    // The moment the clock shows when start, delay and duration have passed.
+    double end = 0;
     AnimationCurve curve;
     unsigned options = 0;
     std::shared_ptr<Group> group;

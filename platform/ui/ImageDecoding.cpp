@@ -44,6 +44,22 @@ void jpegProgress(j_common_ptr info) {
   if (decompress->input_scan_number > kMaxJpegScans) jpegErrorExit(info);
 }
 
+// Each pixel's four bytes hold cyan, magenta, yellow and black in memory order; they become opaque ARGB.
+// Adobe's applications (and those that follow them) store the inks inverted, 255 for none, and mark the
+// file with their APP14 segment.
+void inksToRgb(std::vector<std::uint32_t>& pixels, bool inverted) {
+  for (std::uint32_t& pixel : pixels) {
+    std::uint8_t ink[4];
+    std::memcpy(ink, &pixel, sizeof ink);
+    if (!inverted) {
+      for (std::uint8_t& value : ink) value = static_cast<std::uint8_t>(255 - value);
+    }
+    // Now 255 means no ink: each colour is what its ink and the black let through.
+    auto through = [&ink](int i) { return (std::uint32_t{ink[i]} * ink[3] + 127) / 255; };
+    pixel = 0xFF000000u | through(0) << 16 | through(1) << 8 | through(2);
+  }
+}
+
 struct JpegDecodeJob {
   jpeg_decompress_struct info{};
   JpegErrorManager errors{};
@@ -70,7 +86,13 @@ bool runJpegDecode(JpegDecodeJob& job, const std::uint8_t* bytes, unsigned long 
     jpeg_destroy_decompress(&job.info);
     return false;
   }
-  job.info.out_color_space = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+  // libjpeg gives CMYK as it is (YCCK turned into CMYK), four bytes a pixel, converted to RGB afterwards.
+  const bool inks = job.info.jpeg_color_space == JCS_CMYK || job.info.jpeg_color_space == JCS_YCCK;
+  if (inks) {
+    job.info.out_color_space = JCS_CMYK;
+  } else {
+    job.info.out_color_space = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+  }
   jpeg_start_decompress(&job.info);
   if (job.info.output_components != 4 || job.info.output_width != job.info.image_width ||
       job.info.output_height != job.info.image_height) {
@@ -86,6 +108,7 @@ bool runJpegDecode(JpegDecodeJob& job, const std::uint8_t* bytes, unsigned long 
     jpeg_read_scanlines(&job.info, rows, 1);
   }
   jpeg_finish_decompress(&job.info);
+  if (inks) inksToRgb(job.result.pixels, job.info.saw_Adobe_marker != 0);
   jpeg_destroy_decompress(&job.info);
   return true;
 }
@@ -105,6 +128,10 @@ bool hasPngChunkCrc(const std::uint8_t* chunk, std::uint32_t length) {
   uLong crc = crc32(0L, chunk + 4, static_cast<uInt>(length) + 4);
   return crc == bigEndian32(chunk + 8 + length);
 }
+
+// A chunk a decoder cannot do without (IHDR, PLTE, IDAT, IEND) has an upper-case first letter. The others
+// (text, physical size, colour hints) are optional: libpng only warns when their CRC fails and drops them.
+bool isCriticalPngChunk(const std::uint8_t* type) { return type[0] >= 'A' && type[0] <= 'Z'; }
 
 bool isPngChunkType(const std::uint8_t* type) {
   return std::all_of(type, type + 4, [](std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
@@ -147,7 +174,7 @@ std::optional<ImageHeader> inspectPng(std::span<const std::uint8_t> bytes) {
     std::uint32_t length = bigEndian32(chunk);
     if (length > 0x7FFFFFFFu || !isPngChunkType(chunk + 4)) return std::nullopt;
     if (bytes.size() - at - kChunkOverhead < length) return std::nullopt;
-    if (!hasPngChunkCrc(chunk, length)) return std::nullopt;
+    if (isCriticalPngChunk(chunk + 4) && !hasPngChunkCrc(chunk, length)) return std::nullopt;
     if (std::equal(chunk + 4, chunk + 8, "IEND")) {
       if (!data || (colourType == 3 && !palette)) return std::nullopt;
       return ImageHeader{ImageFormat::Png, static_cast<int>(width), static_cast<int>(height)};
@@ -185,7 +212,10 @@ std::optional<ImageHeader> inspectJpeg(std::span<const std::uint8_t> bytes) {
       std::uint32_t height = bigEndian16(segment + 3);
       std::uint32_t width = bigEndian16(segment + 5);
       std::uint8_t components = segment[7];
-      if (!Image::isAcceptableSize(width, height) || (components != 1 && components != 3)) return std::nullopt;
+      // Grey, colour, or the four inks of print (CMYK or YCCK).
+      if (!Image::isAcceptableSize(width, height) || (components != 1 && components != 3 && components != 4)) {
+        return std::nullopt;
+      }
       frame = ImageHeader{ImageFormat::Jpeg, static_cast<int>(width), static_cast<int>(height)};
     }
     at += length;

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/Value.h"
 
@@ -104,6 +107,49 @@ TEST(ValueTest, LookupAndCount) {
   EXPECT_FALSE(Value::array({settings})->objectForKey("contactSize"));
   EXPECT_EQ(Value::array({settings, settings, settings})->count(), 3u);
   EXPECT_EQ(Value::string("abc")->count(), 0u);
+}
+
+// Every dictionary read from a property list is made from its entries in file order: sorted by key,
+// and of a key given more than once the last value stays, as the platform's reading keeps it.
+TEST(ValueTest, DictionaryFromEntriesSortsAndKeepsTheLastOfEqualKeys) {
+  using Pairs = std::vector<std::pair<std::string, int>>;
+  struct Case {
+    const char* what;
+    Pairs given;
+    Pairs kept;
+  };
+  // Enough entries that the sort is not a plain insertion: the last of each key must still win.
+  Pairs manyInTurn;
+  for (int i = 0; i < 60; ++i) manyInTurn.emplace_back(std::string(1, static_cast<char>('c' - i % 3)), i);
+  const Case cases[] = {
+      {"sixty entries, three keys in turn", manyInTurn, {{"a", 59}, {"b", 58}, {"c", 57}}},
+      {"empty", {}, {}},
+      {"one entry", {{"a", 1}}, {{"a", 1}}},
+      {"already sorted", {{"a", 1}, {"b", 2}, {"c", 3}}, {{"a", 1}, {"b", 2}, {"c", 3}}},
+      {"unsorted", {{"c", 1}, {"a", 2}, {"b", 3}}, {{"a", 2}, {"b", 3}, {"c", 1}}},
+      {"one key three times", {{"k", 1}, {"k", 2}, {"k", 3}}, {{"k", 3}}},
+      {"sorted, with a run of equal keys", {{"a", 1}, {"b", 2}, {"b", 3}, {"c", 4}}, {{"a", 1}, {"b", 3}, {"c", 4}}},
+      {"two runs of equal keys, interleaved", {{"b", 1}, {"a", 2}, {"b", 3}, {"a", 4}}, {{"a", 4}, {"b", 3}}},
+      {"a unique key after a run", {{"a", 1}, {"a", 2}, {"z", 3}}, {{"a", 2}, {"z", 3}}},
+      {"unique keys around two runs",
+       {{"d", 1}, {"b", 2}, {"c", 3}, {"b", 4}, {"a", 5}, {"c", 6}, {"e", 7}},
+       {{"a", 5}, {"b", 4}, {"c", 6}, {"d", 1}, {"e", 7}}},
+      {"keys that are prefixes of each other", {{"ab", 1}, {"a", 2}, {"", 3}, {"a", 4}}, {{"", 3}, {"a", 4}, {"ab", 1}}},
+  };
+  for (const Case& c : cases) {
+    DictionaryEntries entries;
+    for (const auto& [key, number] : c.given) entries.emplace_back(key, Value::integer(number));
+    ValuePtr dictionary = Value::dictionaryWithEntries(std::move(entries));
+    ASSERT_TRUE(dictionary->asDictionary()) << c.what;
+    Pairs kept;
+    for (const auto& [key, value] : *dictionary->asDictionary()) kept.emplace_back(key, value->intValue());
+    EXPECT_EQ(kept, c.kept) << c.what;
+    for (const auto& [key, number] : c.kept) {
+      ValuePtr found = dictionary->objectForKey(key);
+      ASSERT_TRUE(found) << c.what << ": " << key;
+      EXPECT_EQ(found->intValue(), number) << c.what << ": " << key;
+    }
+  }
 }
 
 TEST(ValueTest, EqualityIsDeepAndTyped) {

@@ -127,6 +127,40 @@ TEST_F(RunLoopTest, TheClockNeverGoesBack) {
   }
   RunLoop::main().advanceTo(0.5);
   EXPECT_EQ(1, RunLoop::main().now());
+  // An endless wait stops at the clock's last tick.
+  RunLoop::main().advance(std::numeric_limits<double>::infinity());
+  EXPECT_EQ(RunLoop::secondsOf(RunLoop::kLastTick), RunLoop::main().now());
+}
+
+// Waits add up as written, as a scenario's `wait` lines do, whatever their sum would be in binary
+// fractions; a timer set after the first wait for the rest of them fires at that very moment.
+TEST_F(RunLoopTest, WaitsAddUpExactly) {
+  struct Case {
+    std::vector<double> waits;
+    double sum;
+  };
+  const Case cases[] = {
+      {{0.1, 0.2}, 0.3},
+      {{0.1, 0.2, 0.1}, 0.4},
+      {{0.7, 0.1}, 0.8},
+      {{1.1, 2.2}, 3.3},
+      {{0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1}, 1},
+      {{0.6, 0.15, 0.05}, 0.8},
+      {{1e-6, 2e-6}, 3e-6},
+      {{0.0000014, 0.0000014}, 0.000002},  // each rounded to the microsecond
+  };
+  for (const Case& c : cases) {
+    RunLoop::main().reset();
+    firings.clear();
+    rt::Id target = makeTarget("Sum");
+    RunLoop::main().advance(c.waits.front());
+    auto timer = Timer::scheduledTimer(c.sum - c.waits.front(), target, tickSelector, nullptr, false);
+    EXPECT_EQ(c.sum, timer->fireDate()) << c.sum;
+    for (std::size_t i = 1; i < c.waits.size(); ++i) RunLoop::main().advance(c.waits[i]);
+    EXPECT_EQ(c.sum, RunLoop::main().now()) << c.sum;
+    ASSERT_EQ(1u, firings.size()) << c.sum;
+    EXPECT_EQ(c.sum, firings[0].time) << c.sum;
+  }
 }
 
 TEST_F(RunLoopTest, AScheduledTimerHoldsItsTargetUntilItFires) {

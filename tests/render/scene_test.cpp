@@ -7,6 +7,7 @@
 #include "render/scene_assets.h"
 #include "support/DeviceFixture.h"
 #include "support/SliderProbe.h"
+#include "ui/Label.h"
 
 using foundation::Value;
 
@@ -135,6 +136,78 @@ TEST_F(SceneTest, OptionButtonsAppearAtTheirSlotsAfterTheFanOut) {
   for (std::size_t i = 0; i < options.size(); ++i) {
     SCOPED_TRACE(i);
     expectBlend(pixelAtPoint(picture, probe::windowCenter(*options[i])), colours[i], 1, 0);
+  }
+}
+
+// Pixels of a window rectangle where red stands well above blue: none come from white text on the blue
+// avatars or on the dark ground, while the orange fox (U+1F98A) of the colour emoji font gives many.
+int orangePixels(const render::Renderer& renderer, foundation::Point centre, double halfWidth, double halfHeight) {
+  int count = 0;
+  const double scale = renderer.scale();
+  for (int y = static_cast<int>((centre.y - halfHeight) * scale); y < (centre.y + halfHeight) * scale; ++y) {
+    for (int x = static_cast<int>((centre.x - halfWidth) * scale); x < (centre.x + halfWidth) * scale; ++x) {
+      std::uint32_t pixel = renderer.pixelAt(x, y);
+      if (channel(pixel, 16) > channel(pixel, 0) + 80) ++count;
+    }
+  }
+  return count;
+}
+
+// Names with emoji show them in colour, in the label under the avatar and in the initials, which take a
+// whole character (the emoji's code point) from the start of each name.
+TEST_F(SceneTest, EmojiInNamesAreDrawnInColour) {
+  struct Case {
+    const char* first;
+    const char* last;
+    const char* initials;
+    bool emojiInLabel;
+    bool emojiInInitials;
+  };
+  const Case cases[] = {
+      {"\U0001F98A Lina", "Berg", "\U0001F98A" "B", true, true},
+      {"Lina", "\U0001F98A", "L\U0001F98A", false, true},
+      {"Lina \U0001F98A", "Berg", "LB", true, false},
+      {"Lina", "Berg", "LB", false, false},
+  };
+  addressbook::AddressBookBuilder book;
+  foundation::Array favourites;
+  for (const Case& c : cases) {
+    std::int32_t id = book.addPerson(c.first, c.last);
+    favourites.push_back(Value::dictionary(
+        {{"Value", Value::string("555 0100")}, {"EntryType", Value::integer(0)}, {"ABUid", Value::integer(id)}}));
+  }
+  book.write(device.root());
+  device.writeFavourites(favourites);
+  host::Host& host = device.startHost();
+  host.present();
+  host.advance(1);
+  auto slider = probe::slider(host);
+  ASSERT_TRUE(slider);
+  render::Renderer picture(2);
+  ASSERT_TRUE(picture.render(host.window(), host.now()));
+  keepPicture(picture, "emoji-names.png");
+
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.first);
+    auto button = probe::button(slider.get(), k);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->titleForState(0), c.initials);
+    auto label = std::dynamic_pointer_cast<ui::Label>(probe::cell(slider.get(), k)->subviewList().back());
+    ASSERT_TRUE(label);
+    const int inInitials = orangePixels(picture, probe::windowCenter(*button), 25, 25);
+    const int inLabel = orangePixels(picture, probe::windowCenter(*label), 30, 12);
+    const char* font = "emoji are drawn by the colour emoji font, fonts-noto-color-emoji";
+    if (c.emojiInInitials) {
+      EXPECT_GT(inInitials, 20) << font;
+    } else {
+      EXPECT_EQ(inInitials, 0);
+    }
+    if (c.emojiInLabel) {
+      EXPECT_GT(inLabel, 20) << font;
+    } else {
+      EXPECT_EQ(inLabel, 0);
+    }
   }
 }
 

@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+// jpeglib.h needs size_t and FILE declared first.
+#include <cstdio>
+#include <jpeglib.h>
+
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string>
 #include <tuple>
 #include <algorithm>
 
@@ -104,6 +109,71 @@ TEST(ImageTest, JpegDecodesOpaqueWithinCompressionError) {
   }
 }
 
+// A JPEG of one colour in the inks of print (cyan, magenta, yellow, black; 255 is full ink), stored as
+// CMYK or YCCK. With Adobe's segment the inks are stored inverted, as Adobe's applications write them.
+Bytes inkJpeg(J_COLOR_SPACE stored, bool adobe, std::array<std::uint8_t, 4> inks) {
+  constexpr int kWidth = 16;
+  constexpr int kHeight = 8;
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = kWidth;
+  info.image_height = kHeight;
+  info.input_components = 4;
+  info.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&info);
+  jpeg_set_colorspace(&info, stored);
+  info.write_Adobe_marker = adobe ? TRUE : FALSE;
+  jpeg_set_quality(&info, 95, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> row;
+  for (int x = 0; x < kWidth; ++x) {
+    for (std::uint8_t ink : inks) row.push_back(static_cast<JSAMPLE>(adobe ? 255 - ink : ink));
+  }
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  Bytes bytes(buffer, buffer + size);
+  std::free(buffer);
+  return bytes;
+}
+
+// Image editors save print work as CMYK or YCCK JPEGs; they show in RGB as the inks would print.
+TEST(ImageTest, JpegInInksDecodesToRgb) {
+  struct Case {
+    const char* what;
+    J_COLOR_SPACE stored;
+    bool adobe;
+  };
+  const Case cases[] = {
+      {"CMYK with Adobe's segment", JCS_CMYK, true},
+      {"YCCK with Adobe's segment", JCS_YCCK, true},
+      {"CMYK without it", JCS_CMYK, false},
+  };
+  // No cyan, half magenta, three quarters yellow and a little black: a brick red.
+  const std::array<std::uint8_t, 4> inks = {0, 128, 192, 55};
+  const int expected[] = {200, 100, 49};
+  for (const Case& c : cases) {
+    ImagePtr image = Image::imageWithData(inkJpeg(c.stored, c.adobe, inks));
+    ASSERT_NE(image, nullptr) << c.what;
+    ASSERT_EQ(image->width(), 16) << c.what;
+    ASSERT_EQ(image->height(), 8) << c.what;
+    const std::uint32_t pixel = image->pixelAt(5, 3);
+    EXPECT_EQ(pixel >> 24, 255u) << c.what;
+    for (int channel = 0; channel < 3; ++channel) {
+      EXPECT_NEAR(static_cast<int>((pixel >> (16 - 8 * channel)) & 0xFF), expected[channel], 3)
+          << c.what << ", channel " << channel;
+    }
+  }
+}
+
 // Bytes held by someone else too (an address book's photo) are shared until the pixels are decoded,
 // then let go; bytes that are no image give none, and nothing gives nothing.
 TEST(ImageTest, SharedBytesAreKeptOnlyUntilDecoded) {
@@ -160,30 +230,71 @@ std::size_t offsetOf(const Bytes& bytes, const Bytes& what) {
   return static_cast<std::size_t>(std::search(bytes.begin(), bytes.end(), what.begin(), what.end()) - bytes.begin());
 }
 
-// A PNG's chunks carry CRCs, checked when the image is made: damage anywhere gives no image, so an
-// avatar falls back to initials instead of showing a blank photo.
-TEST(ImageTest, DamagedPngGivesNoImage) {
-  const Bytes sound = encodePng(*solid(16, 16, argb(255, 1, 2, 3)));
-  const std::size_t header = offsetOf(sound, {'I', 'H', 'D', 'R'});
-  const std::size_t data = offsetOf(sound, {'I', 'D', 'A', 'T'});
-  const std::size_t end = offsetOf(sound, {'I', 'E', 'N', 'D'});
-  ASSERT_LT(data + 8, sound.size());
+// A sound PNG with a text chunk and a physical size chunk after its header, as image editors write.
+Bytes pngWithOptionalChunks(const ImagePtr& image) {
+  Bytes png = encodePng(*image);
+  auto chunk = [](const std::string& type, const Bytes& data) {
+    Bytes bytes(4);
+    putBigEndian(bytes, 0, static_cast<std::uint32_t>(data.size()));
+    bytes.insert(bytes.end(), type.begin(), type.end());
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    bytes.resize(bytes.size() + 4);
+    putBigEndian(bytes, bytes.size() - 4, crc32(bytes.data() + 4, data.size() + 4));
+    return bytes;
+  };
+  const std::string comment = "Comment";
+  Bytes text(comment.begin(), comment.end());
+  text.push_back(0);
+  text.insert(text.end(), {'h', 'e', 'l', 'l', 'o'});
+  Bytes chunks = chunk("tEXt", text);
+  Bytes physical = chunk("pHYs", {0, 0, 0x0B, 0x13, 0, 0, 0x0B, 0x13, 1});
+  chunks.insert(chunks.end(), physical.begin(), physical.end());
+  const std::size_t afterHeader = 8 + 12 + 13;
+  png.insert(png.begin() + static_cast<std::ptrdiff_t>(afterHeader), chunks.begin(), chunks.end());
+  return png;
+}
+
+// The critical chunks' CRCs are checked when the image is made: damage to the header or the image data
+// gives no image, so an avatar falls back to initials instead of showing a blank photo. An optional
+// chunk whose CRC fails is passed over, as libpng does, and the picture shows.
+TEST(ImageTest, PngChunkDamage) {
+  const ImagePtr original = solid(16, 16, argb(255, 1, 2, 3));
+  const Bytes sound = pngWithOptionalChunks(original);
+  auto chunkAt = [&sound](const char* type) { return offsetOf(sound, Bytes(type, type + 4)) - 4; };
+  auto crcOf = [&sound](std::size_t chunk) {
+    std::uint32_t length = std::uint32_t{sound[chunk]} << 24 | std::uint32_t{sound[chunk + 1]} << 16 |
+                           std::uint32_t{sound[chunk + 2]} << 8 | sound[chunk + 3];
+    return chunk + 8 + length;
+  };
   struct Case {
     const char* what;
     std::size_t offset;
+    bool accepted;
   };
   const Case cases[] = {
-      {"compressed data", data + 6},
-      {"header's interlace byte", header + 16},
-      {"image data's CRC", data + 4 + (sound[data - 2] << 8 | sound[data - 1])},
-      {"end chunk's CRC", end + 4},
+      {"text chunk's CRC", crcOf(chunkAt("tEXt")), true},
+      {"text chunk's data", chunkAt("tEXt") + 9, true},
+      {"physical size chunk's CRC", crcOf(chunkAt("pHYs")), true},
+      {"header's CRC", crcOf(chunkAt("IHDR")), false},
+      {"header's interlace byte", chunkAt("IHDR") + 20, false},
+      {"image data's CRC", crcOf(chunkAt("IDAT")), false},
+      {"compressed data", chunkAt("IDAT") + 10, false},
+      {"end chunk's CRC", crcOf(chunkAt("IEND")), false},
   };
-  ASSERT_NE(Image::imageWithData(sound), nullptr);
+  ImagePtr decoded = Image::imageWithData(sound);
+  ASSERT_NE(decoded, nullptr);
+  ASSERT_EQ(decoded->pixels(), original->pixels());
   for (const Case& c : cases) {
     Bytes damaged = sound;
     ASSERT_LT(c.offset, damaged.size()) << c.what;
     damaged[c.offset] ^= 0x01;
-    EXPECT_EQ(Image::imageWithData(damaged), nullptr) << c.what;
+    ImagePtr image = Image::imageWithData(damaged);
+    if (!c.accepted) {
+      EXPECT_EQ(image, nullptr) << c.what;
+      continue;
+    }
+    ASSERT_NE(image, nullptr) << c.what;
+    EXPECT_EQ(image->pixels(), original->pixels()) << c.what;
   }
 }
 

@@ -234,7 +234,10 @@ ScenarioEngine::Result ScenarioEngine::advance(double seconds) {
   }
   std::vector<double> steps;
   if (auto error = frames->waitSteps(seconds, steps)) return error;
-  for (double step : steps) {
+  const double start = h.now();
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    // The last step ends where the whole wait does, on the clock's own ticks.
+    double step = i + 1 < steps.size() ? steps[i] : seconds - (h.now() - start);
     h.advance(step);
     if (auto error = frames->add(capture_.draw(h), h.now(), step)) return error;
   }
