@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)contacts::Thumbnail::make(contact.photo->bytes, error);
   }
   std::string error;
-  for (const char* choice : {"all", "1", "Ann Berg, zo\xC3\xAB"}) {
+  for (const char* choice : {"all", "1", "Ann Berg, zo\xC3\xAB", "\"Berg, Ann\", \"Ann \"\"B\"\"\""}) {
     if (auto chosen = contacts::FavouritesChoice::parse(choice, error)) (void)chosen->choose(people, error);
   }
   return 0;

@@ -83,6 +83,10 @@ int main(int argc, char** argv) {
       }
     }
   }
+  // Every line ending in one file, with blank lines and a fold after CR CR LF.
+  writeSeed(corpus / "fuzz_vcard", "line-endings-mixed.vcf",
+            bytesOf("BEGIN:VCARD\r\nVERSION:3.0\nFN:Ann\r\r\n Berg\r\r\n\r\r\nTEL:1\r\rEMAIL:ann@example.com\n"
+                    "END:VCARD\r\r\n\r\nBEGIN:VCARD\rFN:\"Berg, Ann\"\rTEL:2\rEND:VCARD\r"));
 
   // The address-book target splits its input at the position held in its first two bytes.
   addressbook::AddressBookBuilder book;

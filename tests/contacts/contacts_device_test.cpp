@@ -129,6 +129,8 @@ TEST_F(ContactsDeviceTest, PeopleAndFavouritesOfEachFixture) {
       {"malformed-between.vcf", "good seven, Good Three", {"Good / One", "Good / Three", "Good / Five", "Good / Seven"},
        {"777 4", "333 2"}},
       {"windows-1252-without-charset.vcf", "all", {"Ren\u00e9e / O\u2019Connor"}, {"+353 1 555 0100 1"}},
+      {"v30-phone-export-cr-cr-lf.vcf", "all", {"Chidi / Nwosu", "Amara / Eze"},
+       {"+234 802 555 0142 1", "+234 803 555 0177 2"}},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(write(kFixtures / c.fixture, c.favourites)) << c.fixture << ": " << report_.error;
@@ -149,14 +151,37 @@ TEST_F(ContactsDeviceTest, PhotosByUrlOrThatDoNotDecodeAreLeftOutWithAWarning) {
   ASSERT_TRUE(write(file)) << report_.error;
   EXPECT_EQ(report_.warnings,
             (std::vector<std::string>{
-                file.string() + ":5: the photo is given by URL (https://example.com/by-url.jpg); left out",
+                file.string() + ":5: the photo is given by URL (https://example.com/by-url.jpg); the card of line 1 "
+                                "(By URL) is kept without a photo",
                 file.string() + ":11: the photo does not decode, or is larger than 4096 pixels a side or 16 M pixels in "
-                                "all; the photo is left out",
-                file.string() + ":17: the photo is neither PNG nor JPEG; the photo is left out",
-                file.string() + ":23: the photo is not valid base64; the photo is left out",
+                                "all; the card of line 7 (Too Wide) is kept without a photo",
+                file.string() + ":17: the photo is neither PNG nor JPEG; the card of line 13 (Not A Picture) is kept "
+                                "without a photo",
+                file.string() + ":23: the photo is not valid base64; the card of line 19 (Bad Base64) is kept without "
+                                "a photo",
             }));
   for (std::int32_t id = 1; id <= 4; ++id) EXPECT_EQ(thumbnailSize(id), std::nullopt) << id;
   EXPECT_EQ(favourites().size(), 4u);
+}
+
+TEST_F(ContactsDeviceTest, APhotoLongerThanTheLineLimitIsLeftOutAndItsPersonKept) {
+  // The size of a 3000 x 3000 pixel JPEG of 1.2 MB; written here rather than kept as a fixture.
+  fs::path file = root_.parent_path() / (root_.filename().string() + "-big-photo.vcf");
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Okafor;Ada;;;\r\nFN:Ada Okafor\r\nPHOTO;ENCODING=b;TYPE=JPEG:/9j/";
+    for (int i = 0; i < 22'000; ++i) out << "\r\n " << std::string(74, 'A');
+    out << "\r\nTEL:+1 555 0100\r\nEMAIL:ada@example.org\r\nEND:VCARD\r\n";
+  }
+  ASSERT_TRUE(write(file)) << report_.error;
+  EXPECT_EQ(report_.warnings, (std::vector<std::string>{file.string() + ":5: the photo is longer than 1 MiB once "
+                                                                        "unfolded; the card of line 1 (Ada Okafor) is "
+                                                                        "kept without a photo"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"Ada / Okafor"}));
+  EXPECT_EQ(emails(1), (std::vector<std::string>{"_$!<Other>!$_ ada@example.org"}));
+  EXPECT_EQ(favourites(), (std::vector<std::string>{"+1 555 0100 1"}));
+  EXPECT_EQ(thumbnailSize(1), std::nullopt);
+  fs::remove(file);
 }
 
 TEST_F(ContactsDeviceTest, NothingIsWrittenWhenTheFileOrTheChoiceFails) {
@@ -172,7 +197,7 @@ TEST_F(ContactsDeviceTest, NothingIsWrittenWhenTheFileOrTheChoiceFails) {
       {kFixtures / "without-phone.vcf", "Rui Silva",
        (kFixtures / "without-phone.vcf").string() + ": \"Rui Silva\" has no phone number"},
       {kFixtures / "without-phone.vcf", "Ines Costa",
-       (kFixtures / "without-phone.vcf").string() + ": no card is named \"Ines Costa\"; close: \"In\u00eas Costa\""},
+       (kFixtures / "without-phone.vcf").string() + ": no card is named \"Ines Costa\"; close: In\u00eas Costa"},
       {kFixtures / "without-phone.vcf", ",", "the favourites list has no name"},
   };
   for (const Case& c : cases) {

@@ -79,8 +79,12 @@ TEST_F(MakeDeviceCommand, RefusesWithStatus2AndLeavesFoldersAsTheyWere) {
       {"--contacts " + quoted(kFixtures / "without-n.vcf") + " --out " + quoted(full),
        full.string() + " is not empty; give a new or empty folder"},
       {"--contacts " + quoted(kFixtures / "without-n.vcf") + " --favourites Beatrix --out " + quoted(folder_ / "absent"),
-       "no card is named \"Beatrix\"; close: \"Bea\""},
+       "no card is named \"Beatrix\"; close: Bea\n"},
       {"--contacts " + quoted(noCards) + " --out " + quoted(empty), noCards.string() + ": no readable card"},
+      {"--contacts " + quoted(kFixtures / "without-n.vcf") + " --favourites 0 --out " + quoted(empty),
+       "tapdeck-make-device: the favourites count must be 1 or more, not 0\n"},
+      {"--contacts " + quoted(kFixtures / "without-n.vcf") + " --favourites -1 --out " + quoted(empty),
+       "tapdeck-make-device: the favourites count must be 1 or more, not -1\n"},
       {"--contacts " + quoted(noCards), "--contacts requires --out"},
       {"--favourites all --out " + quoted(empty), "requires --contacts"},
   };

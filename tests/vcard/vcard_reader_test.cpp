@@ -79,6 +79,25 @@ TEST(VCardReaderFixtures, Version30FoldedBase64JpegAndGroupedLabels) {
   EXPECT_EQ(card.photo->bytes.back(), 0xD9);
 }
 
+TEST(VCardReaderFixtures, PhoneExportWithCrCrLfEndingsBlankLinesAndAFoldedJpeg) {
+  auto result = readFixture("v30-phone-export-cr-cr-lf.vcf");
+  EXPECT_EQ(warningsOf(result), std::vector<std::string>{});
+  EXPECT_EQ(formattedNames(result), (std::vector<std::string>{"Chidi Nwosu", "Amara Eze"}));
+  ASSERT_EQ(result.contacts.size(), 2u);
+  const Contact& card = result.contacts[0];
+  EXPECT_EQ(card.givenName, "Chidi");
+  EXPECT_EQ(phoneTexts(card), (std::vector<std::string>{"+234 802 555 0142"}));
+  ASSERT_EQ(card.emails.size(), 1u) << "the property after the photo and a blank line is read";
+  EXPECT_EQ(card.emails[0].address, "chidi@example.ng");
+  ASSERT_TRUE(card.photo);
+  EXPECT_EQ(card.photo->kind, Photo::Kind::Inline);
+  EXPECT_EQ(card.photo->line, 8);
+  EXPECT_EQ(card.photo->bytes.size(), 361u) << "every folded piece is in";
+  EXPECT_EQ(card.photo->bytes.front(), 0xFF);
+  EXPECT_EQ(card.photo->bytes.back(), 0xD9);
+  EXPECT_EQ(result.contacts[1].line, 19);
+}
+
 TEST(VCardReaderFixtures, Version40DataUriPngAndTelUris) {
   auto result = readFixture("v40-data-png.vcf");
   EXPECT_TRUE(result.warnings.empty());
@@ -232,14 +251,40 @@ TEST(VCardReader, PreferenceFromPrefParameterOrType) {
   EXPECT_EQ(phoneTexts(result.contacts[0]), (std::vector<std::string>{"0", "3 pref3", "1 pref1", "100 pref100", "bare pref1"}));
 }
 
-TEST(VCardReader, RefusesOverlongLinesAndFiles) {
-  std::string photo(VCardReader::kMaxLineBytes, 'A');
-  std::string text = "BEGIN:VCARD\nFN:Big\nPHOTO;ENCODING=b:\n " + photo + "\nEND:VCARD\nBEGIN:VCARD\nFN:Small\nEND:VCARD\n";
-  auto result = VCardReader::read(text);
-  EXPECT_EQ(formattedNames(result), (std::vector<std::string>{"Small"}));
-  EXPECT_EQ(warningsOf(result),
-            (std::vector<std::string>{"3: line longer than 1 MiB once unfolded; the card of line 1 is skipped"}));
+TEST(VCardReader, AnOverlongPhotoIsLeftOutAndAnyOtherOverlongLineSkipsItsCard) {
+  // Of a 3000 x 3000 pixel JPEG of 1.2 MB, folded as phones write it.
+  std::string photo = "/9j/" + std::string(1'600'000, 'A');
+  std::string folded;
+  for (std::size_t i = 0; i < photo.size(); i += 74) folded += "\r\n " + photo.substr(i, 74);
+  struct Case {
+    const char* rule;
+    std::string property;
+    std::vector<std::string> names;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"a photo", "PHOTO;ENCODING=b;TYPE=JPEG:" + folded, {"Big", "Small"}, {}},
+      {"a photo on one line", "PHOTO:data:image/jpeg;base64," + photo, {"Big", "Small"}, {}},
+      {"a note", "NOTE:" + folded,
+       {"Small"},
+       {"4: line longer than 1 MiB once unfolded; the card of line 1 is skipped"}},
+      {"a photo whose name is folded", "PHO\r\n TO;ENCODING=b:" + folded, {"Big", "Small"}, {}},
+  };
+  for (const Case& c : cases) {
+    auto result = VCardReader::read("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Big\r\n" + c.property +
+                                    "\r\nTEL:1\r\nEND:VCARD\r\nBEGIN:VCARD\r\nFN:Small\r\nEND:VCARD\r\n");
+    EXPECT_EQ(formattedNames(result), c.names) << c.rule;
+    EXPECT_EQ(warningsOf(result), c.warnings) << c.rule;
+    if (c.names.size() != 2) continue;
+    const Contact& big = result.contacts[0];
+    EXPECT_EQ(phoneTexts(big), std::vector<std::string>{"1"}) << c.rule << ": the lines after the photo are read";
+    ASSERT_TRUE(big.photo) << c.rule;
+    EXPECT_EQ(big.photo->kind, Photo::Kind::Unreadable) << c.rule;
+    EXPECT_EQ(big.photo->text, "the photo is longer than 1 MiB once unfolded") << c.rule;
+    EXPECT_EQ(big.photo->line, 4) << c.rule;
+  }
+}
 
+TEST(VCardReader, RefusesOverlargeFiles) {
   fs::path big = fs::temp_directory_path() / ("tapdeck-vcard-big-" + std::to_string(getpid()) + ".vcf");
   {
     std::ofstream out(big, std::ios::binary);

@@ -18,23 +18,32 @@ namespace {
 
 std::string at(const fs::path& file, int line) { return file.string() + ":" + std::to_string(line) + ": "; }
 
+// "the card of line 1 (Ada Okafor)": the card's line and, when it has one, its name.
+std::string cardOf(const vcard::Contact& contact, const Person& person) {
+  std::string name = person.formattedName;
+  if (name.empty()) name = person.first.value_or("") + (person.first && person.last ? " " : "") + person.last.value_or("");
+  return "the card of line " + std::to_string(contact.line) + (name.empty() ? "" : " (" + name + ")");
+}
+
 // The thumbnail of a card's photo; nothing, with a warning, for one given by URL or one that does not decode.
-std::optional<foundation::Data> thumbnailOf(const vcard::Photo& photo, const fs::path& file,
+std::optional<foundation::Data> thumbnailOf(const vcard::Contact& contact, const Person& person, const fs::path& file,
                                             std::vector<std::string>& warnings) {
+  const vcard::Photo& photo = *contact.photo;
+  std::string reason;
+  std::optional<std::vector<std::uint8_t>> bytes;
   switch (photo.kind) {
     case vcard::Photo::Kind::Reference:
-      warnings.push_back(at(file, photo.line) + "the photo is given by URL (" + photo.text + "); left out");
-      return std::nullopt;
+      reason = "the photo is given by URL (" + photo.text + ")";
+      break;
     case vcard::Photo::Kind::Unreadable:
-      warnings.push_back(at(file, photo.line) + photo.text + "; the photo is left out");
-      return std::nullopt;
+      reason = photo.text;
+      break;
     case vcard::Photo::Kind::Inline:
+      bytes = Thumbnail::make(photo.bytes, reason);
       break;
   }
-  std::string error;
-  auto bytes = Thumbnail::make(photo.bytes, error);
   if (!bytes) {
-    warnings.push_back(at(file, photo.line) + error + "; the photo is left out");
+    warnings.push_back(at(file, photo.line) + reason + "; " + cardOf(contact, person) + " is kept without a photo");
     return std::nullopt;
   }
   return foundation::Data(bytes->begin(), bytes->end());
@@ -72,9 +81,10 @@ bool ContactsDevice::write(const Source& source, const fs::path& root, Report& r
     const Person& person = people[i];
     std::int32_t id = book.addPerson(person.first, person.last);
     for (const auto& [label, address] : person.emails) book.addEmail(id, label, address);
-    const auto& photo = read.contacts[i].photo;
-    if (!photo) continue;
-    if (auto thumbnail = thumbnailOf(*photo, source.file, report.warnings)) book.setThumbnail(id, std::move(*thumbnail));
+    if (!read.contacts[i].photo) continue;
+    if (auto thumbnail = thumbnailOf(read.contacts[i], person, source.file, report.warnings)) {
+      book.setThumbnail(id, std::move(*thumbnail));
+    }
   }
 
   foundation::Array favourites;

@@ -6,15 +6,24 @@
 #include <charconv>
 #include <memory>
 
+#include "tools/contacts/NameNormalisation.h"
+
 namespace contacts {
 
 namespace {
 
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 std::string_view trimmed(std::string_view text) {
-  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
   return text;
+}
+
+// Digits, perhaps after a minus: meant as a count, even when it is not a usable one.
+bool looksLikeCount(std::string_view text) {
+  if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 struct GFreer {
@@ -72,29 +81,81 @@ std::optional<FavouritesChoice> FavouritesChoice::parse(std::string_view text, s
     return std::nullopt;
   }
   if (matchKey(whole) == "all") return choice;
-  if (std::all_of(whole.begin(), whole.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  if (looksLikeCount(whole)) {
     auto [end, status] = std::from_chars(whole.data(), whole.data() + whole.size(), choice.count_);
-    if (status != std::errc() || end != whole.data() + whole.size()) {
+    if (status == std::errc::result_out_of_range) {
       error = "the favourites count " + std::string(whole) + " is too large";
+      return std::nullopt;
+    }
+    if (status != std::errc() || end != whole.data() + whole.size() || choice.count_ == 0) {
+      error = "the favourites count must be 1 or more, not " + std::string(whole);
       return std::nullopt;
     }
     choice.kind_ = Kind::Count;
     return choice;
   }
   choice.kind_ = Kind::Names;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t comma = whole.find(',', start);
-    std::string_view name = trimmed(whole.substr(start, comma == std::string_view::npos ? comma : comma - start));
-    if (!name.empty()) choice.names_.emplace_back(name);
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
+  auto names = splitNames(whole, error);
+  if (!names) return std::nullopt;
+  for (std::string& name : *names) {
+    if (!name.empty()) choice.names_.push_back(std::move(name));
   }
   if (choice.names_.empty()) {
     error = "the favourites list has no name";
     return std::nullopt;
   }
   return choice;
+}
+
+std::optional<std::vector<std::string>> FavouritesChoice::splitNames(std::string_view list, std::string& error) {
+  std::vector<std::string> names;
+  std::size_t position = 0;
+  for (;;) {
+    while (position < list.size() && isSpace(list[position])) ++position;
+    std::string name;
+    if (position < list.size() && list[position] == '"') {
+      std::size_t open = position++;
+      bool closed = false;
+      while (position < list.size()) {
+        char c = list[position++];
+        if (c != '"') {
+          name += c;
+        } else if (position < list.size() && list[position] == '"') {
+          name += '"';
+          ++position;
+        } else {
+          closed = true;
+          break;
+        }
+      }
+      if (!closed) {
+        error = "the favourites list has a quote without its closing quote: " + std::string(list.substr(open));
+        return std::nullopt;
+      }
+      std::string_view quoted = list.substr(open, position - open);
+      while (position < list.size() && isSpace(list[position])) ++position;
+      if (position < list.size() && list[position] != ',') {
+        error = "the favourites list needs a comma after the quoted name " + std::string(quoted);
+        return std::nullopt;
+      }
+    } else {
+      std::size_t comma = std::min(list.find(',', position), list.size());
+      name = std::string(trimmed(list.substr(position, comma - position)));
+      position = comma;
+    }
+    names.push_back(std::move(name));
+    if (position >= list.size()) return names;
+    ++position;
+  }
+}
+
+std::string FavouritesChoice::asTyped(const std::string& name) {
+  bool plain = name.find_first_of(",\"") == std::string::npos && matchKey(name) != "all" && !looksLikeCount(name) &&
+               trimmed(name) == name;
+  if (plain) return name;
+  std::string quoted = "\"";
+  for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
 }
 
 std::optional<std::vector<std::size_t>> FavouritesChoice::choose(const std::vector<Person>& people,
@@ -119,7 +180,7 @@ std::optional<std::vector<std::size_t>> FavouritesChoice::choose(const std::vect
     if (!matched) {
       error = "no card is named \"" + name + "\"";
       std::vector<std::string> close = closeMatches(name, people);
-      for (std::size_t i = 0; i < close.size(); ++i) error += (i == 0 ? "; close: \"" : ", \"") + close[i] + "\"";
+      for (std::size_t i = 0; i < close.size(); ++i) error += (i == 0 ? "; close: " : ", ") + asTyped(close[i]);
       if (close.empty()) error += " (names are matched against FN and \"first last\")";
       return std::nullopt;
     }
@@ -135,8 +196,7 @@ std::string FavouritesChoice::matchKey(std::string_view text) {
   std::string collapsed;
   bool space = false;
   for (char c : trimmed(text)) {
-    bool isSpace = c == ' ' || c == '\t' || c == '\r' || c == '\n';
-    if (isSpace) {
+    if (isSpace(c)) {
       space = true;
       continue;
     }
@@ -145,10 +205,9 @@ std::string FavouritesChoice::matchKey(std::string_view text) {
     collapsed += c;
   }
   if (!g_utf8_validate(collapsed.data(), static_cast<gssize>(collapsed.size()), nullptr)) return collapsed;
-  std::unique_ptr<gchar, GFreer> normal(g_utf8_normalize(collapsed.data(), static_cast<gssize>(collapsed.size()), G_NORMALIZE_DEFAULT_COMPOSE));
-  if (!normal) return collapsed;
-  std::unique_ptr<gchar, GFreer> folded(g_utf8_casefold(normal.get(), -1));
-  return folded ? std::string(folded.get()) : collapsed;
+  // Folding case can leave a letter decomposed ("ΐ" folds to three code points), so compose again.
+  std::unique_ptr<gchar, GFreer> folded(g_utf8_casefold(nfc(collapsed).c_str(), -1));
+  return folded ? nfc(folded.get()) : collapsed;
 }
 
 std::vector<std::string> FavouritesChoice::closeMatches(std::string_view name, const std::vector<Person>& people) {

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   CLI::Option* favouritesOption =
       app.add_option("--favourites", contactsSource.favourites,
                      "Which cards become favourites: all (every card with a phone number), a number N (the first N of "
-                     "them) or names separated by commas")
+                     "them) or names separated by commas; a name in double quotes may hold commas: '\"Smith, John\", Bea'")
           ->capture_default_str();
   CLI::Option* outOption = app.add_option("--out", out, "The device root to write from --contacts: a new or empty folder");
   layerOption->needs(sampleOption);

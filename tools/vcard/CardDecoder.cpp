@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "tools/vcard/VCardReader.h"
 #include "tools/vcard/ValueDecoding.h"
 
 namespace vcard {
@@ -76,15 +77,20 @@ int preferenceOf(const ContentLine& line) {
   return preference;
 }
 
-Photo photoOf(const ContentLine& line, int number) {
+Photo photoOf(const CardDecoder::NumberedLine& numbered) {
+  const ContentLine& line = numbered.line;
   Photo photo;
-  photo.line = number;
-  std::string value = trimmed(line.value());
+  photo.line = numbered.number;
   auto unreadable = [&photo](std::string reason) {
     photo.kind = Photo::Kind::Unreadable;
     photo.text = std::move(reason);
     return photo;
   };
+  if (numbered.tooLong) {
+    return unreadable("the photo is longer than " + std::to_string(VCardReader::kMaxLineBytes / 1024 / 1024) +
+                      " MiB once unfolded");
+  }
+  std::string value = trimmed(line.value());
   if (isBase64Encoding(encodingOf(line))) {
     auto bytes = decodeBase64(value);
     if (!bytes) return unreadable("the photo is not valid base64");
@@ -177,7 +183,7 @@ std::optional<Contact> CardDecoder::decode(int beginLine, const std::vector<Numb
     } else if (name == "PHOTO") {
       if (contact.photo && contact.photo->kind == Photo::Kind::Inline) continue;
       if (trimmed(line.value()).empty()) continue;
-      Photo photo = photoOf(line, numbered.number);
+      Photo photo = photoOf(numbered);
       if (!contact.photo || photo.kind == Photo::Kind::Inline) contact.photo = std::move(photo);
     }
   }

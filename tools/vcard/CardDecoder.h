@@ -16,6 +16,8 @@ class CardDecoder {
   struct NumberedLine {
     ContentLine line;
     int number = 0;
+    // Longer than VCardReader::kMaxLineBytes once unfolded: the value holds only its beginning.
+    bool tooLong = false;
   };
   struct Failure {
     int line = 0;
@@ -23,7 +25,7 @@ class CardDecoder {
   };
 
   // Nothing, with the line and the reason, for a version other than 2.1, 3.0 and 4.0, or a name, address
-  // or number that does not decode. A photo that does not decode is kept as unreadable.
+  // or number that does not decode. A photo that does not decode, or is too long, is kept as unreadable.
   static std::optional<Contact> decode(int beginLine, const std::vector<NumberedLine>& lines, Failure& failure);
 };
 

@@ -26,9 +26,12 @@ bool LineUnfolder::nextPhysical(std::string_view& physical) {
   if (end == std::string_view::npos) end = text_.size();
   physical = text_.substr(position_, end - position_);
   position_ = end;
-  if (position_ < text_.size()) {
-    bool crlf = text_[position_] == '\r' && position_ + 1 < text_.size() && text_[position_ + 1] == '\n';
-    position_ += crlf ? 2 : 1;
+  // One line break: CR LF, CR CR LF (written by some phones), CR or LF.
+  for (std::string_view lineBreak : {"\r\n", "\r\r\n", "\r", "\n"}) {
+    if (text_.substr(position_, lineBreak.size()) == lineBreak) {
+      position_ += lineBreak.size();
+      break;
+    }
   }
   ++physicalNumber_;
   return true;

@@ -6,8 +6,8 @@
 
 namespace vcard {
 
-// Splits vCard text into its logical lines. Physical lines end with CRLF, LF or CR. A line that starts
-// with a space or a tab continues the one before, without that first character (folding). A
+// Splits vCard text into its logical lines. Physical lines end with CRLF, LF, CR or CR CR LF. A line
+// that starts with a space or a tab continues the one before, without that first character (folding). A
 // quoted-printable line that ends with "=" continues on the next line as it is (a 2.1 soft line break;
 // the "=" goes). Empty lines are skipped.
 class LineUnfolder {

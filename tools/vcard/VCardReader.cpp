@@ -54,11 +54,11 @@ class CardCollector {
  public:
   void line(const LineUnfolder::Line& line) {
     std::string error;
-    std::optional<ContentLine> parsed;
-    if (line.tooLong) {
+    std::optional<ContentLine> parsed = ContentLine::parse(line.text, error);
+    // A photo cut short is left out and its card kept; any other line cut short spoils its card.
+    if (line.tooLong && !(parsed && parsed->name() == "PHOTO")) {
+      parsed.reset();
       error = "line longer than " + std::to_string(VCardReader::kMaxLineBytes / 1024 / 1024) + " MiB once unfolded";
-    } else {
-      parsed = ContentLine::parse(line.text, error);
     }
     bool begin = parsed && parsed->name() == "BEGIN";
     bool end = parsed && parsed->name() == "END";
@@ -99,7 +99,7 @@ class CardCollector {
       return;
     }
     card_->agentOpen = parsed->name() == "AGENT" && trimmed(parsed->value()).empty();
-    if (!card_->fault) card_->lines.push_back({std::move(*parsed), line.number});
+    if (!card_->fault) card_->lines.push_back({std::move(*parsed), line.number, line.tooLong});
   }
 
   void end() {

@@ -19,6 +19,8 @@ namespace vcard {
 class VCardReader {
  public:
   static constexpr std::size_t kMaxFileBytes = std::size_t{64} * 1024 * 1024;
+  // Once unfolded. A longer photo is kept as unreadable (its card is read); any other longer line spoils
+  // its card.
   static constexpr std::size_t kMaxLineBytes = std::size_t{1024} * 1024;
 
   struct Warning {
