@@ -87,7 +87,7 @@ std::shared_ptr<ContactView> makeCell(const std::shared_ptr<TapdeckView>& slider
   button->setKindOfCall(std::move(contact.kind));
   button->setMailAdress(std::move(contact.mail));
 
-  slider->mask(button.get(), ui::Image::imageWithContentsOfFile(kMaskImagePath));
+  slider->mask(button.get(), ui::Image::imageWithContentsOfFile(foundation::kMaskImagePath));
 
   cell->addSubview(button);
   cell->addSubview(label);
@@ -97,7 +97,7 @@ std::shared_ptr<ContactView> makeCell(const std::shared_ptr<TapdeckView>& slider
 }  // namespace
 
 void TapdeckView::addContactsToSliderWithOrientation(std::int32_t orientation, const ValuePtr& settings) {
-  ValuePtr favourites = foundation::arrayWithContentsOfFile(kFavouritesPath);
+  ValuePtr favourites = foundation::arrayWithContentsOfFile(foundation::kFavouritesPath);
   addressbook::AddressBookRef book = addressbook::ABAddressBookCreateWithOptions(nullptr, nullptr);
   actualOrientation_ = orientation;
 
