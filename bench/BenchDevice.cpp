@@ -7,6 +7,7 @@
 #include <string>
 
 #include "addressbook/AddressBookBuilder.h"
+#include "foundation/DevicePaths.h"
 #include "foundation/PropertyList.h"
 #include "ui/Image.h"
 #include "ui/ImageEncoding.h"
@@ -15,8 +16,6 @@ namespace fs = std::filesystem;
 using foundation::Value;
 
 namespace {
-
-constexpr const char* kFavouritesFile = "User/Library/Preferences/com.apple.mobilephone.speeddial.plist";
 
 std::vector<std::uint8_t> portrait(int person) {
   constexpr int kSide = 120;
@@ -44,9 +43,10 @@ const BenchDevice& BenchDevice::withFavourites(int n) {
 }
 
 std::string BenchDevice::writeRoot(const fs::path& root, int n, std::vector<Thumbnail>* thumbnails) {
+  const fs::path favouritesFile = foundation::pathInRoot(root, foundation::kFavouritesPath);
   std::error_code ec;
-  fs::create_directories(root / "User/Library/Preferences", ec);
-  if (ec) return "cannot make " + (root / "User/Library/Preferences").string() + ": " + ec.message();
+  fs::create_directories(favouritesFile.parent_path(), ec);
+  if (ec) return "cannot make " + favouritesFile.parent_path().string() + ": " + ec.message();
   addressbook::AddressBookBuilder book;
   foundation::Array favourites;
   for (int i = 0; i < n; ++i) {
@@ -61,9 +61,9 @@ std::string BenchDevice::writeRoot(const fs::path& root, int n, std::vector<Thum
                                             {"ABUid", Value::integer(id)}}));
   }
   if (!book.write(root)) return "cannot write the address book under " + root.string();
-  if (!foundation::writePropertyListFile(root / kFavouritesFile, *Value::array(std::move(favourites)),
+  if (!foundation::writePropertyListFile(favouritesFile, *Value::array(std::move(favourites)),
                                          foundation::PlistFormat::Binary)) {
-    return "cannot write " + (root / kFavouritesFile).string();
+    return "cannot write " + favouritesFile.string();
   }
   return {};
 }

@@ -9,6 +9,7 @@
 #include "BenchDevice.h"
 #include "HeapCounter.h"
 #include "addressbook/ABAddressBook.h"
+#include "foundation/DevicePaths.h"
 #include "foundation/DeviceRoot.h"
 #include "foundation/Log.h"
 #include "foundation/PropertyList.h"
@@ -20,11 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kFavourites = "/User/Library/Preferences/com.apple.mobilephone.speeddial.plist";
-// The user's files of a device root, as written by BenchDevice: the favourites file first.
-constexpr const char* kUserFiles[] = {"User/Library/Preferences/com.apple.mobilephone.speeddial.plist",
-                                      "User/Library/AddressBook/AddressBook.sqlitedb",
-                                      "User/Library/AddressBook/AddressBookImages.sqlitedb"};
+// The user's files of a device root, as written by BenchDevice.
+constexpr const char* kUserFiles[] = {foundation::kFavouritesPath, foundation::kPeopleDatabasePath,
+                                      foundation::kImagesDatabasePath};
 
 // The device for the benchmark's N; null, with the benchmark skipped, when it could not be made.
 const BenchDevice* deviceFor(benchmark::State& state) {
@@ -77,7 +76,7 @@ bool showsOptions(benchmark::State& state, ui::ScrollView& slider, const ui::But
 // Writes each of the user's files anew (a copy renamed over it), as a phone does when they change.
 bool rewriteUserFiles(benchmark::State& state, const fs::path& root) {
   for (const char* file : kUserFiles) {
-    fs::path path = root / file;
+    fs::path path = foundation::pathInRoot(root, file);
     fs::path copy = path;
     copy += ".new";
     std::error_code ec;
@@ -227,7 +226,7 @@ void BM_FavouritesRead(benchmark::State& state) {
   const BenchDevice* device = deviceFor(state);
   if (!device) return;
   foundation::DeviceRoot::shared().setLayers({device->root()});
-  auto favourites = foundation::arrayWithContentsOfFile(kFavourites);
+  auto favourites = foundation::arrayWithContentsOfFile(foundation::kFavouritesPath);
   if (!favourites || favourites->count() != static_cast<std::size_t>(device->favourites())) {
     state.SkipWithError("the favourites file does not read as an array of N entries");
     return;
@@ -236,7 +235,7 @@ void BM_FavouritesRead(benchmark::State& state) {
   for (auto _ : state) {
     {
       CountingAllocations counting(allocations);
-      favourites = foundation::arrayWithContentsOfFile(kFavourites);
+      favourites = foundation::arrayWithContentsOfFile(foundation::kFavouritesPath);
     }
     benchmark::DoNotOptimize(favourites);
   }
@@ -248,7 +247,8 @@ void BM_FavouritesRead(benchmark::State& state) {
 void BM_PropertyListFloor(benchmark::State& state) {
   const BenchDevice* device = deviceFor(state);
   if (!device) return;
-  auto bytes = foundation::readHostFile(device->root() / kUserFiles[0], std::size_t{1} << 30);
+  const fs::path favouritesFile = foundation::pathInRoot(device->root(), foundation::kFavouritesPath);
+  auto bytes = foundation::readHostFile(favouritesFile, std::size_t{1} << 30);
   plist_t tree = nullptr;
   if (bytes) plist_from_bin(reinterpret_cast<const char*>(bytes->data()), static_cast<std::uint32_t>(bytes->size()), &tree);
   if (!tree || plist_array_get_size(tree) != static_cast<std::uint32_t>(device->favourites())) {

@@ -1,6 +1,7 @@
 // The two address-book databases' bytes through a presentation. The input is split in two at a
 // position given by its first two bytes.
 #include "FuzzHost.h"
+#include "foundation/DevicePaths.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzHost& fuzz = FuzzHost::shared();
@@ -8,8 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t split = (static_cast<std::size_t>(data[0]) << 8 | data[1]) % (size - 1);
   std::span<const std::uint8_t> rest(data + 2, size - 2);
   if (split > rest.size()) split = rest.size();
-  fuzz.write("/User/Library/AddressBook/AddressBook.sqlitedb", rest.first(split));
-  fuzz.write("/User/Library/AddressBook/AddressBookImages.sqlitedb", rest.subspan(split));
+  fuzz.write(foundation::kPeopleDatabasePath, rest.first(split));
+  fuzz.write(foundation::kImagesDatabasePath, rest.subspan(split));
   fuzz.playSession();
   return 0;
 }

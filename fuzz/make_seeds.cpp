@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "addressbook/AddressBookBuilder.h"
+#include "foundation/DevicePaths.h"
 #include "foundation/PropertyList.h"
 #include "foundation/Value.h"
 #include "ui/Image.h"
@@ -98,8 +99,8 @@ int main(int argc, char** argv) {
   fs::path scratch = fs::temp_directory_path() / "tapdeck-fuzz-seeds";
   fs::remove_all(scratch);
   if (!book.write(scratch)) fail("cannot write an address book under " + scratch.string());
-  auto people = readAll(scratch / "User/Library/AddressBook/AddressBook.sqlitedb");
-  auto images = readAll(scratch / "User/Library/AddressBook/AddressBookImages.sqlitedb");
+  auto people = readAll(foundation::pathInRoot(scratch, foundation::kPeopleDatabasePath));
+  auto images = readAll(foundation::pathInRoot(scratch, foundation::kImagesDatabasePath));
   fs::remove_all(scratch);
   std::vector<std::uint8_t> both = {static_cast<std::uint8_t>(people.size() >> 8),
                                     static_cast<std::uint8_t>(people.size() & 0xFF)};

@@ -6,6 +6,7 @@
 #include <map>
 #include <system_error>
 
+#include "foundation/DevicePaths.h"
 #include "foundation/DeviceRoot.h"
 
 namespace host {
@@ -13,7 +14,7 @@ namespace host {
 namespace fs = std::filesystem;
 
 std::vector<LoadedLibrary> loadExtensionLibraries() {
-  constexpr const char* kFolder = "/Library/MobileSubstrate/DynamicLibraries";
+  constexpr const char* kFolder = foundation::kDynamicLibrariesFolder;
   std::map<std::string, fs::path> byName;
   const auto& layers = foundation::DeviceRoot::shared().layers();
   // Lowest layer first, so that upper layers replace files of the same name.

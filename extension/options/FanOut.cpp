@@ -21,11 +21,11 @@ void TapdeckView::expandOptionForContact(ContactButton* contact) {
   auto cellCenter = [&cell] { return cell ? cell->center() : foundation::Point(); };
 
   std::vector<OptionKind> kinds;
-  kinds.push_back(kind >= 1 ? OptionKind{kFaceTimeImagePath, "callViaFaceTimeNow"}
-                            : OptionKind{kPhoneImagePath, "callViaPhoneNow"});
-  kinds.push_back({kMessageImagePath, "sendMessageToContactNow"});
+  kinds.push_back(kind >= 1 ? OptionKind{foundation::kFaceTimeImagePath, "callViaFaceTimeNow"}
+                            : OptionKind{foundation::kPhoneImagePath, "callViaPhoneNow"});
+  kinds.push_back({foundation::kMessageImagePath, "sendMessageToContactNow"});
   const foundation::ValuePtr& mail = contact ? contact->getMailAdress() : nullptr;
-  if (mail && mail->count() > 0) kinds.push_back({kMailImagePath, "sendMailToContactNow"});
+  if (mail && mail->count() > 0) kinds.push_back({foundation::kMailImagePath, "sendMailToContactNow"});
 
   auto self = rt::ref(this);
   std::vector<std::shared_ptr<ui::Button>> created;

@@ -1,7 +1,10 @@
-// The contact row: one cell with an avatar button and a name label per favourite, in file order.
+// The contact row: one cell with an avatar button and a name label per favourite, in file order. The
+// files and the address book are read here; what the row holds is worked out by contactRow, and the
+// views are made from that.
 #include "actions/ContactButton.h"
 #include "actions/ContactView.h"
 #include "row/AvatarLook.h"
+#include "row/ContactRow.h"
 #include "row/RowSettings.h"
 #include "switcher/TapdeckView.h"
 #include "toolkit/Toolkit.h"
@@ -19,9 +22,9 @@ std::optional<std::string> textOf(const ValuePtr& value) {
   return value->description();
 }
 
-// The person's e-mail addresses by label; a later address under the same label replaces the earlier.
-// An address without a label is kept under the empty label, so that it can still be mailed.
-ValuePtr mailDictionary(const addressbook::RecordRef& person) {
+// The person's e-mail addresses under their labels' text; an address without a label is kept under the
+// empty label, so that it can still be mailed.
+foundation::DictionaryEntries emailsOf(const addressbook::RecordRef& person) {
   auto emails = addressbook::ABRecordCopyValue(person, addressbook::kABPersonEmailProperty);
   foundation::DictionaryEntries mail;
   mail.reserve(static_cast<std::size_t>(addressbook::ABMultiValueGetCount(emails)));
@@ -31,90 +34,93 @@ ValuePtr mailDictionary(const addressbook::RecordRef& person) {
     std::string label = textOf(addressbook::ABMultiValueCopyLabelAtIndex(emails, i)).value_or("");
     mail.emplace_back(std::move(label), std::move(address));
   }
-  return foundation::Value::dictionaryWithEntries(std::move(mail));
+  return mail;
+}
+
+BookPerson readPerson(const addressbook::AddressBookRef& book, std::int32_t recordId) {
+  addressbook::RecordRef person = addressbook::ABAddressBookGetPersonWithRecordID(book, recordId);
+  BookPerson read;
+  read.firstName = textOf(addressbook::ABRecordCopyValue(person, addressbook::kABPersonFirstNameProperty));
+  read.lastName = textOf(addressbook::ABRecordCopyValue(person, addressbook::kABPersonLastNameProperty));
+  read.emails = emailsOf(person);
+  read.thumbnail =
+      addressbook::ABPersonCopyImageDataWithFormat(person, addressbook::kABPersonImageFormatThumbnail);
+  return read;
+}
+
+// The colours and font every cell of one build shares.
+struct CellLook {
+  ui::Color labelText;
+  ui::Font labelFont;
+  ui::Color avatarBackground;
+};
+
+std::shared_ptr<ContactView> makeCell(const std::shared_ptr<TapdeckView>& slider, const ContactRow& row,
+                                      ContactCell& contact, const CellLook& look) {
+  static const rt::SEL pressed = sel("contactButtonPressed:");
+
+  auto cell = rt::make<ContactView>(contact.frame);
+  cell->setCenter({cell->center().x, row.cellCentreY});
+  cell->setPosition(cell->center());
+
+  auto button = rt::make<ContactButton>(Rect(0, 0, row.buttonSide, row.buttonSide));
+  button->setAdjustsImageWhenHighlighted(false);
+  button->setCenter({row.buttonCentre, row.buttonCentre});
+  button->addTarget(slider, pressed, ui::kControlEventTouchUpInside);
+  button->setTag(contact.index);
+
+  auto label = rt::make<ui::Label>(row.labelFrame);
+  label->setText(std::move(contact.name));
+  label->setTextColor(look.labelText);
+  label->setFont(look.labelFont);
+  label->setTextAlignment(ui::kTextAlignmentCenter);
+
+  if (contact.photo) {
+    button->setImage(std::move(contact.photo), ui::kControlStateNormal);
+  } else {
+    button->setTitle(std::move(contact.initials), ui::kControlStateNormal);
+    button->setTitleColor(ui::Color::whiteColor(), ui::kControlStateNormal);
+    button->setBackgroundColor(look.avatarBackground);
+  }
+
+  button->setPhoneNumber(std::move(contact.phoneNumber));
+  button->setKindOfCall(std::move(contact.kind));
+  button->setMailAdress(std::move(contact.mail));
+
+  slider->mask(button.get(), ui::Image::imageWithContentsOfFile(foundation::kMaskImagePath));
+
+  cell->addSubview(button);
+  cell->addSubview(label);
+  return cell;
 }
 
 }  // namespace
 
 void TapdeckView::addContactsToSliderWithOrientation(std::int32_t orientation, const ValuePtr& settings) {
-  ValuePtr favourites = foundation::arrayWithContentsOfFile(kFavouritesPath);
+  ValuePtr favourites = foundation::arrayWithContentsOfFile(foundation::kFavouritesPath);
   addressbook::AddressBookRef book = addressbook::ABAddressBookCreateWithOptions(nullptr, nullptr);
   actualOrientation_ = orientation;
 
-  RowSettings look = RowSettings::read(settings);
-  ui::Color labelTextColor = labelColor(look.labelColor);
-  ui::Font labelFont = ui::Font::systemFontOfSize(static_cast<double>(look.labelSize));
-  AvatarComponents background = avatarComponents(look.contactColor);
-  ui::Color avatarBackground = ui::Color::colorWithRed(background.red, background.green, background.blue,
-                                                       static_cast<double>(look.contactAlpha));
+  RowSettings appearance = RowSettings::read(settings);
+  ui::Color labelTextColor = labelColor(appearance.labelColor);
+  ui::Font labelFont = ui::Font::systemFontOfSize(static_cast<double>(appearance.labelSize));
+  AvatarComponents background = avatarComponents(appearance.contactColor);
+  const CellLook look{labelTextColor, labelFont,
+                      ui::Color::colorWithRed(background.red, background.green, background.blue,
+                                              static_cast<double>(appearance.contactAlpha))};
 
   Rect sliderFrame = frame();
   Rect screen = ui::Screen::main().bounds();
   double width = actualOrientation_ < 3 ? screen.width() : screen.height();
   setFrame(Rect(sliderFrame.x(), sliderFrame.y(), width, sliderFrame.height()));
 
-  const std::int32_t size = look.contactSize;
-  const double height = frame().height();
+  ContactRow row = contactRow(
+      favourites, [&book](std::int32_t recordId) { return readPerson(book, recordId); },
+      appearance.contactSize, frame().height());
   const auto self = rt::ref(this);
-  static const rt::SEL pressed = sel("contactButtonPressed:");
+  for (ContactCell& contact : row.cells) addSubview(makeCell(self, row, contact, look));
 
-  std::int32_t index = 0;
-  std::int32_t count = 0;
-  const foundation::Array* entries = favourites ? favourites->asArray() : nullptr;
-  for (const ValuePtr& entry : entries ? *entries : foundation::Array{}) {
-    ValuePtr number = entry ? entry->objectForKey("Value") : nullptr;
-    ValuePtr kind = entry ? entry->objectForKey("EntryType") : nullptr;
-    ValuePtr uid = entry ? entry->objectForKey("ABUid") : nullptr;
-
-    std::int32_t recordId = foundation::textIntValue(foundation::describe(uid));
-    addressbook::RecordRef person = addressbook::ABAddressBookGetPersonWithRecordID(book, recordId);
-    std::optional<std::string> firstName = textOf(addressbook::ABRecordCopyValue(person, addressbook::kABPersonFirstNameProperty));
-    std::optional<std::string> lastName = textOf(addressbook::ABRecordCopyValue(person, addressbook::kABPersonLastNameProperty));
-    ValuePtr mail = mailDictionary(person);
-    std::string title = initials(firstName, lastName);
-    auto thumbnail = addressbook::ABPersonCopyImageDataWithFormat(person, addressbook::kABPersonImageFormatThumbnail);
-    ui::ImagePtr photo = ui::Image::imageWithData(thumbnail);
-
-    auto cell = rt::make<ContactView>(Rect(foundation::wrapMul32(index, size), 0, size, size));
-    cell->setCenter({cell->center().x, height * 0.5 - 10});
-    cell->setPosition(cell->center());
-
-    double cellWidth = cell->frame().width();
-    auto button = rt::make<ContactButton>(Rect(0, 0, cellWidth - 5, cellWidth - 5));
-    button->setAdjustsImageWhenHighlighted(false);
-    double half = foundation::div32(size, 2);
-    button->setCenter({half, half});
-    button->addTarget(self, pressed, ui::kControlEventTouchUpInside);
-    button->setTag(index);
-
-    auto label = rt::make<ui::Label>(Rect(0, foundation::wrapSub32(size, 5), size, 30));
-    label->setText(std::move(firstName));
-    label->setTextColor(labelTextColor);
-    label->setFont(labelFont);
-    label->setTextAlignment(ui::kTextAlignmentCenter);
-
-    if (photo) {
-      button->setImage(std::move(photo), ui::kControlStateNormal);
-    } else {
-      button->setTitle(std::move(title), ui::kControlStateNormal);
-      button->setTitleColor(ui::Color::whiteColor(), ui::kControlStateNormal);
-      button->setBackgroundColor(avatarBackground);
-    }
-
-    button->setPhoneNumber(std::move(number));
-    button->setKindOfCall(std::move(kind));
-    button->setMailAdress(std::move(mail));
-
-    mask(button.get(), ui::Image::imageWithContentsOfFile(kMaskImagePath));
-
-    cell->addSubview(button);
-    cell->addSubview(label);
-    addSubview(cell);
-    index = foundation::wrapAdd32(index, 1);
-    count = foundation::wrapAdd32(count, 1);
-  }
-
-  setContentSize({static_cast<double>(foundation::wrapMul32(count, size)), frame().height()});
+  setContentSize({row.contentWidth, frame().height()});
   setSliderVisible(true, -80);
 }
 

@@ -49,7 +49,9 @@ struct Previous {
 Captured gCaptured;
 Previous gPrevious;
 
-foundation::ValuePtr readSettings() { return foundation::dictionaryWithContentsOfFile(kSettingsPath); }
+foundation::ValuePtr readSettings() {
+  return foundation::dictionaryWithContentsOfFile(foundation::kTapdeckSettingsPath);
+}
 
 long windowInterfaceOrientation() {
   return rt::msgSend<long>(gCaptured.switcherController.get(), sel("_windowInterfaceOrientation"));

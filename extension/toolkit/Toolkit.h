@@ -5,6 +5,7 @@
 #include <string>
 
 #include "addressbook/ABAddressBook.h"
+#include "foundation/DevicePaths.h"
 #include "foundation/Geometry.h"
 #include "foundation/Log.h"
 #include "foundation/Numbers.h"
@@ -16,7 +17,6 @@
 #include "foundation/Value.h"
 #include "runtime/Hooking.h"
 #include "runtime/Runtime.h"
-#include "toolkit/Paths.h"
 #include "ui/Image.h"
 #include "ui/Toolkit.h"
 

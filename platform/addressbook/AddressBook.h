@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/DevicePaths.h"
 #include "foundation/Value.h"
 
 #include <cstdint>
@@ -22,8 +23,9 @@ struct sqlite3_stmt;
 // (same file, size, times and header). A handle reads both files as one snapshot.
 namespace addressbook {
 
-inline constexpr const char* kPeopleDatabasePath = "/User/Library/AddressBook/AddressBook.sqlitedb";
-inline constexpr const char* kImagesDatabasePath = "/User/Library/AddressBook/AddressBookImages.sqlitedb";
+// The two files' device paths.
+using foundation::kImagesDatabasePath;
+using foundation::kPeopleDatabasePath;
 
 // Values of ABMultiValue.property.
 inline constexpr int kPhoneMultiValueProperty = 3;

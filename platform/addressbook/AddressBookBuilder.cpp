@@ -80,10 +80,6 @@ bool stepDone(sqlite3_stmt* statement) {
   return done;
 }
 
-fs::path mapped(const fs::path& deviceRoot, const char* devicePath) {
-  return deviceRoot / fs::path(devicePath).relative_path();
-}
-
 }  // namespace
 
 std::int32_t AddressBookBuilder::addPerson(std::optional<std::string> first, std::optional<std::string> last) {
@@ -106,7 +102,8 @@ void AddressBookBuilder::setThumbnail(std::int32_t person, foundation::Data enco
 }
 
 bool AddressBookBuilder::write(const fs::path& deviceRoot) const {
-  return writePeople(mapped(deviceRoot, kPeopleDatabasePath)) && writeImages(mapped(deviceRoot, kImagesDatabasePath));
+  return writePeople(foundation::pathInRoot(deviceRoot, kPeopleDatabasePath)) &&
+         writeImages(foundation::pathInRoot(deviceRoot, kImagesDatabasePath));
 }
 
 bool AddressBookBuilder::writePeople(const fs::path& file) const {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "addressbook/AddressBookBuilder.h"
+#include "foundation/DevicePaths.h"
 #include "foundation/PropertyList.h"
 #include "tools/contacts/FavouritesChoice.h"
 #include "tools/contacts/PersonMapping.h"
@@ -93,7 +94,7 @@ bool ContactsDevice::write(const Source& source, const fs::path& root, Report& r
                                             {"EntryType", Value::integer(0)},
                                             {"ABUid", Value::integer(static_cast<std::int64_t>(index) + 1)}}));
   }
-  fs::path favouritesFile = root / fs::path(kFavouritesPath).relative_path();
+  fs::path favouritesFile = foundation::pathInRoot(root, foundation::kFavouritesPath);
   std::error_code ec;
   fs::create_directories(favouritesFile.parent_path(), ec);
   if (!foundation::writePropertyListFile(favouritesFile, *Value::array(favourites), foundation::PlistFormat::Binary)) {

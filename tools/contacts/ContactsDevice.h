@@ -30,9 +30,6 @@ class ContactsDevice {
   // them; nothing else is touched. When the file cannot be read, has no readable card, or the favourites
   // cannot be chosen, nothing is written and the answer is false.
   static bool write(const Source& source, const std::filesystem::path& root, Report& report);
-
-  // The device paths written.
-  static constexpr const char* kFavouritesPath = "/User/Library/Preferences/com.apple.mobilephone.speeddial.plist";
 };
 
 }  // namespace contacts

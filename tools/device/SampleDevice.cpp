@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "addressbook/AddressBookBuilder.h"
+#include "foundation/DevicePaths.h"
 #include "foundation/PropertyList.h"
 #include "tools/device/Artwork.h"
 #include "ui/ImageEncoding.h"
@@ -124,31 +125,31 @@ bool writeAddressBook(const fs::path& root, std::string& error) {
 }  // namespace
 
 bool SampleDevice::writeInstallImages(const fs::path& layer, std::string& error) {
-  fs::path folder = layer / "Library/Application Support/Tapdeck";
   using artwork::Glyph;
   struct Entry {
-    const char* name;
+    const char* devicePath;
     Glyph glyph;
   };
-  const Entry options[] = {{"faceTime_Tapdeck.png", Glyph::Camera},
-                           {"phone_Tapdeck.png", Glyph::Handset},
-                           {"message_Tapdeck.png", Glyph::SpeechBubble},
-                           {"email_Tapdeck.png", Glyph::Envelope}};
-  if (!writePng(folder / "mask.png", artwork::mask(kMaskSidePixels), error)) return false;
+  const Entry options[] = {{foundation::kFaceTimeImagePath, Glyph::Camera},
+                           {foundation::kPhoneImagePath, Glyph::Handset},
+                           {foundation::kMessageImagePath, Glyph::SpeechBubble},
+                           {foundation::kMailImagePath, Glyph::Envelope}};
+  ui::ImagePtr mask = artwork::mask(kMaskSidePixels);
+  if (!writePng(foundation::pathInRoot(layer, foundation::kMaskImagePath), mask, error)) return false;
   for (const Entry& entry : options) {
-    if (!writePng(folder / entry.name, artwork::optionImage(entry.glyph, kOptionSidePoints, kScale), error)) return false;
+    ui::ImagePtr image = artwork::optionImage(entry.glyph, kOptionSidePoints, kScale);
+    if (!writePng(foundation::pathInRoot(layer, entry.devicePath), image, error)) return false;
   }
   return true;
 }
 
 bool SampleDevice::writeSampleRoot(const fs::path& root, std::string& error) {
-  fs::path preferences = root / "User/Library/Preferences";
   foundation::Dictionary settings{
       {"isActive", Value::boolean(true)}, {"contactSize", Value::integer(65)},
       {"labelColor", Value::integer(0)},  {"contactcolor", Value::integer(5)},
       {"contactAlpha", Value::real(0.6)}, {"labelSize", Value::integer(12)},
   };
-  if (!writeBytes(preferences / "com.orlendt.tapdeck.plist",
+  if (!writeBytes(foundation::pathInRoot(root, foundation::kTapdeckSettingsPath),
                   foundation::writePropertyList(*Value::dictionary(settings), foundation::PlistFormat::Xml), error)) {
     return false;
   }
@@ -158,7 +159,7 @@ bool SampleDevice::writeSampleRoot(const fs::path& root, std::string& error) {
                                          {"EntryType", favourite.entryType},
                                          {"ABUid", Value::integer(favourite.person)}}));
   }
-  if (!writeBytes(preferences / "com.apple.mobilephone.speeddial.plist",
+  if (!writeBytes(foundation::pathInRoot(root, foundation::kFavouritesPath),
                   foundation::writePropertyList(*Value::array(entries), foundation::PlistFormat::Binary), error)) {
     return false;
   }

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/Geometry.h"
+#include "foundation/Value.h"
+#include "ui/Image.h"
+
+namespace tapdeck {
+
+// One person of the address book as the row reads them. A record identifier that names nobody reads
+// as a person with nothing.
+struct BookPerson {
+  std::optional<std::string> firstName;
+  std::optional<std::string> lastName;
+  // The e-mail addresses in stored order, each under its label's text ("" for an address without one).
+  foundation::DictionaryEntries emails;
+  // The thumbnail as stored (PNG or JPEG); null when the person has none.
+  std::shared_ptr<const foundation::Data> thumbnail;
+};
+
+// The person for a record identifier, asked once per favourite in file order.
+using PersonLookup = std::function<BookPerson(std::int32_t recordId)>;
+
+// What the row shows for one favourite, and the record its avatar keeps.
+struct ContactCell {
+  // The row index: the favourite's place in the file, the avatar's tag.
+  std::int32_t index = 0;
+  // The cell in the row: (index × side, 0, side, side), the product wrapping in 32 bits.
+  foundation::Rect frame;
+  // The name label's text: the first name.
+  std::optional<std::string> name;
+  // The avatar's face: the photo when the thumbnail decodes, the initials otherwise (empty with a photo).
+  ui::ImagePtr photo;
+  std::string initials;
+  // The favourite's "Value" and "EntryType" as stored, and the mail dictionary (label to address, the
+  // later address of a label kept).
+  foundation::ValuePtr phoneNumber;
+  foundation::ValuePtr kind;
+  foundation::ValuePtr mail;
+};
+
+// What one build puts in the row: a cell per favourite in file order, and the measures they share.
+struct ContactRow {
+  std::vector<ContactCell> cells;
+  // Where each cell's centre is moved to: the row's height × 0.5 − 10.
+  double cellCentreY = 0;
+  // The avatar: side − 5 square, centred at (side / 2, side / 2) with the halving truncated toward zero.
+  double buttonSide = 0;
+  double buttonCentre = 0;
+  // The name label in its cell: (0, side − 5, side, 30), the difference wrapping in 32 bits.
+  foundation::Rect labelFrame;
+  // The row's scrollable width: the cell count × side, wrapping in 32 bits.
+  double contentWidth = 0;
+};
+
+// The row for the favourites file's root value (anything but an array gives no cells) and the address
+// book's people, with cells of the given side in a row of the given height. Each favourite's "ABUid" is
+// taken through its "%@" text's leading integer as the record identifier; a favourite that is not a
+// dictionary, lacks keys or names nobody still gets its cell.
+ContactRow contactRow(const foundation::ValuePtr& favourites, const PersonLookup& people, std::int32_t side,
+                      double rowHeight);
+
+}  // namespace tapdeck
