@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "addressbook/AddressBook.h"
+#include "foundation/DevicePaths.h"
 #include "foundation/PropertyList.h"
 #include "tools/sim/support/OutputFile.h"
 
@@ -13,11 +13,6 @@ namespace sim {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kSettingsPath = "/User/Library/Preferences/com.orlendt.tapdeck.plist";
-constexpr const char* kFavouritesPath = "/User/Library/Preferences/com.apple.mobilephone.speeddial.plist";
-
-fs::path mapped(const fs::path& root, const char* devicePath) { return root / fs::path(devicePath).relative_path(); }
 
 std::optional<fs::path> makeScratchFolder() {
   std::string pattern = (fs::temp_directory_path() / "tapdeck-sim-XXXXXX").string();
@@ -41,9 +36,9 @@ bool copyFromBackup(const fs::path& backup, const fs::path& scratch, std::string
     const char* what;
   };
   const Entry entries[] = {
-      {DeviceSetup::kBackupFavourites, kFavouritesPath, "the favourites file"},
-      {DeviceSetup::kBackupAddressBook, addressbook::kPeopleDatabasePath, "the address book"},
-      {DeviceSetup::kBackupAddressBookImages, addressbook::kImagesDatabasePath, "the address book's images"},
+      {DeviceSetup::kBackupFavourites, foundation::kFavouritesPath, "the favourites file"},
+      {DeviceSetup::kBackupAddressBook, foundation::kPeopleDatabasePath, "the address book"},
+      {DeviceSetup::kBackupAddressBookImages, foundation::kImagesDatabasePath, "the address book's images"},
   };
   for (const Entry& entry : entries) {
     auto found = findBackupFile(backup, entry.name);
@@ -52,7 +47,7 @@ bool copyFromBackup(const fs::path& backup, const fs::path& scratch, std::string
               std::string(entry.name, 2) + "/)";
       return false;
     }
-    fs::path target = mapped(scratch, entry.devicePath);
+    fs::path target = foundation::pathInRoot(scratch, entry.devicePath);
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
     for (const char* suffix : {"-journal", "-wal", "-shm"}) fs::remove(target.string() + suffix, ec);
@@ -112,7 +107,7 @@ std::vector<fs::path> DeviceSetup::layers() const {
   return result;
 }
 
-fs::path DeviceSetup::settingsFile() const { return mapped(scratch_, kSettingsPath); }
+fs::path DeviceSetup::settingsFile() const { return foundation::pathInRoot(scratch_, foundation::kTapdeckSettingsPath); }
 
 foundation::Dictionary DeviceSetup::readSettings() const {
   foundation::ValuePtr root = foundation::readPropertyListFile(settingsFile());
