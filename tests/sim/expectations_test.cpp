@@ -129,7 +129,8 @@ TEST_F(ExpectationsTest, TapsByNameAndActionAndTheirErrors) {
        nullptr},
       {"present\nwait idle\ntap contact \"Bob\"\n",
        "3: no contact named \"Bob\" (contacts shown: \"Élodie\", \"Zoë\", \"Marcus\", \"Priya\", \"Jürgen\", "
-       "\"Élodie\", (no name) tag 6, \"Ana Lucía\", \"Tomás\", \"Chloé\", (no name) tag 10, \"Sam\")"},
+       "\"Élodie\" (off-screen), (no name) tag 6 (off-screen), \"Ana Lucía\" (off-screen), \"Tomás\" (off-screen), "
+       "\"Chloé\" (off-screen), (no name) tag 10 (off-screen), \"Sam\" (off-screen))"},
       {"present\nwait idle\ntap contact \"Élodie\"\n", "3: 2 contacts named \"Élodie\" (tags 0, 5): tap one by its tag"},
       {"present\nwait idle\ntap contact \"Sam\"\n",
        "3: contact \"Sam\" (tag 11) is off-screen: its centre is at 747 42.5 (scroll first)"},
@@ -246,7 +247,7 @@ TEST_F(ExpectationsTest, ReferencePicturesAreWrittenThenMatchedAndAChangeIsShown
   EXPECT_EQ(changed.status, 1);
   const fs::path actual = folder.path() / "out/pictures/row.actual.png";
   const fs::path diff = folder.path() / "out/pictures/row.diff.png";
-  EXPECT_EQ(changed.err.rfind(at(4) + "expected snapshot pictures/row.png with at most 0.10 % of pixels different, got ", 0),
+  EXPECT_EQ(changed.err.rfind(at(4) + "expected snapshot pictures/row.png with no pixel different, got ", 0),
             0u)
       << changed.err;
   EXPECT_NE(changed.err.find("% different ("), std::string::npos) << changed.err;

@@ -10,13 +10,13 @@ using sim::ScenarioError;
 using sim::ScenarioResult;
 
 TEST(JUnitWriter, OneCasePerScenarioWithFailuresAndErrorsAsCISystemsReadThem) {
-  ScenarioResult passed{"fan-out", "scenarios/fan-out.scenario", {}, std::nullopt, 2.5, 0.25};
+  ScenarioResult passed{"fan-out", "scenarios/fan-out.scenario", {}, std::nullopt, 2.5, 0.25, {}};
   ScenarioResult failed{"call", "scenarios/call.scenario",
                         {{4, "expected open tel://1, got no URL opened"}, {6, "expected log \"x\", got no log line"}},
-                        std::nullopt, 1, 0.5};
-  ScenarioResult broken{"broken", "scenarios/broken.scenario", {}, ScenarioError{2, "unknown command 'jump'"}, 0, 0.125};
+                        std::nullopt, 1, 0.5, {}};
+  ScenarioResult broken{"broken", "scenarios/broken.scenario", {}, ScenarioError{2, "unknown command 'jump'"}, 0, 0.125, {}};
   // Bytes that are not UTF-8, a control character and markup in a message.
-  ScenarioResult odd{"odd <&>", "odd.scenario", {{1, "got \"\xff\x01<tag>&\""}}, std::nullopt, 0, 0};
+  ScenarioResult odd{"odd <&>", "odd.scenario", {{1, "got \"\xff\x01<tag>&\""}}, std::nullopt, 0, 0, {}};
 
   JUnitDocument report = JUnitDocument::parse(sim::JUnitWriter::write({passed, failed, broken, odd}, "tapdeck-sim"));
   ASSERT_TRUE(report.valid()) << report.error();

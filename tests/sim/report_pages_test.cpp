@@ -265,7 +265,9 @@ TEST(IndexPage, PageFoldersAreNumberedAndPlain) {
       {0, "call", "scenarios/001-call"},
       {2, "landscape/row", "scenarios/003-landscape-row"},
       {9, "two words & \"quotes\"", "scenarios/010-two-words----quotes-"},
-      {41, "Zoë.v2_x", "scenarios/042-Zo--.v2_x"},
+      // Letters of any script stay.
+      {41, "Zoë.v2_x", "scenarios/042-Zoë.v2_x"},
+      {42, "Ελληνικά/σενάριο", "scenarios/043-Ελληνικά-σενάριο"},
       {1233, "many", "scenarios/1234-many"},
   };
   for (const Case& c : cases) EXPECT_EQ(sim::IndexPage::pageFolder(c.index, c.name), c.folder) << c.name;

@@ -107,7 +107,7 @@ TEST(ScenarioParser, ReadsEveryCommand) {
       {"expect open \"mailto://a b\"", Kind::ExpectOpen, 0, 0, 0, "mailto://a b"},
       {"expect no-open", Kind::ExpectNoOpen},
       {"expect log \"[-] Tapdeck : Items removed.\"", Kind::ExpectLog, 0, 0, 0, "[-] Tapdeck : Items removed."},
-      {"expect snapshot row.png", Kind::ExpectSnapshot, 0, 0.1, 0, "row.png"},
+      {"expect snapshot row.png", Kind::ExpectSnapshot, 0, 0, 0, "row.png"},
       {"expect snapshot pictures/row.png 2.5", Kind::ExpectSnapshot, 0, 2.5, 0, "pictures/row.png"},
       {"expect snapshot row.png 0", Kind::ExpectSnapshot, 0, 0, 0, "row.png"},
       {"unset isActive", Kind::Unset, 0, 0, 0, "isActive"},

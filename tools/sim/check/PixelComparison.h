@@ -14,7 +14,7 @@ using Picture = ui::DecodedPixels;
 // A pixel differs when one of its four channels differs by more than this (of 255).
 inline constexpr int kChannelTolerance = 8;
 // A picture matches its reference when at most this share of its pixels differ, in per cent.
-inline constexpr double kDefaultMaxDiffPercent = 0.1;
+inline constexpr double kDefaultMaxDiffPercent = 0;
 
 struct PixelDifference {
   std::size_t differing = 0;

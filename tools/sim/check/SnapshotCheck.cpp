@@ -42,18 +42,29 @@ std::optional<std::string> writePicture(const Picture& picture, const fs::path& 
 
 std::string sizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
-std::string percentText(double percent) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.2f %%", percent);
+std::string percentText(double percent, int digits = 2) {
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%.*f %%", digits, percent);
   return buffer;
+}
+
+// The share of differing pixels with as many digits as it takes to show that it is over the most
+// allowed, when it is.
+std::string differingText(double percent, double most) {
+  int digits = 2;
+  while (digits < 9 && percent > most && percentText(percent, digits) == percentText(most, digits)) ++digits;
+  return percentText(percent, digits);
+}
+
+std::string allowedText(double most) {
+  return most == 0 ? "no pixel different" : "at most " + percentText(most) + " of pixels different";
 }
 
 }  // namespace
 
 SnapshotCheck::Outcome SnapshotCheck::run(cairo_surface_t* screen, const Request& request) {
   Outcome outcome;
-  outcome.result.expected = "snapshot " + request.name + " with at most " + percentText(request.maxDiffPercent) +
-                            " of pixels different";
+  outcome.result.expected = "snapshot " + request.name + " with " + allowedText(request.maxDiffPercent);
   if (!screen) {
     outcome.error = "cannot draw the screen";
     return outcome;
@@ -85,7 +96,7 @@ SnapshotCheck::Outcome SnapshotCheck::run(cairo_surface_t* screen, const Request
     got = "a " + sizeText(actual.width, actual.height) + " picture, not " + sizeText(expected->width, expected->height);
   } else {
     PixelDifference difference = comparePixels(*expected, actual);
-    got = percentText(difference.percent()) + " different (" + std::to_string(difference.differing) + " of " +
+    got = differingText(difference.percent(), request.maxDiffPercent) + " different (" + std::to_string(difference.differing) + " of " +
           std::to_string(difference.total) + " pixels)";
     if (difference.percent() <= request.maxDiffPercent) {
       outcome.result = {true, outcome.result.expected, got};

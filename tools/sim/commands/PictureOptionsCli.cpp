@@ -10,6 +10,11 @@ void addRecordingOptions(CLI::App& command, PictureOptions& pictures, const Reco
   command.add_flag("--record-lossless", pictures.recordLossless, help.recordLossless);
 }
 
+CLI::Validator nonEmpty() {
+  return CLI::Validator([](const std::string& value) { return value.empty() ? std::string("must not be empty") : ""; },
+                        "", "");
+}
+
 void addReportScaleOption(CLI::App& command, PictureOptions& pictures) {
   command.add_option("--report-scale", pictures.reportScale, "The report's pictures as a part of the device's pixels")
       ->check(CLI::Range(0.01, 1.0))

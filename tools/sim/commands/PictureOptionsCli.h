@@ -18,4 +18,7 @@ void addRecordingOptions(CLI::App& command, PictureOptions& pictures, const Reco
 // --report-scale.
 void addReportScaleOption(CLI::App& command, PictureOptions& pictures);
 
+// Refuses an empty value: an output path given as "" is a mistake, not a wish for no output.
+CLI::Validator nonEmpty();
+
 }  // namespace sim

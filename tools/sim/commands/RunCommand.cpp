@@ -12,6 +12,7 @@
 #include "tools/sim/scenario/CommandTable.h"
 #include "tools/sim/scenario/Tour.h"
 #include "tools/sim/support/Interruption.h"
+#include "tools/sim/support/OutputPaths.h"
 
 namespace sim {
 
@@ -43,6 +44,21 @@ std::optional<std::string> readScenario(const std::string& given, std::istream& 
   return std::nullopt;
 }
 
+// Every place the run will write to, checked before anything plays.
+std::optional<std::string> checkOutputs(const RunCommand::Options& options) {
+  if (auto error = OutputPaths::checkFolder(options.session.outDir)) return error;
+  if (options.recordFile) {
+    if (auto error = OutputPaths::checkFile(*options.recordFile, "the recording ")) return error;
+  }
+  if (options.framesDir) {
+    if (auto error = OutputPaths::checkFolder(*options.framesDir, "the frames folder ")) return error;
+  }
+  if (!options.reportDir.empty()) {
+    if (auto error = OutputPaths::checkFolder(options.reportDir, "the report folder ")) return error;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int RunCommand::run(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -53,6 +69,10 @@ int RunCommand::run(const Options& options, std::istream& in, std::ostream& out,
   }
 
   Interruption::install();
+  if (auto error = checkOutputs(options)) {
+    err << "tapdeck-sim: " << *error << "\n";
+    return kExitScenarioError;
+  }
   PlaybackOutputs outputs{options.pictures, options.framesDir, options.recordFile, std::nullopt, std::nullopt};
   if (!options.reportDir.empty()) outputs.reportDir = options.reportDir;
   Playback playback(options.session, outputs);
@@ -77,8 +97,10 @@ int RunCommand::run(const Options& options, std::istream& in, std::ostream& out,
     err << "tapdeck-sim: " << result.error->message << "\n";
     return kExitScenarioError;
   }
-  auto outputError = playback.finish(scenario, result, *printer);
+  std::vector<std::string> notes;
+  auto outputError = playback.finish(scenario, result, *printer, notes);
   out.flush();
+  for (const std::string& note : notes) err << "tapdeck-sim: " << note << "\n";
   for (const std::string& message : result.messages()) err << message << "\n";
   if (outputError) {
     err << "tapdeck-sim: " << *outputError << "\n";
@@ -94,16 +116,19 @@ RunCommand::Line::Line(CLI::App& app, const fs::path& sampleRoot, const fs::path
   session_.addTo(*command_);
   command_->add_option("--frames", framesDir_,
                        "Draw the whole run as numbered pictures (frame-00000.png ...) into this folder: one after each "
-                       "command and one every 1/FPS s during a wait");
+                       "command and one every 1/FPS s during a wait")
+      ->check(nonEmpty());
   command_->add_option("--record", recordFile_,
                        "Record the whole run as one animated picture, a .webp or .gif file: one frame every 1/FPS s of "
-                       "virtual time during a wait and one after each command");
+                       "virtual time during a wait and one after each command")
+      ->check(nonEmpty());
   addRecordingOptions(*command_, options_.pictures,
                       {"Frames a second for --frames and --record", "The recording's size as a part of the device's pixels",
                        "A lossless WebP recording (lossy at quality 90 without)"});
   command_->add_option("--report", options_.reportDir,
                        "Write a report page into this folder (index.html and the pictures it shows): each line with its "
-                       "events, checks, the screen and the state after it");
+                       "events, checks, the screen and the state after it")
+      ->check(nonEmpty());
   addReportScaleOption(*command_, options_.pictures);
   command_->add_flag("--json", options_.json, "Print each event as a JSON object on a line of its own");
   command_->footer(languageHelp() + kOutput);

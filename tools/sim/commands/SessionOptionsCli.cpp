@@ -1,5 +1,7 @@
 #include "tools/sim/commands/SessionOptionsCli.h"
 
+#include "tools/sim/commands/PictureOptionsCli.h"
+
 #include <charconv>
 #include <cstdint>
 
@@ -45,7 +47,8 @@ void SessionOptionsCli::addTo(CLI::App& command) {
   seedOption_ = command.add_option("--seed", seed_, "Seed the random source so that runs repeat exactly")
                     ->check(seedCheck());
   command.add_option("--out", options_.outDir, "Where snapshots, state files and pictures of failed checks go")
-      ->capture_default_str();
+      ->capture_default_str()
+      ->check(nonEmpty());
   CLI::Option* backup =
       command.add_option("--from-backup", backup_,
                          "Take the favourites file and the address book from an unencrypted device backup folder");

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 
 #include "tools/sim/commands/PictureOptionsCli.h"
 #include "tools/sim/report/IndexPage.h"
@@ -12,9 +13,12 @@
 #include "tools/sim/runner/Playback.h"
 #include "tools/sim/runner/ProcessPool.h"
 #include "tools/sim/runner/ScenarioFiles.h"
+#include "tools/sim/runner/ScenarioOutputs.h"
+#include "tools/sim/scenario/ScenarioParser.h"
 #include "tools/sim/session/DeviceSetup.h"
 #include "tools/sim/support/Interruption.h"
 #include "tools/sim/support/OutputFile.h"
+#include "tools/sim/support/OutputPaths.h"
 
 namespace sim {
 
@@ -41,14 +45,16 @@ ScenarioResult resultOf(const Scenario& scenario, const ProcessPool::ChildEnd& e
   return result;
 }
 
+// The scenario's line, then its other messages and its warnings indented under it.
 void printResult(const ScenarioResult& result, std::ostream& out) {
   if (result.status() == ScenarioResult::Status::Passed) {
     out << "ok " << result.name << " (" << seconds(result.realSeconds) << ")\n";
-    return;
+  } else {
+    std::vector<std::string> messages = result.messages();
+    out << "FAIL " << result.name << ": " << messages.front() << "\n";
+    for (std::size_t i = 1; i < messages.size(); ++i) out << "  " << messages[i] << "\n";
   }
-  std::vector<std::string> messages = result.messages();
-  out << "FAIL " << result.name << ": " << messages.front() << "\n";
-  for (std::size_t i = 1; i < messages.size(); ++i) out << "  " << messages[i] << "\n";
+  for (const std::string& warning : result.warnings) out << "  warning: " << warning << "\n";
 }
 
 // Plays a scenario in the process of its own, writing its report page and its recording when asked.
@@ -72,9 +78,19 @@ ScenarioResult playScenario(const TestCommand::Options& options, const std::vect
   Playback playback(session, outputs);
   if (auto error = playback.prepare()) return stopped(*error);
   NullSink unprinted;
-  ScenarioResult result = playback.play(scenario, unprinted);
+  std::ostringstream warnings;
+  // The device's own warnings are the same for every scenario: `test` says them once.
+  ScenarioResult result = playback.play(scenario, unprinted, &warnings, false);
+  std::istringstream lines(warnings.str());
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty()) result.warnings.push_back(line);
+  }
+  // A run stopped by a signal leaves no recording or page that would look complete.
+  if (Interruption::signal()) return result;
   if (result.error && result.error->line == 0) return result;
-  auto outputError = playback.finish(scenario, result, unprinted);
+  std::vector<std::string> notes;
+  auto outputError = playback.finish(scenario, result, unprinted, notes);
+  result.warnings.insert(result.warnings.end(), notes.begin(), notes.end());
   if (outputError && !result.error) result.error = ScenarioError{0, *outputError};
   return result;
 }
@@ -101,58 +117,89 @@ int processCount(int jobs) {
 
 }  // namespace
 
-int TestCommand::run(const Options& options, std::ostream& out, std::ostream& err) {
+namespace {
+
+// The scenarios of the paths given, each read and its lines checked. A file found in a folder that
+// cannot be read, or a line that cannot be, makes an error of that scenario alone (`unplayable`).
+std::optional<std::string> readScenarios(const TestCommand::Options& options, std::vector<Scenario>& scenarios,
+                                         std::vector<std::optional<ScenarioError>>& unplayable,
+                                         std::vector<std::vector<ScenarioOutput>>& outputs) {
   std::string error;
   auto found = ScenarioFiles::collect(options.paths, error);
-  if (!found) {
-    err << "tapdeck-sim: " << error << "\n";
-    return kExitBadInput;
-  }
-  if (found->empty()) {
-    err << "tapdeck-sim: no *.scenario files found\n";
-    return kExitBadInput;
-  }
-  std::vector<Scenario> scenarios;
+  if (!found) return error;
+  if (found->empty()) return "no *.scenario files found";
   for (const ScenarioFiles::Found& file : *found) {
     std::string reason;
     auto text = ScenarioFiles::read(file.path, reason);
+    if (!text && file.given) return "cannot read scenario " + file.path.string() + ": " + reason;
+    scenarios.push_back({file.name, file.path.string(), text.value_or(""), file.path.parent_path()});
+    SessionOptions session = options.session;
+    session.outDir = options.session.outDir / file.name;
+    ScenarioParser::Result parsed = ScenarioParser::parse(scenarios.back().text);
     if (!text) {
-      err << "tapdeck-sim: cannot read scenario " << file.path.string() << ": " << reason << "\n";
-      return kExitBadInput;
+      unplayable.push_back(ScenarioError{0, "cannot read the scenario: " + reason});
+    } else {
+      unplayable.push_back(parsed.error);
     }
-    scenarios.push_back({file.name, file.path.string(), std::move(*text), file.path.parent_path()});
+    outputs.push_back(ScenarioOutputs::of(scenarios.back(), parsed.commands, session));
+  }
+  return std::nullopt;
+}
+
+// Every place the run will write to, checked before anything plays.
+std::optional<std::string> checkOutputs(const TestCommand::Options& options) {
+  if (auto error = OutputPaths::checkFolder(options.session.outDir)) return error;
+  if (options.junitFile) {
+    if (auto error = OutputPaths::checkFile(*options.junitFile)) return error;
+  }
+  if (!options.recordDir.empty()) {
+    if (auto error = OutputPaths::checkFolder(options.recordDir, "the recordings folder ")) return error;
+  }
+  if (!options.reportDir.empty()) {
+    if (auto error = OutputPaths::checkFolder(options.reportDir, "the report folder ")) return error;
+    if (auto error = OutputPaths::checkFile(options.reportDir / "index.html")) return error;
+  }
+  return std::nullopt;
+}
+
+ScenarioResult unplayed(const Scenario& scenario, ScenarioError error) {
+  ScenarioResult result;
+  result.name = scenario.name;
+  result.file = scenario.file;
+  result.error = std::move(error);
+  return result;
+}
+
+}  // namespace
+
+int TestCommand::run(const Options& options, std::ostream& out, std::ostream& err) {
+  std::vector<Scenario> scenarios;
+  std::vector<std::optional<ScenarioError>> unplayable;
+  std::vector<std::vector<ScenarioOutput>> outputs;
+  std::optional<std::string> error = readScenarios(options, scenarios, unplayable, outputs);
+  if (!error) error = ScenarioOutputs::firstClash(scenarios, outputs);
+  if (!error) error = checkOutputs(options);
+  if (error) {
+    err << "tapdeck-sim: " << *error << "\n";
+    return kExitBadInput;
   }
   // A device that cannot be set up fails every scenario alike, and the warnings about its vCard file
   // are the same for every scenario: say so once.
+  std::string setupError;
   std::vector<std::string> warnings;
-  bool canSetUp = DeviceSetup::create(options.session.files, error, &warnings) != nullptr;
+  bool canSetUp = DeviceSetup::create(options.session.files, setupError, &warnings) != nullptr;
   for (const std::string& warning : warnings) err << warning << "\n";
   if (!canSetUp) {
-    err << "tapdeck-sim: " << error << "\n";
+    err << "tapdeck-sim: " << setupError << "\n";
     return kExitBadInput;
-  }
-
-  if (!options.reportDir.empty()) {
-    if (auto reportError = ReportRecorder::makeFolder(options.reportDir)) {
-      err << "tapdeck-sim: " << *reportError << "\n";
-      return kExitBadInput;
-    }
-  }
-  if (!options.recordDir.empty()) {
-    std::error_code ec;
-    fs::create_directories(options.recordDir, ec);
-    if (!fs::is_directory(options.recordDir, ec)) {
-      err << "tapdeck-sim: cannot make the recordings folder " << options.recordDir.string() << "\n";
-      return kExitBadInput;
-    }
   }
 
   out.flush();
   std::vector<ScenarioResult> results;
   auto play = [&](std::size_t index) {
-    return playScenario(options, scenarios, index)
-        .toJson()
-        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    ScenarioResult result = unplayable[index] ? unplayed(scenarios[index], *unplayable[index])
+                                              : playScenario(options, scenarios, index);
+    return result.toJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   };
   auto report = [&](std::size_t index, const ProcessPool::ChildEnd& end) {
     results.push_back(resultOf(scenarios[index], end));
@@ -165,10 +212,15 @@ int TestCommand::run(const Options& options, std::ostream& out, std::ostream& er
     err << "tapdeck-sim: " << Interruption::message() << "\n";
     return Interruption::exitStatus();
   }
+  // Every scenario given has a result: one the pool never reported is an error.
+  for (std::size_t i = results.size(); i < scenarios.size(); ++i) {
+    results.push_back(unplayed(scenarios[i], ScenarioError{0, "the runner stopped before the scenario was played"}));
+    printResult(results.back(), out);
+  }
 
   std::size_t passed = 0;
   for (const ScenarioResult& result : results) passed += result.status() == ScenarioResult::Status::Passed;
-  out << passed << " passed, " << results.size() - passed << " failed\n";
+  out << passed << " passed, " << scenarios.size() - passed << " failed\n";
 
   if (options.junitFile) {
     if (auto junitError = OutputFile::replace(*options.junitFile, JUnitWriter::write(results, "tapdeck-sim"))) {
@@ -184,7 +236,7 @@ int TestCommand::run(const Options& options, std::ostream& out, std::ostream& er
     std::error_code ec;
     out << "report: " << fs::absolute(options.reportDir / "index.html", ec).lexically_normal().string() << "\n";
   }
-  return passed == results.size() ? kExitPassed : kExitFailed;
+  return passed == scenarios.size() ? kExitPassed : kExitFailed;
 }
 
 TestCommand::Line::Line(CLI::App& app, const fs::path& sampleRoot, const fs::path& builtInLayer)
@@ -196,13 +248,15 @@ TestCommand::Line::Line(CLI::App& app, const fs::path& sampleRoot, const fs::pat
   command_->add_option("-j,--jobs", options_.jobs, "Scenarios played at once, each in a process of its own "
                                                    "(default: the number of cores)")
       ->check(CLI::Range(1, 1024));
-  command_->add_option("--junit", junitFile_, "Write a JUnit XML report to this file");
+  command_->add_option("--junit", junitFile_, "Write a JUnit XML report to this file")->check(nonEmpty());
   command_->add_option("--report", options_.reportDir,
                        "Write a report into this folder: index.html with a row per scenario, failures first, each "
-                       "linking to the scenario's page");
+                       "linking to the scenario's page")
+      ->check(nonEmpty());
   addReportScaleOption(*command_, options_.pictures);
   command_->add_option("--record-dir", options_.recordDir,
-                       "Record each scenario as an animated WebP, DIR/NAME.webp (shown on its page with --report)");
+                       "Record each scenario as an animated WebP, DIR/NAME.webp (shown on its page with --report)")
+      ->check(nonEmpty());
   addRecordingOptions(*command_, options_.pictures,
                       {"Frames a second for --record-dir", "The recordings' size as a part of the device's pixels",
                        "Lossless WebP recordings (lossy at quality 90 without)"});

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "host/ExtensionProbe.h"
+#include "tools/contacts/NameNormalisation.h"
 #include "tools/sim/check/ValueComparison.h"
 #include "ui/Label.h"
 
@@ -41,12 +42,18 @@ std::vector<RowContact> contactsOf(const ui::ScrollView& slider) {
   return contacts;
 }
 
-std::string namesShown(const std::vector<RowContact>& contacts) {
+bool onScreen(HostSession& session, const RowContact& contact) {
+  return session.host().window().bounds().contains(probe::windowCenter(*contact.button));
+}
+
+// The row's names, each marked when it is off-screen (scrolled or moved out of sight).
+std::string namesShown(HostSession& session, const std::vector<RowContact>& contacts) {
   if (contacts.empty()) return "no contacts shown";
   std::string text = "contacts shown: ";
   for (std::size_t i = 0; i < contacts.size(); ++i) {
     text += i ? ", " : "";
     text += contacts[i].name ? jsonQuoted(*contacts[i].name) : "(no name) tag " + std::to_string(contacts[i].button->tag());
+    if (!onScreen(session, contacts[i])) text += " (off-screen)";
   }
   return text;
 }
@@ -101,16 +108,18 @@ RowTarget RowTargets::contactNamed(HostSession& session, const std::string& name
   auto slider = startedSlider(session);
   if (!slider) return failed(noSlider(session));
   std::vector<RowContact> contacts = contactsOf(*slider);
+  // Names compare in one Unicode form: the same letters typed composed or decomposed are the same name.
+  const std::string wanted = contacts::nfc(name);
   std::vector<const RowContact*> named;
   for (const RowContact& contact : contacts) {
-    if (contact.name == name) named.push_back(&contact);
+    if (contact.name && contacts::nfc(*contact.name) == wanted) named.push_back(&contact);
   }
-  if (named.empty()) return failed("no contact named " + jsonQuoted(name) + " (" + namesShown(contacts) + ")");
+  if (named.empty()) return failed("no contact named " + jsonQuoted(name) + " (" + namesShown(session, contacts) + ")");
   if (named.size() > 1) {
     std::string tags;
     for (const RowContact* contact : named) tags += (tags.empty() ? "" : ", ") + std::to_string(contact->button->tag());
     return failed(std::to_string(named.size()) + " contacts named " + jsonQuoted(name) + " (tags " + tags +
-                  "): tap one by its tag (" + namesShown(contacts) + ")");
+                  "): tap one by its tag (" + namesShown(session, contacts) + ")");
   }
   return contactCentre(session, *named.front());
 }

@@ -113,6 +113,7 @@ std::optional<std::string> AnimationRecording::addFrame(const Frame& frame) {
       cairo_surface_get_type(frame.picture) != CAIRO_SURFACE_TYPE_IMAGE) {
     return "a frame to record has no picture";
   }
+  ++framesAdded_;
   double shownFor = std::isfinite(frame.shownFor) ? std::max(frame.shownFor, 0.0) : 0.0;
   if (!canvas_) {
     if (auto error = makeCanvas(frame.picture)) return error;

@@ -43,6 +43,8 @@ class AnimationRecording final : public FrameSink {
   // Stores the last frame and answers the whole file; an error when there was no frame.
   std::optional<std::string> finish(std::vector<std::uint8_t>& bytes);
 
+  // Frames given to addFrame() so far.
+  int framesAdded() const { return framesAdded_; }
   // Frames stored in the file so far, and their total time.
   int framesStored() const { return framesStored_; }
   double secondsStored() const { return static_cast<double>(ticks_.stored()) * ticks_.limits().tickSeconds; }
@@ -68,6 +70,7 @@ class AnimationRecording final : public FrameSink {
   RgbaPicture next_;
   // Seconds from the start of the first frame to the end of the pending one.
   double pendingEnd_ = 0;
+  int framesAdded_ = 0;
   int framesStored_ = 0;
   bool finished_ = false;
 };

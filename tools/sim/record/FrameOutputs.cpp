@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/sim/record/AnimationContents.h"
 #include "tools/sim/support/OutputFile.h"
 
 namespace sim {
@@ -48,19 +49,27 @@ std::optional<std::string> FrameOutputs::prepare(const Options& options) {
   return std::nullopt;
 }
 
-std::optional<std::string> FrameOutputs::finish(EventSink& sink, double time) {
+std::optional<std::string> FrameOutputs::finish(EventSink& sink, double time, std::vector<std::string>& notes) {
   if (frames_) {
     sink.onEvent({Event::Kind::Frames, 0, time,
                   {{"count", frames_->framesWritten()}, {"folder", shownPath(frames_->folder()).string()}}});
   }
   if (!recording_) return std::nullopt;
+  // A run that never showed the screen has nothing to record; that is no fault of the run.
+  if (recording_->framesAdded() == 0) {
+    notes.push_back("no recording written to " + recordFile_.string() +
+                    ": nothing was drawn to record (no line showed the screen)");
+    return std::nullopt;
+  }
   std::vector<std::uint8_t> bytes;
   if (auto error = recording_->finish(bytes)) return "no recording written to " + recordFile_.string() + ": " + *error;
   if (auto error = OutputFile::replace(recordFile_, bytes)) return error;
+  // What the file holds, which the encoder may have made fewer frames than were given to it.
+  std::optional<AnimationContents> contents = AnimationContents::read(bytes);
   sink.onEvent({Event::Kind::Recording, 0, time,
                 {{"path", shownPath(recordFile_).string()},
-                 {"frames", recording_->framesStored()},
-                 {"seconds", recording_->secondsStored()}}});
+                 {"frames", contents ? contents->frames : recording_->framesStored()},
+                 {"seconds", contents ? contents->seconds : recording_->secondsStored()}}});
   return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "tools/sim/record/FrameRecorder.h"
 #include "tools/sim/events/EventSink.h"
@@ -31,9 +32,10 @@ class FrameOutputs {
   // Null when nothing is to be drawn.
   FrameRecorder* recorder() { return recorder_ ? &*recorder_ : nullptr; }
   // Writes the recording (also after a run that stopped at an error: it shows how far it got) and tells
-  // the sink what was written (a Frames and a Recording event at virtual time `time`). Answers an error
-  // message.
-  std::optional<std::string> finish(EventSink& sink, double time);
+  // the sink what was written (a Frames and a Recording event at virtual time `time`, with the frames
+  // and seconds the file holds). A recording of a run that drew nothing is not written: `notes` says
+  // so. Answers an error message.
+  std::optional<std::string> finish(EventSink& sink, double time, std::vector<std::string>& notes);
 
  private:
   std::optional<PngFrameFolder> frames_;

@@ -22,9 +22,12 @@ std::string IndexPage::pageFolder(std::size_t index, const std::string& name) {
   char number[32];
   std::snprintf(number, sizeof number, "%03zu-", index + 1);
   std::string folder = std::string("scenarios/") + number;
+  // Letters of any script stay (the bytes of UTF-8 past ASCII); of ASCII, what a file name or a link
+  // could take for something else becomes a dash.
   for (char c : name) {
+    auto byte = static_cast<unsigned char>(c);
     bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-                 c == '-';
+                 c == '-' || byte >= 0x80;
     folder += plain ? c : '-';
   }
   return folder;

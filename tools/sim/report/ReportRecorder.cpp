@@ -9,6 +9,7 @@
 
 #include "tools/sim/report/ScenarioPage.h"
 #include "tools/sim/support/OutputFile.h"
+#include "tools/sim/support/OutputPaths.h"
 #include "tools/sim/support/PngEncoding.h"
 
 namespace sim {
@@ -42,14 +43,21 @@ ReportRecorder::ReportRecorder(Options options)
 ReportRecorder::~ReportRecorder() = default;
 
 std::optional<std::string> ReportRecorder::prepare() {
-  if (auto error = makeFolder(options_.folder)) return error;
-  static const std::regex ours(R"(line-\d{4,}\.png|recording\.(webp|gif))");
+  if (auto error = OutputPaths::checkFolder(options_.folder)) return error;
+  static const std::regex ours(R"(line-\d{4,}\.png|recording\.(webp|gif)|index\.html)");
+  // Anything of that name that is not a file would stop the report at its end: say so now, before
+  // anything is removed.
   std::error_code ec;
+  std::vector<fs::path> earlier;
   for (const fs::directory_entry& entry : fs::directory_iterator(options_.folder, ec)) {
-    if (entry.is_regular_file(ec) && std::regex_match(entry.path().filename().string(), ours)) {
-      fs::remove(entry.path(), ec);
+    if (!std::regex_match(entry.path().filename().string(), ours)) continue;
+    if (!entry.is_regular_file(ec)) {
+      return "cannot use the report folder " + options_.folder.string() + ": " + entry.path().filename().string() +
+             " in it is not a file";
     }
+    if (entry.path().filename() != "index.html") earlier.push_back(entry.path());
   }
+  for (const fs::path& file : earlier) fs::remove(file, ec);
   return std::nullopt;
 }
 

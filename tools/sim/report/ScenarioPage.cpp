@@ -158,6 +158,11 @@ std::string ScenarioPage::write(const ScenarioReport& report) {
     if (result.error) body += message(result, *result.error);
     body += "</ul>\n";
   }
+  if (!result.warnings.empty()) {
+    body += "<ul class=\"warnings\" aria-label=\"Warnings\">\n";
+    for (const std::string& warning : result.warnings) body += "<li>" + Html::escape(warning) + "</li>\n";
+    body += "</ul>\n";
+  }
   body += "</div>\n";
   if (report.recording) {
     body += "<figure class=\"recording\">" +

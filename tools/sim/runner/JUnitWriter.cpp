@@ -121,6 +121,11 @@ std::string JUnitWriter::write(const std::vector<ScenarioResult>& results, std::
       writer.text(joined(messages));
       writer.end();
     }
+    if (!result.warnings.empty()) {
+      writer.start("system-err");
+      writer.text(joined(result.warnings));
+      writer.end();
+    }
     writer.end();
   }
   writer.end();

@@ -22,15 +22,17 @@ std::optional<std::string> Playback::prepare() {
   return report_->prepare();
 }
 
-ScenarioResult Playback::play(const Scenario& scenario, EventSink& printer, std::ostream* warnings) {
+ScenarioResult Playback::play(const Scenario& scenario, EventSink& printer, std::ostream* warnings,
+                              bool deviceWarnings) {
   EventFanOut sinks;
   sinks.add(printer);
   if (report_) sinks.add(*report_);
-  return ScenarioPlayer::play(scenario, session_, sinks, pictures_.recorder(), warnings);
+  return ScenarioPlayer::play(scenario, session_, sinks, pictures_.recorder(), warnings, deviceWarnings);
 }
 
-std::optional<std::string> Playback::finish(const Scenario& scenario, const ScenarioResult& result, EventSink& printer) {
-  auto picturesError = pictures_.finish(printer, result.virtualSeconds);
+std::optional<std::string> Playback::finish(const Scenario& scenario, const ScenarioResult& result, EventSink& printer,
+                                            std::vector<std::string>& notes) {
+  auto picturesError = pictures_.finish(printer, result.virtualSeconds, notes);
   if (!report_) return picturesError;
   std::optional<std::string> reportError;
   if (outputs_.recordFile && !picturesError) reportError = report_->addRecording(*outputs_.recordFile);

@@ -24,11 +24,14 @@ class Playback {
   // Answers an error message.
   std::optional<std::string> prepare();
   // The printer gets the events; the report, when asked for, gets them too.
-  ScenarioResult play(const Scenario& scenario, EventSink& printer, std::ostream* warnings = nullptr);
+  // Warnings as ScenarioPlayer says.
+  ScenarioResult play(const Scenario& scenario, EventSink& printer, std::ostream* warnings = nullptr,
+                      bool deviceWarnings = true);
   // Writes the frames' and the recording's files and the report page (also after a run that stopped
-  // at an error: they show how far it got), telling the printer what was written. Answers an error
-  // message.
-  std::optional<std::string> finish(const Scenario& scenario, const ScenarioResult& result, EventSink& printer);
+  // at an error: they show how far it got), telling the printer what was written; what is worth a note
+  // but no failure (a recording of a run that drew nothing) goes to `notes`. Answers an error message.
+  std::optional<std::string> finish(const Scenario& scenario, const ScenarioResult& result, EventSink& printer,
+                                    std::vector<std::string>& notes);
 
  private:
   SessionOptions session_;

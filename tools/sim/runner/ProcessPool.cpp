@@ -101,7 +101,18 @@ void ProcessPool::run(std::size_t count, int processes, const Job& job, const Do
       for (const Running& child : running) polled.push_back(pollfd{child.fd, POLLIN, 0});
       // A signal may come just before the wait: look again now and then.
       constexpr int kSignalCheckMilliseconds = 200;
-      if (poll(polled.data(), polled.size(), kSignalCheckMilliseconds) < 0 && errno != EINTR) break;
+      if (poll(polled.data(), polled.size(), kSignalCheckMilliseconds) < 0 && errno != EINTR) {
+        // Without a way to wait for them, the running children are stopped and each ends as a failure,
+        // so that every job still has an end.
+        std::string reason = std::string("the runner cannot wait for the process: ") + std::strerror(errno);
+        for (Running& child : running) {
+          kill(child.pid, SIGKILL);
+          reap(child);
+          ended[child.index] = ChildEnd{"", reason};
+        }
+        running.clear();
+        polled.clear();
+      }
       for (std::size_t i = polled.size(); i-- > 0;) {
         if (!(polled[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
         char buffer[4096];

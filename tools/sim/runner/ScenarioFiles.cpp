@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 namespace sim {
 
@@ -23,7 +24,7 @@ std::optional<std::vector<ScenarioFiles::Found>> ScenarioFiles::collect(const st
       return std::nullopt;
     }
     if (!fs::is_directory(status)) {
-      result.push_back({fs::path(given).stem().string(), given});
+      result.push_back({fs::path(given).stem().string(), given, true});
       continue;
     }
     std::vector<Found> inFolder;
@@ -33,7 +34,7 @@ std::optional<std::vector<ScenarioFiles::Found>> ScenarioFiles::collect(const st
       if (it->path().extension() != ".scenario" || it->is_directory(ec)) continue;
       fs::path relative = it->path().lexically_relative(given);
       relative.replace_extension();
-      inFolder.push_back({relative.generic_string(), it->path()});
+      inFolder.push_back({relative.generic_string(), it->path(), false});
     }
     if (ec) {
       error = "cannot list " + given + ": " + ec.message();
@@ -42,6 +43,7 @@ std::optional<std::vector<ScenarioFiles::Found>> ScenarioFiles::collect(const st
     std::sort(inFolder.begin(), inFolder.end(), [](const Found& a, const Found& b) { return a.name < b.name; });
     result.insert(result.end(), inFolder.begin(), inFolder.end());
   }
+  makeNamesUnique(result);
   return result;
 }
 
@@ -77,6 +79,41 @@ std::optional<std::string> ScenarioFiles::read(const fs::path& path, std::string
     return std::nullopt;
   }
   return text;
+}
+
+void ScenarioFiles::makeNamesUnique(std::vector<Found>& found) {
+  // A file's path without ".scenario", as a list of parts to take endings of.
+  auto partsOf = [](const Found& file) {
+    fs::path path = fs::absolute(file.path).lexically_normal();
+    path.replace_extension();
+    return std::vector<fs::path>(path.begin(), path.end());
+  };
+  auto ending = [](const std::vector<fs::path>& parts, std::size_t count) {
+    fs::path result;
+    for (std::size_t i = parts.size() - std::min(count, parts.size()); i < parts.size(); ++i) result /= parts[i];
+    return result.generic_string();
+  };
+  std::map<std::string, std::vector<std::size_t>> byName;
+  for (std::size_t i = 0; i < found.size(); ++i) byName[found[i].name].push_back(i);
+  for (auto& [name, indexes] : byName) {
+    if (indexes.size() < 2) continue;
+    std::vector<std::vector<fs::path>> parts;
+    for (std::size_t index : indexes) parts.push_back(partsOf(found[index]));
+    for (std::size_t k = 0; k < indexes.size(); ++k) {
+      for (std::size_t count = 1; count <= parts[k].size(); ++count) {
+        std::string candidate = ending(parts[k], count);
+        // The same file given twice keeps one name.
+        bool shared = false;
+        for (std::size_t other = 0; other < indexes.size(); ++other) {
+          shared = shared || (parts[other] != parts[k] && ending(parts[other], count) == candidate);
+        }
+        if (!shared || count == parts[k].size()) {
+          found[indexes[k]].name = candidate;
+          break;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace sim

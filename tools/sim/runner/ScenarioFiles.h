@@ -11,8 +11,12 @@ namespace sim {
 class ScenarioFiles {
  public:
   struct Found {
-    std::string name;  // the path under the folder given, without ".scenario"; a file given: its stem
+    // The path under the folder given, without ".scenario"; a file given: its stem. Two files that
+    // would have the same name are told apart by as many of their folders as it takes ("a/x", "b/x").
+    std::string name;
     std::filesystem::path path;
+    // Given on the command line rather than found in a folder given.
+    bool given = false;
   };
 
   // The files given, and every *.scenario file under each folder given (sorted), in the order given.
@@ -22,6 +26,10 @@ class ScenarioFiles {
   // The text of a scenario file. Nothing, with the reason, for a path that is not a regular file (a
   // folder, a FIFO), cannot be read or is not UTF-8.
   static std::optional<std::string> read(const std::filesystem::path& path, std::string& reason);
+
+  // Makes the names unique, each name that more than one file has becoming the shortest ending of
+  // its path (without ".scenario") that no other file of the list shares.
+  static void makeNamesUnique(std::vector<Found>& found);
 };
 
 }  // namespace sim

@@ -11,17 +11,22 @@
 namespace sim {
 
 ScenarioResult ScenarioPlayer::play(const Scenario& scenario, const SessionOptions& options, EventSink& sink,
-                                    FrameRecorder* frames, std::ostream* warnings) {
+                                    FrameRecorder* frames, std::ostream* warnings, bool deviceWarnings) {
   auto start = std::chrono::steady_clock::now();
   ScenarioResult result;
   result.name = scenario.name;
   result.file = scenario.file;
   ScenarioParser::Result parsed = ScenarioParser::parse(scenario.text);
+  // A line that cannot be read stops the scenario before anything plays.
+  if (parsed.error) {
+    result.error = parsed.error;
+    return result;
+  }
 
   std::string setupError;
   std::vector<std::string> setupWarnings;
   auto setup = DeviceSetup::create(options.files, setupError, &setupWarnings);
-  if (warnings) {
+  if (warnings && deviceWarnings) {
     for (const std::string& warning : setupWarnings) *warnings << warning << "\n";
   }
   if (!setup) {
@@ -47,9 +52,6 @@ ScenarioResult ScenarioPlayer::play(const Scenario& scenario, const SessionOptio
     ScenarioEngine::Outcome outcome = engine.run(parsed.commands, options.keepGoing);
     result.failures = std::move(outcome.failures);
     result.error = std::move(outcome.error);
-    // The commands before a bad line run; the bad line is reported when the run gets to it.
-    bool stoppedEarly = result.error || (!result.failures.empty() && !options.keepGoing);
-    if (!stoppedEarly && parsed.error) result.error = parsed.error;
     result.virtualSeconds = engine.now();
   }
   result.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

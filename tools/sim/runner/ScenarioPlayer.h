@@ -19,12 +19,14 @@ struct Scenario {
 };
 
 // Plays one scenario on a fresh scratch copy of the device, the random source seeded (or not) as the
-// options say, sending its events to a sink. Warnings about the vCard files it is given (by --contacts or
-// by a `contacts` line) go to `warnings` if given.
+// options say, sending its events to a sink. A scenario with a line that cannot be read does not play.
+// Warnings about the vCard files it is given (by a `contacts` line, and by --contacts unless
+// `deviceWarnings` is false) go to `warnings` if given.
 class ScenarioPlayer {
  public:
   static ScenarioResult play(const Scenario& scenario, const SessionOptions& options, EventSink& sink,
-                             FrameRecorder* frames = nullptr, std::ostream* warnings = nullptr);
+                             FrameRecorder* frames = nullptr, std::ostream* warnings = nullptr,
+                             bool deviceWarnings = true);
 };
 
 }  // namespace sim

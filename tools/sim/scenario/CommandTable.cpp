@@ -268,7 +268,7 @@ constexpr std::array kTable = {
                "  expect PATH OP VALUE           a check on the state JSON: sliders[-1].contact_parent == 2, log.length >= 1;\n"
                "                                 OP: == != < <= > >= ~= (within 0.01); VALUE: number, \"text\", true, false, null\n"
                "  expect snapshot FILE.png [PCT] the screen matches the reference FILE.png (next to the scenario) but for at\n"
-               "                                 most PCT % of pixels (default 0.1); --update-snapshots writes it instead\n",
+               "                                 most PCT % of pixels (default 0: none); --update-snapshots writes it instead\n",
                parseExpect},
 };
 

@@ -32,10 +32,12 @@ ScenarioParser::Result ScenarioParser::parse(std::string_view text) {
   int lineNumber = 0;
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
+    // A line ends at LF, CR LF or a lone CR (as old Mac editors write).
+    std::size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
     start = end + 1;
+    if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
     if (lineNumber == std::numeric_limits<int>::max()) {
       result.error = ScenarioError{lineNumber, "too many lines"};
       return result;

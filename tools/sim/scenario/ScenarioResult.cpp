@@ -47,6 +47,7 @@ json ScenarioResult::toJson() const {
   out["failures"] = json::array();
   for (const ScenarioError& failure : failures) out["failures"].push_back(errorJson(failure));
   out["error"] = error ? errorJson(*error) : json(nullptr);
+  out["warnings"] = warnings;
   return out;
 }
 
@@ -68,6 +69,13 @@ std::optional<ScenarioResult> ScenarioResult::fromJson(const json& value) {
     auto failure = errorFrom(item);
     if (!failure) return std::nullopt;
     result.failures.push_back(std::move(*failure));
+  }
+  if (value.contains("warnings")) {
+    if (!value["warnings"].is_array()) return std::nullopt;
+    for (const json& item : value["warnings"]) {
+      if (!item.is_string()) return std::nullopt;
+      result.warnings.push_back(item.get<std::string>());
+    }
   }
   if (!value["error"].is_null()) {
     result.error = errorFrom(value["error"]);

@@ -24,6 +24,9 @@ struct ScenarioResult {
   std::optional<ScenarioError> error;   // what stopped it; line 0 when not at a line
   double virtualSeconds = 0;
   double realSeconds = 0;
+  // What the scenario's files gave to note that did not stop it ("FILE:LINE: reason" of a card skipped,
+  // a recording not written because nothing was drawn).
+  std::vector<std::string> warnings;
 
   Status status() const;
   int exitStatus() const;

@@ -56,8 +56,18 @@ std::string shown(std::string_view word) {
   std::string result = "'";
   for (std::size_t i = 0; i < word.size() && i < kMaxShown; ++i) {
     auto c = static_cast<unsigned char>(word[i]);
-    if (c >= 0x20 && c < 0x7f && c != '\'') {
+    if (c >= 0x20 && c < 0x7f) {
       result += static_cast<char>(c);
+      continue;
+    }
+    // A whole UTF-8 character is shown as typed.
+    std::size_t length = c >= 0xf0 && c < 0xf5 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
+    if (c >= 0xf5) length = 0;
+    bool whole = length > 0 && i + length <= word.size();
+    for (std::size_t k = 1; whole && k < length; ++k) whole = (static_cast<unsigned char>(word[i + k]) & 0xc0) == 0x80;
+    if (whole) {
+      result.append(word.substr(i, length));
+      i += length - 1;
       continue;
     }
     result += "\\x";

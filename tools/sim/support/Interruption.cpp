@@ -19,7 +19,13 @@ void Interruption::install() {
   sigemptyset(&action.sa_mask);
   // Without SA_RESTART a blocking wait (for a child process, say) returns early to look at the signal.
   action.sa_flags = 0;
-  for (int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
+  for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+    // A signal ignored when the program started stays ignored: `nohup` ignores SIGHUP, and a shell
+    // ignores SIGINT for the commands it starts with '&'.
+    struct sigaction before {};
+    if (sigaction(number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(number, &action, nullptr);
+  }
 }
 
 int Interruption::signal() { return received; }

@@ -8,7 +8,8 @@ namespace sim {
 // a wait, and the program then exits as shells expect of a process stopped by that signal.
 class Interruption {
  public:
-  // Installs the handlers; harmless to call again.
+  // Installs the handlers, except for a signal that was ignored when the program started; harmless to
+  // call again.
   static void install();
   // The signal that arrived, 0 while none did.
   static int signal();
