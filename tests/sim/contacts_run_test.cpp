@@ -169,7 +169,11 @@ TEST_F(ContactsRun, ScenariosCarryTheirOwnPeople) {
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(sim::RunCommand::run(options, in, out, err), c.status) << err.str();
-    EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+    if (c.err.empty()) {
+      EXPECT_EQ(err.str(), "");
+    } else {
+      EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+    }
   }
 
   std::ofstream(scenarios / "given.scenario") << "present\nwait 1\nexpect sliders[-1].subviews.length == 1\n";

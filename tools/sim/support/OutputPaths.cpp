@@ -31,10 +31,7 @@ std::optional<fs::path> partThatIsAFile(const fs::path& folder) {
 std::optional<std::string> OutputPaths::checkFolder(const fs::path& folder, const std::string& what) {
   const fs::path shown = folder.empty() ? fs::path(".") : folder;
   const std::string start = "cannot write in " + what + shown.string() + ": ";
-  if (auto file = partThatIsAFile(shown)) {
-    if (*file == shown) return start + "not a folder";
-    return start + file->string() + " is not a folder";
-  }
+  if (auto file = partThatIsAFile(shown)) return start + file->string() + " is not a folder";
   std::error_code ec;
   fs::create_directories(shown, ec);
   if (ec) return "cannot make " + what + shown.string() + ": " + ec.message();

@@ -1,0 +1,196 @@
+// Faults a user met with the simulator's commands, each as the user meets it: files in a folder, the
+// program run on them, its status and what it prints.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sim_files.h"
+#include "tools/sim/check/SnapshotCheck.h"
+#include "tools/sim/scenario/ScenarioParser.h"
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs tapdeck-sim with the arguments (a shell's words; FOLDER stands for the case's folder) in the
+// folder.
+Outcome runSim(const fs::path& folder, std::string arguments) {
+  for (std::size_t at = arguments.find("FOLDER"); at != std::string::npos; at = arguments.find("FOLDER")) {
+    arguments.replace(at, 6, folder.string());
+  }
+  std::string command = "cd '" + folder.string() + "' && " TAPDECK_SIM_EXECUTABLE " " + arguments +
+                        " --root " TAPDECK_SAMPLE_DEVICE " 2>'" + (folder / "stderr.txt").string() + "'";
+  Outcome outcome;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return outcome;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) outcome.out.append(buffer, n);
+  int status = pclose(pipe);
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  outcome.err = readText(folder / "stderr.txt");
+  return outcome;
+}
+
+constexpr const char* kRow = "present\nwait idle\n";
+// A snapshot of the row and of the fanned-out row, both into one reference.
+constexpr const char* kSharedRow = "present\nwait idle\nexpect snapshot shared.png\n";
+constexpr const char* kSharedFan = "present\nwait idle\ntap contact 2\nwait idle\nexpect snapshot shared.png\n";
+
+}  // namespace
+
+TEST(Faults, OutputsAndInputsAsAUserMeetsThem) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> files;  // relative path: text ("DIR" makes a folder)
+    const char* arguments;
+    int status;
+    std::vector<std::string> inOut;  // each found in standard output
+    std::vector<std::string> inErr;  // each found in standard error
+    bool nothingPlayed = false;      // standard output stays empty
+  };
+  const Case cases[] = {
+      {"two scenarios updating one reference picture are refused before anything plays",
+       {{"s/a.scenario", kSharedRow}, {"s/b.scenario", kSharedFan}},
+       "test s -j 2 --update-snapshots --out out",
+       2,
+       {},
+       {"a.scenario:3 and ", "b.scenario:5 both write ", "shared.png"},
+       true},
+      {"two files of one name are told apart by their folders",
+       {{"a/x.scenario", kRow}, {"b/x.scenario", kRow}},
+       "test a/x.scenario b/x.scenario -j 1 --out out --junit j.xml",
+       0,
+       {"ok a/x (", "ok b/x (", "2 passed, 0 failed"},
+       {}},
+      {"a report folder holding a folder of a picture's name is refused before the run",
+       {{"r/line-0002.png/DIR", ""}, {"s.scenario", kRow}},
+       "run s.scenario --report r",
+       2,
+       {},
+       {"line-0002.png in it is not a file"},
+       true},
+      {"a JUnit file under a file: not a folder",
+       {{"plain", "a file"}, {"s.scenario", kRow}},
+       "test s.scenario --junit plain/j.xml",
+       2,
+       {},
+       {"plain is not a folder"},
+       true},
+      {"a JUnit file where nothing can be written is refused before the run",
+       {{"s.scenario", kRow}},
+       "test s.scenario --junit /proc/x.xml",
+       2,
+       {},
+       {"cannot write /proc/x.xml"},
+       true},
+      {"an empty report path is refused", {{"s.scenario", kRow}}, "run s.scenario --report ''", 2, {}, {"--report"}, true},
+      {"a recording of a run that draws nothing keeps its status",
+       {{"empty.scenario", "set contactSize 80\n"}},
+       "run empty.scenario --record e.webp",
+       0,
+       {},
+       {"no recording written to e.webp: nothing was drawn to record"}},
+      {"a scenario that passes passes with recordings asked for",
+       {{"c.scenario", "set contactSize 80\n"}},
+       "test c.scenario --record-dir rd",
+       0,
+       {"ok c (", "warning: no recording written", "1 passed, 0 failed"},
+       {}},
+      {"a bad line stops the scenario before anything plays",
+       {{"s.scenario", "present\nwait 1\nsnapshot a.png\njump\n"}},
+       "run s.scenario",
+       2,
+       {},
+       {"s.scenario:4: unknown command 'jump'"},
+       true},
+      {"a line of CR endings is many lines",
+       {{"s.scenario", "present\rwait 1\rexpect sliders[0].subviews.length == 12\r"}},
+       "run s.scenario",
+       0,
+       {"expect: ok"},
+       {}},
+      {"a word is echoed as typed",
+       {{"s.scenario", "tap 'x' Ω\n"}},
+       "run s.scenario",
+       2,
+       {},
+       {"X must be a number, not ''x''"}},
+      {"a dangling link in a folder is that scenario's error; the others run",
+       {{"s/good.scenario", kRow}, {"s/gone.scenario", "LINK nowhere.scenario"}},
+       "test s -j 1 --out out",
+       1,
+       {"FAIL gone: ", "cannot read the scenario", "ok good (", "1 passed, 1 failed"},
+       {}},
+      {"a name typed decomposed finds the name stored composed",
+       {{"s.scenario", "present\nwait idle\ntap contact \"Zoe\xCC\x88\"\nwait idle\nexpect sliders[0].contact_parent == 1\n"}},
+       "run s.scenario",
+       0,
+       {"-> ContactButton tag 1"},
+       {}},
+      {"the warnings of a scenario's contacts line are shown under it and in JUnit",
+       {{"s/url.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ada Okafor\r\nN:Okafor;Ada;;;\r\nTEL:5550100\r\n"
+                      "PHOTO;VALUE=uri:http://example.net/ada.jpg\r\nEND:VCARD\r\n"},
+        {"s/c.scenario", "contacts url.vcf\npresent\nwait idle\n"}},
+       "test s -j 1 --out out --junit j.xml",
+       0,
+       {"ok c (", "warning: ", "the photo is given by URL"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    for (const auto& [path, text] : c.files) {
+      fs::path file = folder.path() / path;
+      if (file.filename() == "DIR") {
+        fs::create_directories(file.parent_path());
+      } else if (text.rfind("LINK ", 0) == 0) {
+        fs::create_directories(file.parent_path());
+        fs::create_symlink(text.substr(5), file);
+      } else {
+        writeText(file, text);
+      }
+    }
+    Outcome outcome = runSim(folder.path(), c.arguments);
+    EXPECT_EQ(outcome.status, c.status) << outcome.out << outcome.err;
+    for (const std::string& text : c.inOut) EXPECT_NE(outcome.out.find(text), std::string::npos) << text << "\n" << outcome.out;
+    for (const std::string& text : c.inErr) EXPECT_NE(outcome.err.find(text), std::string::npos) << text << "\n" << outcome.err;
+    if (c.nothingPlayed) {
+      EXPECT_EQ(outcome.out, "");
+    }
+    if (c.files.count("s/url.vcf")) {
+      EXPECT_NE(readText(folder.path() / "j.xml").find("<system-err>"), std::string::npos);
+    }
+  }
+}
+
+// A share of differing pixels printed as 0.01 % beside a most of 0.01 % would not say why it failed.
+TEST(Faults, APictureCheckShowsTheDigitsThatMakeItFail) {
+  TempFolder folder;
+  const int width = 99, height = 101;  // 9999 pixels: one is 0.010001 %
+  cairo_surface_t* reference = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(reference);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_write_to_png(reference, (folder.path() / "ref.png").c_str());
+  cairo_surface_flush(reference);
+  auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(reference));
+  pixels[0] = 0xff000000;
+  cairo_surface_mark_dirty(reference);
+  sim::check::SnapshotCheck::Request request{"ref.png", folder.path() / "ref.png", folder.path() / "a.png",
+                                             folder.path() / "d.png", 0.01, false};
+  auto outcome = sim::check::SnapshotCheck::run(reference, request);
+  cairo_surface_destroy(reference);
+  ASSERT_FALSE(outcome.error) << *outcome.error;
+  EXPECT_FALSE(outcome.result.passed);
+  EXPECT_EQ(outcome.result.got.rfind("0.010001 % different (1 of 9999 pixels)", 0), 0u) << outcome.result.got;
+}
