@@ -155,21 +155,32 @@ TEST(Programs, ASignalStopsARunAndLeavesNoScratchCopy) {
   const std::string sim = TAPDECK_SIM_EXECUTABLE;
   const std::vector<std::string> run{sim, "run", (folder / "long.scenario").string(), "--frames", (folder / "frames").string()};
   const std::vector<std::string> test{sim, "test", (folder / "suite").string(), "-j", "2", "--out", (folder / "out").string()};
+  std::vector<std::string> recorded = test;
+  recorded.insert(recorded.end(), {"--record-dir", (folder / "recordings").string()});
   struct Case {
     const char* name;
     std::vector<std::string> command;
     int signal;
     std::size_t scratchCopies;  // made before the signal is sent
+    // A signal ignored when the program is started, sent before the one that stops it: it stays ignored.
+    int ignoredAtStart = 0;
   };
   const Case cases[] = {
       {"run, SIGINT", run, SIGINT, 1},
       {"run, SIGTERM", run, SIGTERM, 1},
       {"run, SIGHUP", run, SIGHUP, 1},
       {"test with two children, SIGTERM to the parent only", test, SIGTERM, 2},
+      {"test recording, SIGINT: no recording cut short", recorded, SIGINT, 2},
+      {"run under nohup: SIGHUP stays ignored", run, SIGTERM, 1, SIGHUP},
+      {"run started with '&' in a script: SIGINT stays ignored", run, SIGTERM, 1, SIGINT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    struct sigaction ignore {}, before {};
+    ignore.sa_handler = SIG_IGN;
+    if (c.ignoredAtStart) sigaction(c.ignoredAtStart, &ignore, &before);
     pid_t pid = spawnWithTemporaryFolder(c.command, folder / "tmp", folder);
+    if (c.ignoredAtStart) sigaction(c.ignoredAtStart, &before, nullptr);
     ASSERT_GT(pid, 0);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (entriesIn(folder / "tmp") < c.scratchCopies && std::chrono::steady_clock::now() < deadline) {
@@ -177,6 +188,12 @@ TEST(Programs, ASignalStopsARunAndLeavesNoScratchCopy) {
     }
     EXPECT_GE(entriesIn(folder / "tmp"), c.scratchCopies) << "the run never made its scratch copy";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (c.ignoredAtStart) {
+      kill(pid, c.ignoredAtStart);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      int early = 0;
+      EXPECT_EQ(waitpid(pid, &early, WNOHANG), 0) << "the ignored signal stopped the run";
+    }
     kill(pid, c.signal);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -186,6 +203,7 @@ TEST(Programs, ASignalStopsARunAndLeavesNoScratchCopy) {
     EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal) << errors;
     EXPECT_NE(errors.find("tapdeck-sim: interrupted by SIG"), std::string::npos) << errors;
     EXPECT_EQ(entriesIn(folder / "tmp"), 0u) << "a scratch copy was left behind";
+    EXPECT_EQ(entriesIn(folder / "recordings"), 0u) << "a recording cut short looks complete";
   }
   fs::remove_all(folder);
 }

@@ -193,3 +193,25 @@ TEST_F(RecordFixture, BadRecordingsAreRefusedBeforeTheRun) {
     EXPECT_EQ(result.out, "") << "nothing ran";
   }
 }
+
+// The line a recording prints says what its file holds, however the encoder stored the frames.
+TEST_F(RecordFixture, ThePrintedFrameCountIsTheFiles) {
+  struct Case {
+    const char* file;
+    double scale;
+    int fps;
+  };
+  const std::string scenario = "present\nwait 1\ntap contact 2\nwait 1\n";
+  for (const Case& c : {Case{"tiny.webp", 0.01, 30}, Case{"fast.webp", 0.5, 1000}, Case{"tiny.gif", 0.01, 30}}) {
+    SCOPED_TRACE(c.file);
+    sim::RunCommand::Options options;
+    options.recordFile = folder_ / c.file;
+    options.pictures.recordScale = c.scale;
+    options.pictures.fps = c.fps;
+    Run result = run(scenario, options);
+    ASSERT_EQ(result.status, 0) << result.err;
+    Animation animation = read(*options.recordFile);
+    EXPECT_NE(result.out.find(" (" + std::to_string(animation.delays.size()) + " frames, "), std::string::npos)
+        << result.out;
+  }
+}
