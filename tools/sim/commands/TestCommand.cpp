@@ -187,18 +187,24 @@ int TestCommand::run(const Options& options, std::ostream& out, std::ostream& er
   // are the same for every scenario: say so once.
   std::string setupError;
   std::vector<std::string> warnings;
-  bool canSetUp = DeviceSetup::create(options.session.files, setupError, &warnings) != nullptr;
+  std::unique_ptr<DeviceSetup> prepared = DeviceSetup::create(options.session.files, setupError, &warnings);
   for (const std::string& warning : warnings) err << warning << "\n";
-  if (!canSetUp) {
+  if (!prepared) {
     err << "tapdeck-sim: " << setupError << "\n";
     return kExitBadInput;
+  }
+  // A device made from a vCard file or a backup is made once: each scenario copies the made one.
+  Options each = options;
+  if (options.session.files.contacts || options.session.files.backup) {
+    each.session.files = {prepared->scratchRoot(), std::nullopt, options.session.files.builtInLayer, std::nullopt,
+                          DeviceSetup::describe(options.session.files)};
   }
 
   out.flush();
   std::vector<ScenarioResult> results;
   auto play = [&](std::size_t index) {
     ScenarioResult result = unplayable[index] ? unplayed(scenarios[index], *unplayable[index])
-                                              : playScenario(options, scenarios, index);
+                                              : playScenario(each, scenarios, index);
     return result.toJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   };
   auto report = [&](std::size_t index, const ProcessPool::ChildEnd& end) {

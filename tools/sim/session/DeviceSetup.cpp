@@ -147,6 +147,7 @@ bool DeviceSetup::garbleSettings() const {
 }
 
 std::string DeviceSetup::describe(const Options& options) {
+  if (options.description) return *options.description;
   std::string root = options.root.string();
   if (options.backup) root += ", with the favourites and address book of the backup " + options.backup->string();
   if (options.contacts) {

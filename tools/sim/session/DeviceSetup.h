@@ -23,6 +23,8 @@ class DeviceSetup {
     std::filesystem::path builtInLayer;
     // The favourites and the address book made from a vCard file, in place of the root's.
     std::optional<contacts::ContactsDevice::Source> contacts = std::nullopt;
+    // How reports name where the files came from; made from the options above when not set.
+    std::optional<std::string> description = std::nullopt;
   };
 
   // Null with a message when the root or a backup file is missing, the copy fails or the vCard file
