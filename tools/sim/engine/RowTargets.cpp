@@ -1,23 +1,15 @@
 #include "tools/sim/engine/RowTargets.h"
 
-#include <array>
-#include <charconv>
 
 #include "host/ExtensionProbe.h"
 #include "tools/contacts/NameNormalisation.h"
 #include "tools/sim/check/ValueComparison.h"
+#include "tools/sim/support/NumberText.h"
 #include "ui/Label.h"
 
 namespace sim {
 
 namespace {
-
-std::string number(double value) {
-  std::array<char, 32> buffer{};
-  auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  if (ec != std::errc()) return "?";
-  return std::string(buffer.data(), end);
-}
 
 std::string jsonQuoted(const std::string& text) { return check::shortJson(nlohmann::json(text)); }
 
@@ -76,7 +68,7 @@ RowTarget contactCentre(HostSession& session, const RowContact& contact) {
   if (!session.host().window().bounds().contains(centre)) {
     std::string tag = "tag " + std::to_string(contact.button->tag());
     return failed("contact " + (contact.name ? jsonQuoted(*contact.name) + " (" + tag + ")" : tag) +
-                  " is off-screen: its centre is at " + number(centre.x) + " " + number(centre.y) + " (scroll first)");
+                  " is off-screen: its centre is at " + numberText(centre.x) + " " + numberText(centre.y) + " (scroll first)");
   }
   return {centre, std::nullopt};
 }

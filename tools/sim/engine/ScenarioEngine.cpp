@@ -1,7 +1,5 @@
 #include "tools/sim/engine/ScenarioEngine.h"
 
-#include <array>
-#include <charconv>
 #include <cstdio>
 
 #include "foundation/RunLoop.h"
@@ -11,6 +9,7 @@
 #include "tools/sim/check/SnapshotCheck.h"
 #include "tools/sim/engine/RowTargets.h"
 #include "tools/sim/support/Interruption.h"
+#include "tools/sim/support/NumberText.h"
 #include "tools/sim/support/OutputFile.h"
 #include "ui/Animator.h"
 
@@ -20,14 +19,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-// The shortest text that reads back as the same number.
-std::string number(double value) {
-  std::array<char, 32> buffer{};
-  auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  if (ec != std::errc()) return "?";
-  return std::string(buffer.data(), end);
-}
 
 }  // namespace
 
@@ -214,7 +205,7 @@ ScenarioEngine::Result ScenarioEngine::handle(const cmd::WaitIdle& /*command*/) 
     if (auto error = advance(deadline - h.now())) return error;
   }
   if (!next()) return std::nullopt;
-  return "wait idle: still busy after " + number(kIdleLimit) + " s (" +
+  return "wait idle: still busy after " + numberText(kIdleLimit) + " s (" +
          std::to_string(ui::Animator::shared().runningCount()) + " animations running, " +
          std::to_string(foundation::RunLoop::main().scheduledCount()) + " timers pending)";
 }
