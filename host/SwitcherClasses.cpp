@@ -41,6 +41,8 @@ constexpr std::array<AppLook, 4> kApps = {{
 }};
 
 constexpr ui::Color kHomeIconColor = {0.45, 0.75, 0.35, 1};
+// What a screen reader calls the home-screen card and its icon.
+constexpr const char* kHomeScreenName = "Home screen";
 constexpr ui::Color kCardPaper = {0.97, 0.97, 0.98, 1};
 constexpr ui::Color kCardInk = {0.80, 0.82, 0.86, 1};
 constexpr double kCardBarHeight = 30;
@@ -49,6 +51,14 @@ constexpr int kIconPixels = 120;
 
 ui::ImagePtr iconImage(const ui::Color& color) {
   return artwork::appIcon(color, kIconPixels);
+}
+
+// Makes a card or an icon one accessibility element, a button named after its app; what it shows
+// inside (the card's title, the icon's letter) is covered by it.
+void nameAfterApp(ui::View& view, const char* appName) {
+  view.setIsAccessibilityElement(true);
+  view.setAccessibilityLabel(std::string(appName));
+  view.setAccessibilityTraits(ui::kAccessibilityTraitButton);
 }
 
 // A view showing an icon picture; it takes no touches of its own.
@@ -159,6 +169,7 @@ void iconLoadView(rt::Object* self, rt::SEL) {
   for (std::size_t i = 0; i < kApps.size() + 1; ++i) {
     auto icon = makeIconView(i == 0 ? kHomeIconColor : kApps[i - 1].color, Rect(0, 0, 60, 60));
     icon->setTag(static_cast<long>(i));
+    nameAfterApp(*icon, i == 0 ? kHomeScreenName : kApps[i - 1].name);
     auto letter = rt::make<ui::Label>(Rect(0, 0, 60, 60));
     letter->setText(i == 0 ? std::string("H") : std::string(1, kApps[i - 1].name[0]));
     letter->setTextColor(ui::Color::whiteColor());
@@ -184,6 +195,7 @@ void scrollingLoadView(rt::Object* self, rt::SEL) {
     auto card = rt::makeOfClass<ui::ScrollView>(itemScrollViewClass(), Rect(0, 0, 100, 100));
     card->setTag(static_cast<long>(i));
     card->setDelegate(rt::ref(controller));
+    nameAfterApp(*card, i == 0 ? kHomeScreenName : kApps[i - 1].name);
     ui::ViewPtr content = i == 0 ? makeHomeCardFace() : makeAppCardFace(kApps[i - 1]);
     card->addSubview(content);
     row->addSubview(card);

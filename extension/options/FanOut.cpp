@@ -10,7 +10,19 @@ namespace {
 struct OptionKind {
   const char* imagePath;
   const char* action;
+  // What a screen reader says before the contact's name.
+  const char* spokenAction;
 };
+
+// The first option's: a phone call below kind 1, FaceTime video at 1, FaceTime audio above.
+OptionKind callOption(std::int32_t kind) {
+  if (kind < 1) return {foundation::kPhoneImagePath, "callViaPhoneNow", "Call"};
+  return {foundation::kFaceTimeImagePath, "callViaFaceTimeNow", kind == 1 ? "FaceTime" : "FaceTime Audio"};
+}
+
+std::string spokenOption(const char* action, const std::string& name) {
+  return name.empty() ? std::string(action) : std::string(action) + ' ' + name;
+}
 
 }  // namespace
 
@@ -21,11 +33,12 @@ void TapdeckView::expandOptionForContact(ContactButton* contact) {
   auto cellCenter = [&cell] { return cell ? cell->center() : foundation::Point(); };
 
   std::vector<OptionKind> kinds;
-  kinds.push_back(kind >= 1 ? OptionKind{foundation::kFaceTimeImagePath, "callViaFaceTimeNow"}
-                            : OptionKind{foundation::kPhoneImagePath, "callViaPhoneNow"});
-  kinds.push_back({foundation::kMessageImagePath, "sendMessageToContactNow"});
+  kinds.push_back(callOption(kind));
+  kinds.push_back({foundation::kMessageImagePath, "sendMessageToContactNow", "Message"});
   const foundation::ValuePtr& mail = contact ? contact->getMailAdress() : nullptr;
-  if (mail && mail->count() > 0) kinds.push_back({foundation::kMailImagePath, "sendMailToContactNow"});
+  if (mail && mail->count() > 0)
+    kinds.push_back({foundation::kMailImagePath, "sendMailToContactNow", "Mail"});
+  const std::string name = contact ? contact->accessibilityLabel().value_or("") : "";
 
   auto self = rt::ref(this);
   std::vector<std::shared_ptr<ui::Button>> created;
@@ -35,6 +48,8 @@ void TapdeckView::expandOptionForContact(ContactButton* contact) {
     auto button = rt::make<ui::Button>(foundation::Rect(origin.x, origin.y, 27, 27));
     button->setImage(image, ui::kControlStateNormal);
     button->addTarget(self, sel(option.action), ui::kControlEventTouchUpInside);
+    button->setIsAccessibilityElement(true);
+    button->setAccessibilityLabel(spokenOption(option.spokenAction, name));
     contactOptionButtons_.push_back(button);
     addSubview(button);
     created.push_back(button);

@@ -10,6 +10,15 @@ using foundation::ValuePtr;
 
 namespace {
 
+std::string spokenName(const BookPerson& person, const ValuePtr& number) {
+  static const std::string kNone;
+  const std::string& first = person.firstName ? *person.firstName : kNone;
+  const std::string& last = person.lastName ? *person.lastName : kNone;
+  if (first.empty() && last.empty()) return number ? number->description() : "";
+  if (first.empty() || last.empty()) return first + last;
+  return first + ' ' + last;
+}
+
 ContactCell cellFor(const ValuePtr& entry, const PersonLookup& people) {
   ContactCell cell;
   cell.phoneNumber = entry ? entry->objectForKey("Value") : nullptr;
@@ -17,6 +26,7 @@ ContactCell cellFor(const ValuePtr& entry, const PersonLookup& people) {
   ValuePtr uid = entry ? entry->objectForKey("ABUid") : nullptr;
 
   BookPerson person = people(foundation::textIntValue(foundation::describe(uid)));
+  cell.accessibilityLabel = spokenName(person, cell.phoneNumber);
   cell.mail = foundation::Value::dictionaryWithEntries(std::move(person.emails));
   cell.photo = ui::Image::imageWithData(person.thumbnail);
   if (!cell.photo) cell.initials = initials(person.firstName, person.lastName);

@@ -35,6 +35,9 @@ struct ContactCell {
   foundation::Rect frame;
   // The name label's text: the first name.
   std::optional<std::string> name;
+  // What a screen reader says for the avatar: the first and last name joined with a space, an empty or
+  // missing name left out; with neither, the favourite's number in its "%@" text form ("" without one).
+  std::string accessibilityLabel;
   // The avatar's face: the photo when the thumbnail decodes, the initials otherwise (empty with a photo).
   ui::ImagePtr photo;
   std::string initials;

@@ -68,12 +68,16 @@ std::shared_ptr<ContactView> makeCell(const std::shared_ptr<TapdeckView>& slider
   button->setCenter({row.buttonCentre, row.buttonCentre});
   button->addTarget(slider, pressed, ui::kControlEventTouchUpInside);
   button->setTag(contact.index);
+  // Read out as the person's name; the name label under it would only repeat part of that.
+  button->setIsAccessibilityElement(true);
+  button->setAccessibilityLabel(std::move(contact.accessibilityLabel));
 
   auto label = rt::make<ui::Label>(row.labelFrame);
   label->setText(std::move(contact.name));
   label->setTextColor(look.labelText);
   label->setFont(look.labelFont);
   label->setTextAlignment(ui::kTextAlignmentCenter);
+  label->setIsAccessibilityElement(false);
 
   if (contact.photo) {
     button->setImage(std::move(contact.photo), ui::kControlStateNormal);

@@ -12,6 +12,7 @@ using ImagePtr = std::shared_ptr<const Image>;
 
 // A button: an image, a title and a title colour for the normal state, drawn over its background.
 // Only the normal state is kept; the others answer with the normal state's values.
+// Accessibility: a button with a title is an element labelled with it; every button has the button trait.
 class Button : public Control {
  public:
   static rt::Class* staticClass();
@@ -29,6 +30,11 @@ class Button : public Control {
 
   // The font titles are drawn in.
   static constexpr Font defaultTitleFont() { return Font::systemFontOfSize(15); }
+
+ protected:
+  bool defaultIsAccessibilityElement() const override { return title_ && !title_->empty(); }
+  std::optional<std::string> defaultAccessibilityLabel() const override { return title_; }
+  AccessibilityTraits defaultAccessibilityTraits() const override { return kAccessibilityTraitButton; }
 
  private:
   std::optional<std::string> title_;

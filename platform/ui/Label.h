@@ -11,7 +11,8 @@ inline constexpr int kTextAlignmentLeft = 0;
 inline constexpr int kTextAlignmentCenter = 1;
 inline constexpr int kTextAlignmentRight = 2;
 
-// A line of text in a font, a colour and an alignment. Labels take no touches by default.
+// A line of text in a font, a colour and an alignment. Labels take no touches by default. A label with
+// text is an accessibility element labelled with it; every label has the static text trait.
 class Label : public View {
  public:
   static rt::Class* staticClass();
@@ -27,6 +28,11 @@ class Label : public View {
   void setFont(const Font& font) { font_ = font; }
   int textAlignment() const { return alignment_; }
   void setTextAlignment(int alignment) { alignment_ = alignment; }
+
+ protected:
+  bool defaultIsAccessibilityElement() const override { return text_ && !text_->empty(); }
+  std::optional<std::string> defaultAccessibilityLabel() const override { return text_; }
+  AccessibilityTraits defaultAccessibilityTraits() const override { return kAccessibilityTraitStaticText; }
 
  private:
   std::optional<std::string> text_;

@@ -80,6 +80,18 @@ void View::setAlpha(double alpha) {
   alpha_ = alpha;
 }
 
+std::optional<std::string> View::accessibilityLabel() const {
+  return accessibilityLabel_ ? accessibilityLabel_ : defaultAccessibilityLabel();
+}
+
+bool View::isAccessibilityElement() const {
+  return isAccessibilityElement_.value_or(defaultIsAccessibilityElement());
+}
+
+AccessibilityTraits View::accessibilityTraits() const {
+  return accessibilityTraits_.value_or(defaultAccessibilityTraits());
+}
+
 Layer& View::layer() {
   if (!layer_) layer_ = std::make_shared<Layer>();
   layer_->setFrame(frame());

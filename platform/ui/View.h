@@ -4,10 +4,12 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "foundation/Geometry.h"
 #include "runtime/Object.h"
+#include "ui/AccessibilityTraits.h"
 #include "ui/Color.h"
 #include "ui/Layer.h"
 
@@ -54,6 +56,20 @@ class View : public rt::Object {
   void setTag(long tag) { tag_ = tag; }
   const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
   void setBackgroundColor(std::optional<Color> color) { backgroundColor_ = color; }
+
+  // Accessibility: what a screen reader is told about the view. Until set, each property answers the
+  // view's default: a plain view is no element, has no label and no traits; a button with a title and
+  // a label with text are elements labelled with that text (see Button and Label). Setting the label
+  // to nothing goes back to the default label; set "" for none.
+  std::optional<std::string> accessibilityLabel() const;
+  void setAccessibilityLabel(std::optional<std::string> label) { accessibilityLabel_ = std::move(label); }
+  bool isAccessibilityElement() const;
+  void setIsAccessibilityElement(bool element) { isAccessibilityElement_ = element; }
+  AccessibilityTraits accessibilityTraits() const;
+  void setAccessibilityTraits(AccessibilityTraits traits) { accessibilityTraits_ = traits; }
+  // True hides the view and its whole subtree from a screen reader.
+  bool accessibilityElementsHidden() const { return accessibilityElementsHidden_; }
+  void setAccessibilityElementsHidden(bool hidden) { accessibilityElementsHidden_ = hidden; }
 
   // The view's layer, made on first use.
   Layer& layer();
@@ -114,6 +130,11 @@ class View : public rt::Object {
   long tag_ = 0;
   std::optional<Color> backgroundColor_;
   std::shared_ptr<Layer> layer_;
+  // Accessibility settings; an empty optional answers the default.
+  std::optional<std::string> accessibilityLabel_;
+  std::optional<AccessibilityTraits> accessibilityTraits_;
+  std::optional<bool> isAccessibilityElement_;
+  bool accessibilityElementsHidden_ = false;
   // The subviews after the first removedInFront_ slots, which are empty: removing the first subview only
   // moves that boundary, and the slots are given back once they are half the list.
   std::vector<ViewPtr> subviews_;
@@ -130,6 +151,10 @@ class View : public rt::Object {
  protected:
   // For subclasses whose bounds origin is their own (the scroll view's content offset).
   void setBoundsOrigin(const foundation::Point& origin);
+  // The accessibility defaults of the view's kind.
+  virtual bool defaultIsAccessibilityElement() const { return false; }
+  virtual std::optional<std::string> defaultAccessibilityLabel() const { return std::nullopt; }
+  virtual AccessibilityTraits defaultAccessibilityTraits() const { return kAccessibilityTraitNone; }
 };
 
 }  // namespace ui

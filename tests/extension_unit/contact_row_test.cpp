@@ -197,3 +197,46 @@ TEST(ContactRow, MeasuresOfTheSideAndHeight) {
     EXPECT_EQ(row.contentWidth, c.contentWidth);
   }
 }
+
+// What a screen reader says for an avatar: first and last name, or the number as stored when both are
+// missing or empty.
+TEST(ContactRow, AccessibilityLabelIsTheFullNameElseTheNumber) {
+  struct Case {
+    const char* name;
+    BookPerson person;
+    ValuePtr entry;  // the favourite, of person 1
+    std::string label;
+  };
+  const ValuePtr one = Value::integer(1);
+  const Case cases[] = {
+      {"both names", {"anna", "berg", {}, nullptr}, favourite(one), "anna berg"},
+      {"names kept as stored",
+       {"Ana María", "de la Cruz", {}, photo()},
+       favourite(one),
+       "Ana María de la Cruz"},
+      {"first name only", {"anna", std::nullopt, {}, nullptr}, favourite(one), "anna"},
+      {"an empty last name is left out", {"anna", "", {}, nullptr}, favourite(one), "anna"},
+      {"last name only", {std::nullopt, "berg", {}, nullptr}, favourite(one), "berg"},
+      {"an empty first name is left out", {"", "berg", {}, nullptr}, favourite(one), "berg"},
+      {"no names: the number as stored",
+       {std::nullopt, std::nullopt, {}, nullptr},
+       favourite(one, Value::string("+1 (555) 01-00")),
+       "+1 (555) 01-00"},
+      {"empty names: the number", {"", "", {}, nullptr}, favourite(one, Value::string("5550100")), "5550100"},
+      {"a number stored as a number",
+       {std::nullopt, std::nullopt, {}, nullptr},
+       favourite(one, Value::integer(5550100)),
+       "5550100"},
+      {"a uid that names nobody", {"anna", "berg", {}, nullptr}, favourite(Value::integer(2)), "555 0100"},
+      {"no names and no number", {std::nullopt, std::nullopt, {}, nullptr}, favourite(one, nullptr), ""},
+      {"not a dictionary", {"anna", "berg", {}, nullptr}, Value::string("anna"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Book book;
+    book.people[1] = c.person;
+    const ContactRow row = tapdeck::contactRow(Value::array({c.entry}), book.lookup(), 65, 120);
+    ASSERT_EQ(row.cells.size(), 1u);
+    EXPECT_EQ(row.cells[0].accessibilityLabel, c.label);
+  }
+}
