@@ -14,6 +14,7 @@ enum class Kind {
   Device, Contacts, Orientation, Start, Present, Dismiss, DismissCellFirst, NewRoot, TapContact, TapContactNamed,
   TapOption, TapOptionNamed, TapPoint, Scroll, DragCard, ScrollCards, Wait, WaitIdle, Set, Unset, SettingsNone,
   SettingsGarbage, Snapshot, State, ExpectOpen, ExpectNoOpen, ExpectLog, ExpectState, ExpectSnapshot,
+  TapLabel, ExpectVisible, ExpectHidden, WaitUntilVisible, WaitUntilHidden, Focus, Activate, ExpectFocus, Tree,
 };
 
 struct Flat {
@@ -55,6 +56,17 @@ struct Flatten {
   Flat operator()(const cmd::ExpectLog& c) const { return {Kind::ExpectLog, 0, 0, 0, c.text}; }
   Flat operator()(const cmd::ExpectState& c) const { return {Kind::ExpectState, 0, 0, 0, c.pathText}; }
   Flat operator()(const cmd::ExpectSnapshot& c) const { return {Kind::ExpectSnapshot, 0, c.maxDiffPercent, 0, c.file}; }
+  Flat operator()(const cmd::TapLabel& c) const { return {Kind::TapLabel, 0, 0, 0, c.label}; }
+  Flat operator()(const cmd::ExpectVisible& c) const {
+    return {c.visible ? Kind::ExpectVisible : Kind::ExpectHidden, 0, 0, 0, c.label};
+  }
+  Flat operator()(const cmd::WaitUntil& c) const {
+    return {c.visible ? Kind::WaitUntilVisible : Kind::WaitUntilHidden, 0, c.within, 0, c.label};
+  }
+  Flat operator()(const cmd::Focus& c) const { return {Kind::Focus, static_cast<long>(c.move)}; }
+  Flat operator()(const cmd::Activate&) const { return {Kind::Activate}; }
+  Flat operator()(const cmd::ExpectFocus& c) const { return {Kind::ExpectFocus, 0, 0, 0, c.label}; }
+  Flat operator()(const cmd::Tree& c) const { return {Kind::Tree, 0, 0, 0, c.file}; }
 };
 
 Flat flat(const Command& command) { return std::visit(Flatten{}, command.body); }
@@ -116,6 +128,20 @@ TEST(ScenarioParser, ReadsEveryCommand) {
       {"snapshot out/a.png", Kind::Snapshot, 0, 0, 0, "out/a.png"},
       {"state", Kind::State},
       {"  state s.json   # trailing comment", Kind::State, 0, 0, 0, "s.json"},
+      // By what the screen shows.
+      {"tap \"Call Marcus Webb\"", Kind::TapLabel, 0, 0, 0, "Call Marcus Webb"},
+      {"expect visible \"Mail\"", Kind::ExpectVisible, 0, 0, 0, "Mail"},
+      {"expect hidden \"Zoë Ångström\"", Kind::ExpectHidden, 0, 0, 0, "Zoë Ångström"},
+      {"wait until visible \"Message Marcus Webb\"", Kind::WaitUntilVisible, 0, 10, 0, "Message Marcus Webb"},
+      {"wait until hidden \"Mail\" within 2.5", Kind::WaitUntilHidden, 0, 2.5, 0, "Mail"},
+      {"focus first", Kind::Focus, 0},
+      {"focus next", Kind::Focus, 1},
+      {"focus previous", Kind::Focus, 2},
+      {"focus last", Kind::Focus, 3},
+      {"activate", Kind::Activate},
+      {"expect focus \"Safari\"", Kind::ExpectFocus, 0, 0, 0, "Safari"},
+      {"tree", Kind::Tree},
+      {"tree views.txt", Kind::Tree, 0, 0, 0, "views.txt"},
   };
   for (const GoodLine& expected : lines) {
     SCOPED_TRACE(expected.line);
@@ -198,6 +224,16 @@ TEST(ScenarioParser, RejectsBadLinesWithAMessage) {
       {"tap option phone", "the option must be call, message, mail or its number from 1, not 'phone'"},
       {"tap contact Marcus", "the contact's tag must be an integer from 0, or its name in quotes, not 'Marcus'"},
       {"wait soon", "wait: S must be a number, not 'soon'"},
+      {"tap Mail", "tap takes '\"LABEL\"', 'contact K'"},
+      {"expect visible Mail", "expect visible takes one \"LABEL\" in quotes"},
+      {"expect hidden \"a\" \"b\"", "expect hidden takes one \"LABEL\""},
+      {"wait until shown \"Mail\"", "wait until takes visible \"LABEL\" or hidden \"LABEL\""},
+      {"wait until visible Mail", "wait until: the label must be in quotes, not 'Mail'"},
+      {"wait until visible \"Mail\" within -1", "wait until: S must not be negative"},
+      {"wait until visible \"Mail\" in 2", "wait until takes visible"},
+      {"focus", "focus takes first, next, previous or last (got 0 arguments)"},
+      {"focus up", "focus takes first, next, previous or last, not 'up'"},
+      {"activate now", "activate takes no argument"},
       {"wait \"idle\"", "wait: S must be a number"},
       {"expect", "expect takes open URL, no-open, log \"TEXT\""},
       {"expect open", "expect open takes one URL (in quotes if it holds spaces)"},

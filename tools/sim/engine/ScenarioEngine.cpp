@@ -7,7 +7,10 @@
 #include "tools/contacts/ContactsDevice.h"
 #include "tools/sim/check/LineChecks.h"
 #include "tools/sim/check/SnapshotCheck.h"
+#include "tools/contacts/NameNormalisation.h"
+#include "tools/sim/engine/LabelTargets.h"
 #include "tools/sim/engine/RowTargets.h"
+#include "tools/sim/session/ViewTree.h"
 #include "tools/sim/support/Interruption.h"
 #include "tools/sim/support/NumberText.h"
 #include "tools/sim/support/OutputFile.h"
@@ -87,6 +90,7 @@ void ScenarioEngine::report(const check::CheckResult& result) {
 ScenarioEngine::Result ScenarioEngine::handle(const cmd::Device& command) {
   if (session_.isStarted()) return "device must come before the host starts";
   session_.setDevice(command.name);
+  reader_.reset();
   return std::nullopt;
 }
 
@@ -95,6 +99,7 @@ ScenarioEngine::Result ScenarioEngine::handle(const cmd::Contacts& command) {
   options_.root += ", with the contacts of " + command.file;
   if (session_.isStarted()) return "contacts must come before the host starts";
   session_.reset();
+  reader_.reset();
   fs::path file = command.file;
   if (file.is_relative()) file = options_.referenceDir / file;
   contacts::ContactsDevice::Report report;
@@ -315,6 +320,70 @@ ScenarioEngine::Result ScenarioEngine::handle(const cmd::ExpectSnapshot& command
   }
   report(outcome.result);
   return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::TapLabel& command) {
+  session_.host().start();
+  LabelTargets::Target target = LabelTargets::tap(session_.host(), command.label);
+  return target.error ? target.error : tapAt(target.point);
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::ExpectVisible& command) {
+  report(LabelTargets::visibility(session_.host(), command.label, command.visible));
+  return std::nullopt;
+}
+
+// The clock moves a frame time at a time until the label shows (or no longer does), at most `within`.
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::WaitUntil& command) {
+  host::Host& h = session_.host();
+  const double deadline = h.now() + command.within;
+  constexpr double kStep = 1.0 / 60;
+  check::CheckResult result = LabelTargets::visibility(h, command.label, command.visible);
+  while (!result.passed && h.now() < deadline) {
+    if (Interruption::signal()) return Interruption::message();
+    if (auto error = advance(std::min(kStep, deadline - h.now()))) return error;
+    result = LabelTargets::visibility(h, command.label, command.visible);
+  }
+  result.expected += " within " + numberText(command.within) + " s";
+  report(result);
+  return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::Focus& command) {
+  static constexpr ScreenReader::Move kMoves[] = {ScreenReader::Move::First, ScreenReader::Move::Next,
+                                                  ScreenReader::Move::Previous, ScreenReader::Move::Last};
+  if (auto reached = reader_.move(session_.host(), kMoves[static_cast<int>(command.move)])) {
+    send(Event::Kind::Speak, {{"text", ScreenReader::spoken(*reached)}});
+  }
+  return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::Activate& /*command*/) {
+  if (!reader_.hasFocus()) return "activate: nothing is focused (focus first)";
+  auto focused = reader_.focused(session_.host());
+  if (!focused) return "activate: the focused element \"" + reader_.focusedLabel() + "\" is no longer visible";
+  return tapAt(ScreenReader::touchPoint(session_.host(), *focused));
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::ExpectFocus& command) {
+  auto focused = reader_.focused(session_.host());
+  check::CheckResult result;
+  result.expected = "focus \"" + command.label + "\"";
+  result.got = focused ? "focus \"" + focused->label + "\"" : "no focus";
+  result.passed = focused && contacts::nfc(focused->label) == contacts::nfc(command.label);
+  report(result);
+  return std::nullopt;
+}
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::Tree& command) {
+  std::vector<std::string> lines = viewTreeLines(session_.host().window(), now());
+  if (command.file.empty()) {
+    send(Event::Kind::Tree, {{"lines", lines}});
+    return std::nullopt;
+  }
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return OutputFile::replace(options_.outDir / command.file, text);
 }
 
 ScenarioEngine::Result ScenarioEngine::tapAt(const foundation::Point& point) {

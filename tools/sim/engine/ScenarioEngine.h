@@ -13,6 +13,7 @@
 #include "tools/sim/scenario/ScenarioError.h"
 #include "tools/sim/session/HostSession.h"
 #include "tools/sim/session/ScreenCapture.h"
+#include "tools/sim/session/ScreenReader.h"
 
 namespace sim {
 
@@ -84,6 +85,13 @@ class ScenarioEngine {
   Result handle(const cmd::ExpectLog& command);
   Result handle(const cmd::ExpectState& command);
   Result handle(const cmd::ExpectSnapshot& command);
+  Result handle(const cmd::TapLabel& command);
+  Result handle(const cmd::ExpectVisible& command);
+  Result handle(const cmd::WaitUntil& command);
+  Result handle(const cmd::Focus& command);
+  Result handle(const cmd::Activate& command);
+  Result handle(const cmd::ExpectFocus& command);
+  Result handle(const cmd::Tree& command);
 
   Result tapAt(const foundation::Point& point);
   Result advance(double seconds);
@@ -96,6 +104,7 @@ class ScenarioEngine {
   Options options_;
   EventSink& sink_;
   ScreenCapture capture_;
+  ScreenReader reader_;
   int line_ = 0;  // of the command being carried out
   std::vector<ScenarioError> failures_;
 };

@@ -22,6 +22,10 @@ std::string_view Event::kindName(Kind kind) {
       return "recording";
     case Kind::Report:
       return "report";
+    case Kind::Speak:
+      return "speak";
+    case Kind::Tree:
+      return "tree";
   }
   return "?";
 }

@@ -20,6 +20,8 @@ struct Event {
     Frames,     // count, folder: the frames written by a run with --frames
     Recording,  // path, frames, seconds: the animated recording written by a run with --record
     Report,     // path: the report page written by a run with --report
+    Speak,      // text: what a screen reader says on reaching an element ("Marcus Reed, button")
+    Tree,       // lines: the view tree, one view a line (`tree` without a file)
   };
 
   Kind kind = Kind::Log;
@@ -27,7 +29,7 @@ struct Event {
   double time = 0;  // virtual seconds
   nlohmann::json fields = nlohmann::json::object();
 
-  // "log", "open", "tap", "snapshot", "state", "expect", "frames", "recording", "report".
+  // "log", "open", "tap", "snapshot", "state", "expect", "frames", "recording", "report", "speak", "tree".
   static std::string_view kindName(Kind kind);
 };
 

@@ -61,6 +61,14 @@ void TextPrinter::onEvent(const Event& event) {
     case Event::Kind::Report:
       out_ << "report: " << text(f.at("path"));
       break;
+    case Event::Kind::Speak:
+      out_ << "speak: " << text(f.at("text"));
+      break;
+    case Event::Kind::Tree: {
+      const json& lines = f.at("lines");
+      for (std::size_t i = 0; i < lines.size(); ++i) out_ << (i ? "\ntree: " : "tree: ") << text(lines[i]);
+      break;
+    }
   }
   out_ << "\n";
   out_.flush();

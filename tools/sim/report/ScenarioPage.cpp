@@ -48,6 +48,8 @@ std::string eventItem(const Event& event) {
     case Event::Kind::Frames:
     case Event::Kind::Recording:
     case Event::Kind::Report:
+    case Event::Kind::Speak:
+    case Event::Kind::Tree:
       break;
   }
   std::string kind(Event::kindName(event.kind));

@@ -92,6 +92,30 @@ struct ExpectSnapshot {
   std::string file;  // the reference picture, relative to the scenario's folder
   double maxDiffPercent = 0;
 };
+// By what the screen shows: accessibility labels, as a screen reader reads them.
+struct TapLabel {
+  std::string label;
+};
+struct ExpectVisible {
+  std::string label;
+  bool visible = true;  // false: `expect hidden`
+};
+struct WaitUntil {
+  std::string label;
+  bool visible = true;  // false: `wait until hidden`
+  double within = 10;   // seconds of virtual time at most
+};
+struct Focus {
+  enum class Move { First, Next, Previous, Last };
+  Move move = Move::First;
+};
+struct Activate {};
+struct ExpectFocus {
+  std::string label;
+};
+struct Tree {
+  std::string file;  // empty for `tree:` lines
+};
 
 }  // namespace cmd
 
@@ -100,7 +124,8 @@ using CommandBody =
                  cmd::TapContact, cmd::TapContactNamed, cmd::TapOption, cmd::TapOptionNamed, cmd::TapPoint,
                  cmd::Scroll, cmd::DragCard, cmd::ScrollCards, cmd::Wait, cmd::WaitIdle, cmd::Set, cmd::Unset,
                  cmd::SettingsNone, cmd::SettingsGarbage, cmd::Snapshot, cmd::State, cmd::ExpectOpen,
-                 cmd::ExpectNoOpen, cmd::ExpectLog, cmd::ExpectState, cmd::ExpectSnapshot>;
+                 cmd::ExpectNoOpen, cmd::ExpectLog, cmd::ExpectState, cmd::ExpectSnapshot, cmd::TapLabel,
+                 cmd::ExpectVisible, cmd::WaitUntil, cmd::Focus, cmd::Activate, cmd::ExpectFocus, cmd::Tree>;
 
 // One line of a scenario, checked and converted.
 struct Command {

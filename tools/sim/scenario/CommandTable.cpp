@@ -89,7 +89,8 @@ Parsed parseDismiss(ArgumentReader& reader) {
 
 Parsed parseTap(ArgumentReader& reader) {
   const auto& tokens = reader.tokens;
-  if (!reader.count(2, 2, "'contact K', 'contact \"NAME\"', 'option M', 'option call|message|mail' or 'X Y'")) {
+  if (tokens.size() == 2 && tokens[1].quoted) return cmd::TapLabel{tokens[1].text};
+  if (!reader.count(2, 2, "'\"LABEL\"', 'contact K', 'contact \"NAME\"', 'option M', 'option call|message|mail' or 'X Y'")) {
     return std::nullopt;
   }
   const Token& what = tokens[2];
@@ -116,7 +117,26 @@ Parsed parseTap(ArgumentReader& reader) {
   return cmd::TapPoint{*x, *y};
 }
 
+// wait until visible|hidden "LABEL" [within S]
+Parsed parseWaitUntil(ArgumentReader& reader) {
+  const auto& tokens = reader.tokens;
+  constexpr const char* kUsage = "wait until takes visible \"LABEL\" or hidden \"LABEL\", then optionally within S";
+  if (tokens.size() != 4 && tokens.size() != 6) return reader.fail(kUsage);
+  if (!tokens[2].isWord("visible") && !tokens[2].isWord("hidden")) return reader.fail(kUsage);
+  if (!tokens[3].quoted) return reader.fail("wait until: the label must be in quotes, not " + shown(tokens[3].text));
+  cmd::WaitUntil wait{tokens[3].text, tokens[2].isWord("visible"), 10};
+  if (tokens.size() == 6) {
+    if (!tokens[4].isWord("within")) return reader.fail(kUsage);
+    auto seconds = reader.real(5, "S");
+    if (!seconds) return std::nullopt;
+    if (*seconds < 0) return reader.fail("wait until: S must not be negative");
+    wait.within = *seconds;
+  }
+  return wait;
+}
+
 Parsed parseWait(ArgumentReader& reader) {
+  if (reader.tokens.size() > 1 && reader.tokens[1].isWord("until")) return parseWaitUntil(reader);
   if (!reader.count(1, 1, "S or 'idle'")) return std::nullopt;
   if (reader.tokens[1].isWord("idle")) return cmd::WaitIdle{};
   auto seconds = reader.real(1, "S");
@@ -216,11 +236,36 @@ Parsed parseExpect(ArgumentReader& reader) {
     return cmd::ExpectLog{tokens[2].text};
   }
   if (what == "snapshot") return parseExpectSnapshot(reader);
+  if (what == "visible" || what == "hidden" || what == "focus") {
+    if (tokens.size() != 3 || !tokens[2].quoted) {
+      return reader.fail("expect " + std::string(what) + " takes one \"LABEL\" in quotes");
+    }
+    if (what == "focus") return cmd::ExpectFocus{tokens[2].text};
+    return cmd::ExpectVisible{tokens[2].text, what == "visible"};
+  }
   if (tokens.size() == 4) {
     return reader.fail("expect: " + shown(tokens[2].text) + " is not a comparison (==, !=, <, <=, >, >= or ~=)");
   }
   return reader.fail(
       "expect takes open URL, no-open, log \"TEXT\", snapshot FILE.png [MAX_DIFF_PERCENT] or PATH OP VALUE");
+}
+
+Parsed parseFocus(ArgumentReader& reader) {
+  if (!reader.count(1, 1, "first, next, previous or last")) return std::nullopt;
+  const Token& word = reader.tokens[1];
+  using Move = cmd::Focus::Move;
+  if (word.isWord("first")) return cmd::Focus{Move::First};
+  if (word.isWord("next")) return cmd::Focus{Move::Next};
+  if (word.isWord("previous")) return cmd::Focus{Move::Previous};
+  if (word.isWord("last")) return cmd::Focus{Move::Last};
+  return reader.fail("focus takes first, next, previous or last, not " + shown(word.text));
+}
+
+Parsed parseTree(ArgumentReader& reader) {
+  if (!reader.count(0, 1, "an optional FILE")) return std::nullopt;
+  if (reader.tokens.size() == 1) return cmd::Tree{};
+  if (reader.tokens[1].text.empty()) return reader.fail("tree: the file name is empty");
+  return cmd::Tree{reader.tokens[1].text};
 }
 
 // Each row's help lines start with two spaces; descriptions start at the 34th column.
@@ -242,7 +287,8 @@ constexpr std::array kTable = {
     CommandRow{"tap",
                "  tap contact K | \"NAME\"         touch the avatar whose tag is K, or whose name is NAME\n"
                "  tap option M | call|message|mail   touch the M-th option button (from 1), or the one that does that\n"
-               "  tap X Y                        touch a point of the window\n",
+               "  tap X Y                        touch a point of the window\n"
+               "  tap \"LABEL\"                    touch the visible element a screen reader calls LABEL\n",
                parseTap},
     CommandRow{"scroll", "  scroll X                       drag the contact row to content offset X\n",
                [](ArgumentReader& reader) { return oneReal<cmd::Scroll>(reader, "X"); }},
@@ -251,7 +297,8 @@ constexpr std::array kTable = {
     CommandRow{"scroll-cards", "  scroll-cards X                 scroll the card row to offset X\n",
                [](ArgumentReader& reader) { return oneReal<cmd::ScrollCards>(reader, "X"); }},
     CommandRow{"wait",
-               "  wait S | idle                  advance the virtual clock by S seconds, or until nothing moves (at most 10 s)\n",
+               "  wait S | idle                  advance the virtual clock by S seconds, or until nothing moves (at most 10 s)\n"
+               "  wait until visible|hidden \"LABEL\" [within S]   advance it until that holds (at most S s, default 10)\n",
                parseWait},
     CommandRow{"set", "  set KEY VALUE                  write a setting: true, false, a number or \"text\"\n", parseSet},
     CommandRow{"unset", "  unset KEY                      remove a setting\n", parseUnset},
@@ -261,6 +308,13 @@ constexpr std::array kTable = {
     CommandRow{"snapshot", "  snapshot FILE.png              draw the screen into a PNG file (under --out)\n", parseSnapshot},
     CommandRow{"state", "  state [FILE]                   the state as JSON, to a file (under --out) or as a 'state:' line\n",
                parseState},
+    CommandRow{"tree", "  tree [FILE]                    the view tree, one view a line, to a file (under --out) or as 'tree:' lines\n",
+               parseTree},
+    CommandRow{"focus",
+               "  focus first|next|previous|last move a screen reader's cursor over the visible elements ('speak:' lines)\n",
+               parseFocus},
+    CommandRow{"activate", "  activate                       a screen reader's double tap: touch the focused element\n",
+               noArgument<cmd::Activate>},
     CommandRow{"expect",
                "  expect open URL                exactly that URL was opened since the last 'expect open'/'expect no-open'\n"
                "  expect no-open                 no URL was opened since then\n"
@@ -268,7 +322,9 @@ constexpr std::array kTable = {
                "  expect PATH OP VALUE           a check on the state JSON: sliders[-1].contact_parent == 2, log.length >= 1;\n"
                "                                 OP: == != < <= > >= ~= (within 0.01); VALUE: number, \"text\", true, false, null\n"
                "  expect snapshot FILE.png [PCT] the screen matches the reference FILE.png (next to the scenario) but for at\n"
-               "                                 most PCT % of pixels (default 0: none); --update-snapshots writes it instead\n",
+               "                                 most PCT % of pixels (default 0: none); --update-snapshots writes it instead\n"
+               "  expect visible|hidden \"LABEL\"  an element labelled LABEL is visible now, or none is\n"
+               "  expect focus \"LABEL\"           the screen reader's cursor is on the element labelled LABEL\n",
                parseExpect},
 };
 

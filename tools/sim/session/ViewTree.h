@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/View.h"
+
+namespace sim {
+
+// The view tree of a window as text, one view a line, indented two spaces a level: class, tag, frame
+// in window points, opacity, hidden, and the accessibility label and traits where the view has them.
+//   UIButton tag 2 frame 135 18 50 50 alpha 1 label "Marcus Reed" traits button
+std::vector<std::string> viewTreeLines(const ui::View& window, double now);
+
+}  // namespace sim
