@@ -1,19 +1,39 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the tools need, only those missing.
+# Installs the Debian packages that are missing from one of two sets:
+#   install-deps.sh sim        what building and running tapdeck-sim needs (compiler, CMake, libraries, font)
+#   install-deps.sh [all]      that and what the tests, benchmarks and fuzzing need
+#   install-deps.sh --missing SET   only prints the packages of SET that are missing, on one line
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config git
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libplist-dev libsqlite3-dev sqlite3
+sim_packages=(
+  build-essential cmake ninja-build pkg-config
+  libplist-dev libsqlite3-dev
   libpng-dev zlib1g-dev libjpeg62-turbo-dev liburiparser-dev
   libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-noto-color-emoji
   libcli11-dev nlohmann-json3-dev libssl-dev libglib2.0-dev libxml2-dev
-  libsdl2-dev python3
+  libsdl2-dev
   libwebp-dev libgif-dev libimagequant-dev
+)
+# GoogleTest and Google Benchmark; the sqlite3 shell and Python that tests write fixtures with; a virtual
+# X server, xdotool, ImageMagick and Chromium for the window and report tests; clang for the fuzz targets.
+test_packages=(
+  git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  sqlite3 python3
   xvfb xdotool imagemagick chromium
   clang libclang-rt-14-dev
 )
+
+only_list=false
+if [ "${1:-}" = "--missing" ]; then
+  only_list=true
+  shift
+fi
+case "${1:-all}" in
+  sim) packages=("${sim_packages[@]}") ;;
+  all) packages=("${sim_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [--missing] [sim|all]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,6 +42,10 @@ for p in "${packages[@]}"; do
   fi
 done
 
+if $only_list; then
+  echo "${missing[*]}"
+  exit 0
+fi
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi

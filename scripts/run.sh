@@ -1,9 +1,42 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the debug preset and plays the built-in tour of tapdeck-sim on the
-# sample device. Arguments are passed to `tapdeck-sim run` (a scenario file, --root, --from-backup ...).
+# Installs what the simulator needs, builds tapdeck-sim (with the extension and the sample device it
+# loads) in the debug preset, without the tests and benchmarks, and plays the built-in tour on the
+# sample device. Arguments are passed to `tapdeck-sim run` (a scenario file, --root, --contacts ...).
+# Each step prints one line; its output goes to build/logs/run-STEP.log and is printed when it fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake --preset debug >/dev/null
-cmake --build --preset debug -j"$(nproc)"
+logs=build/logs
+mkdir -p "$logs"
+
+# Runs a step with its output in its log; on failure prints the log and stops.
+quietly() {
+  local name=$1
+  shift
+  local log="$logs/run-$name.log"
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "run.sh: $name failed; its output is above and in $log" >&2
+    exit 1
+  fi
+}
+
+missing=$(bash scripts/install-deps.sh --missing sim)
+if [ -n "$missing" ]; then
+  echo "installing: $missing"
+  quietly install bash scripts/install-deps.sh sim
+else
+  echo "packages: all present"
+fi
+
+echo "configuring"
+quietly configure cmake --preset debug -DTAPDECK_TESTS=OFF -DTAPDECK_BENCH=OFF
+
+echo "building tapdeck-sim"
+quietly build cmake --build --preset debug --target tapdeck-sim -j"$(nproc)"
+
+if [ $# -eq 0 ]; then
+  echo "playing the tour"
+else
+  echo "playing: tapdeck-sim run $*"
+fi
 exec build/debug/tools/sim/tapdeck-sim run "$@"

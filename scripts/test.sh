@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors under AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs each fuzz target for a bounded time, then runs every test.
+# Installs every package that is missing (the tests' too), builds everything with warnings as errors
+# under AddressSanitizer and UndefinedBehaviorSanitizer, runs each fuzz target for a bounded time, then
+# runs every test.
 #   --fast       the debug preset without sanitizers or fuzzing (quicker, for development)
 #   TAPDECK_FUZZ_SECONDS=N   seconds per fuzz target (default 60; 0 skips fuzzing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh all
 
 if [ "${1:-}" = "--fast" ]; then
   cmake --preset debug >/dev/null

@@ -1,18 +1,64 @@
 #!/usr/bin/env bash
-# The README's example of a device root made by hand: its Python block makes a root on which
-# tapdeck-sim shows the person and opens her number.
+# The README's example of a device root made by hand, followed as written: its Python block is saved as
+# make_root.py and the commands shown under it are run in that folder (the tapdeck-sim under test in
+# place of the build's path); together they must print what the README shows. Then the root's first
+# avatar must show its person and open her number.
 #   readme_root_by_hand_test.sh README TAPDECK_SIM
 set -euo pipefail
 readme=$1
-sim=$2
+sim=$(realpath "$2")
 work=$(mktemp -d "${TMPDIR:-/tmp}/tapdeck-readme-root.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-sed -n '/^```python$/,/^```$/p' "$readme" | sed '1d;$d' > "$work/make_root.py"
-if [ ! -s "$work/make_root.py" ]; then
-  echo "FAIL: no python block in $readme"
+
+# The Python block, then the indented lines right after it: commands ("$ ...") and what they print.
+awk -v python="$work/make_root.py" -v shown="$work/shown.txt" '
+  /^```python$/ { state = "python"; next }
+  state == "python" && /^```$/ { state = "after"; next }
+  state == "python" { print > python; next }
+  state == "after" && /^    / { state = "shown" }
+  state == "shown" && /^    / { print substr($0, 5) > shown; next }
+  state == "shown" { exit }
+' "$readme"
+if [ ! -s "$work/make_root.py" ] || ! grep -q '^\$ ' "$work/shown.txt" 2>/dev/null; then
+  echo "FAIL: no python block followed by commands in $readme"
   exit 1
 fi
-(cd "$work" && python3 make_root.py)
+
+: >"$work/expected.txt"
+: >"$work/printed.txt"
+ran_sim=false
+while IFS= read -r line; do
+  if [[ $line != '$ '* ]]; then
+    printf '%s\n' "$line" >>"$work/expected.txt"
+    continue
+  fi
+  command=${line#'$ '}
+  program=${command%% *}
+  if [[ $program == tapdeck-sim || $program == */tapdeck-sim ]]; then
+    command="\"\$sim\"${command#"$program"}"
+    ran_sim=true
+  fi
+  status=0
+  (cd "$work" && eval "$command") </dev/null >>"$work/printed.txt" 2>&1 || status=$?
+  if [ $status -ne 0 ]; then
+    cat "$work/printed.txt"
+    echo "FAIL: '${line#'$ '}' exited with status $status"
+    exit 1
+  fi
+done <"$work/shown.txt"
+if ! $ran_sim; then
+  echo "FAIL: no tapdeck-sim command after the python block"
+  exit 1
+fi
+
+# The README writes the folder it is run in as /home/me/tapdeck/.
+printed=$(<"$work/printed.txt")
+printf '%s\n' "${printed//"$work/"//home/me/tapdeck/}" >"$work/printed.txt"
+if ! diff -u "$work/expected.txt" "$work/printed.txt"; then
+  echo "FAIL: the commands print something else than the README shows (- README, + printed)"
+  exit 1
+fi
+
 output=$(printf 'present\nwait 1\ntap contact 0\nwait 1\ntap option 1\nstate row.json\n' |
   "$sim" run --root "$work/myphone" --out "$work" -)
 echo "$output"
