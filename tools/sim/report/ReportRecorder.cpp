@@ -1,10 +1,6 @@
 #include "tools/sim/report/ReportRecorder.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <regex>
 
 #include "tools/sim/report/ScenarioPage.h"
@@ -26,16 +22,6 @@ std::string pictureName(int line) {
 }
 
 }  // namespace
-
-std::optional<std::string> ReportRecorder::makeFolder(const fs::path& folder) {
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (!fs::is_directory(folder, ec)) return "cannot make the report folder " + folder.string();
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-    return "cannot write in the report folder " + folder.string() + ": " + std::strerror(errno);
-  }
-  return std::nullopt;
-}
 
 ReportRecorder::ReportRecorder(Options options)
     : options_(std::move(options)), device_(options_.device), root_(options_.root) {}

@@ -31,16 +31,13 @@ class ReportRecorder final : public EventSink {
     std::string root;
   };
 
-  // Makes a report folder (and its parents) and checks that it can be written in. Answers an error
-  // message.
-  static std::optional<std::string> makeFolder(const std::filesystem::path& folder);
-
   explicit ReportRecorder(Options options);
   ~ReportRecorder() override;
   ReportRecorder(const ReportRecorder&) = delete;
   ReportRecorder& operator=(const ReportRecorder&) = delete;
 
-  // Makes the folder and removes the pictures an earlier report left in it (and nothing else), so that
+  // Checks the folder before the run (made when missing, writable, nothing of a page's names in it that
+  // is not a file) and removes the pictures an earlier report left in it (and nothing else), so that
   // none of them is taken for this run's. Answers an error message.
   std::optional<std::string> prepare();
 
