@@ -28,6 +28,7 @@ class Playback {
   // Writes the frames' and the recording's files and the report page (also after a run that stopped
   // at an error: they show how far it got), telling the printer what was written. Answers an error
   // message.
+  // A run stopped by a signal writes no report. (The report follows the scenario from play().)
   std::optional<std::string> finish(const Scenario& scenario, const ScenarioResult& result, EventSink& printer);
 
  private:
