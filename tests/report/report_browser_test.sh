@@ -3,6 +3,8 @@
 # would open it from the file system: the DOM the browser builds must hold the scenario lines, the
 # failure message and the URLs opened (and show that the page's script ran), screenshots of the index
 # and of a scenario's page must not be blank, and no page may load anything from outside its folder.
+# Then a `run` report of a scenario longer than a page: both pages, their links to each other, and the
+# whole state the script rebuilds from a page's changes.
 #   report_browser_test.sh TAPDECK_SIM SCENARIOS_FOLDER
 # Exits 77 (skipped) only when Chromium is not installed (scripts/install-deps.sh installs it); a
 # report that fails always fails the test. On failure the report is kept and its folder named.
@@ -58,22 +60,27 @@ grep -qxF "report: $report/index.html" "$work/test.out" || fail "no report line:
 
 # Nothing from outside the folder: every src and href is a relative path to a file of the report (or an
 # anchor of the page), and no page names a web or file address or loads a style from elsewhere.
+check_links() {
+  local page folder link
+  for page in "$@"; do
+    folder=$(dirname "$page")
+    while read -r link; do
+      [ -n "$link" ] || continue
+      case "$link" in
+        '#'*) continue ;;
+        /* | *:*) fail "$page links outside its folder: $link" ;;
+      esac
+      [ -f "$folder/${link%%#*}" ] || fail "$page links to a file that does not exist: $link"
+    done < <(grep -oE '(src|href)="[^"]*"' "$page" | sed -E 's/^(src|href)="(.*)"$/\2/')
+    if grep -nEi 'https?://|file://|url\(|@import' "$page"; then
+      fail "$page names an address outside its folder"
+    fi
+  done
+}
 pages=$(find "$report" -name '*.html' | sort)
 [ "$(wc -l <<<"$pages")" = 3 ] || fail "expected the index and two scenario pages, found: $pages"
-for page in $pages; do
-  folder=$(dirname "$page")
-  while read -r link; do
-    [ -n "$link" ] || continue
-    case "$link" in
-      '#'*) continue ;;
-      /* | *:*) fail "$page links outside its folder: $link" ;;
-    esac
-    [ -f "$folder/${link%%#*}" ] || fail "$page links to a file that does not exist: $link"
-  done < <(grep -oE '(src|href)="[^"]*"' "$page" | sed -E 's/^(src|href)="(.*)"$/\2/')
-  if grep -nEi 'https?://|file://|url\(|@import' "$page"; then
-    fail "$page names an address outside its folder"
-  fi
-done
+# shellcheck disable=SC2086
+check_links $pages
 
 index="$report/index.html"
 failing=$(grep -oE 'scenarios/[0-9]+-fails/index\.html' "$index" | head -n1) || fail "the index has no link to fails"
@@ -115,6 +122,56 @@ shoot() {
 }
 shoot "$index" "$work/index.png"
 shoot "$report/$failing" "$work/fails.png"
+
+# A scenario longer than a page: its lines go on over a second page, each page linking to the other,
+# and a page's script rebuilds the whole state after a line from the page's first state and the
+# changes after it: the same state as the scenario's own `state` lines wrote.
+paged="$work/paged"
+mkdir -p "$paged"
+{
+  printf 'present\nwait idle\ntap contact "Marcus"\nwait 0.2\nstate at-tap.json\nwait idle\n'
+  for _ in $(seq 1000); do echo 'wait 0.01'; done
+  printf 'tap contact "Marcus"\nwait 0.2\nstate at-fold.json\nwait idle\n'
+} >"$paged/long.scenario"
+"$sim" run "$paged/long.scenario" --seed 1 --report "$paged/report" --out "$paged" >"$work/paged.out" 2>&1 ||
+  fail "tapdeck-sim run of a long scenario failed: $(tail -n 5 "$work/paged.out")"
+[ "$(cd "$paged/report" && ls ./*.html | tr '\n' ' ')" = "./index.html ./page-0002.html " ] ||
+  fail "expected two pages: $(ls "$paged/report")"
+check_links "$paged/report/index.html" "$paged/report/page-0002.html"
+dom "$paged/report/index.html" "$work/paged-1.dom"
+for text in "Page 1 of 2: lines 1–1000" 'href="page-0002.html" rel="next" data-line="line-1001"' "State after line 1000"; do
+  expect_text "$work/paged-1.dom" "$text"
+done
+dom "$paged/report/page-0002.html" "$work/paged-2.dom"
+for text in "Page 2 of 2: lines 1001–1010" 'href="index.html" rel="prev" data-line="line-1000"' "The summary" \
+  'tap contact "Marcus"' "State after line 1009" 'class="scripted"'; do
+  expect_text "$work/paged-2.dom" "$text"
+done
+shoot "$paged/report/page-0002.html" "$work/paged-2.png"
+
+# The page as a user leaves it after opening a line's state; the whole state shown must be the file's.
+whole_state_after() {
+  local page=$1 line=$2 file=$3
+  local opened="$paged/report/opened.html"
+  sed "s#</body>#<script>document.querySelector('\#line-$line details').open = true;</script></body>#" \
+    "$paged/report/$page" >"$opened"
+  chromium_run --dump-dom --virtual-time-budget=5000 "file://$opened" >"$work/opened.dom" ||
+    fail "chromium could not open $opened"
+  rm "$opened"
+  python3 - "$work/opened.dom" "$line" "$file" <<'PYTHON' || fail "the whole state after line $line is not that of $file"
+import html, json, re, sys
+dom, line, file = open(sys.argv[1]).read(), sys.argv[2], sys.argv[3]
+item = dom[dom.index(f'id="line-{line}"'):]
+item = item[:item.find('<li class="line', 1)]
+shown = re.search(r'<pre class="state">(.*?)</pre>', item, re.S)
+if not shown:
+    sys.exit(f"no whole state after line {line}")
+if json.loads(html.unescape(shown.group(1))) != json.load(open(file)):
+    sys.exit(f"the state after line {line} differs from {file}")
+PYTHON
+}
+whole_state_after index.html 5 "$paged/at-tap.json"
+whole_state_after page-0002.html 1009 "$paged/at-fold.json"
 
 passed=1
 echo "passed in ${SECONDS}s"

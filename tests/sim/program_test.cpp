@@ -208,4 +208,59 @@ TEST(Programs, ASignalStopsARunAndLeavesNoScratchCopy) {
   fs::remove_all(folder);
 }
 
+// A report is written whole or not at all: stopped by a signal, a run leaves the report folder as it
+// was, without its own pictures, pages or scratch files.
+TEST(Programs, ASignalLeavesNoPartOfAReport) {
+  fs::path folder = fs::temp_directory_path() / ("tapdeck-signal-report-test-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "suite");
+  // Every line changes the screen: a picture a line, for a long time.
+  {
+    std::ofstream scenario(folder / "suite" / "taps.scenario");
+    scenario << "present\nwait idle\n";
+    for (int i = 0; i < 5000; ++i) scenario << "tap contact 2\nwait 0.05\n";
+  }
+  const std::string sim = TAPDECK_SIM_EXECUTABLE;
+  const fs::path report = folder / "report";
+  const fs::path scenarioReport = report / "scenarios" / "001-taps";
+  const std::vector<std::string> run{sim, "run", (folder / "suite" / "taps.scenario").string(), "--report", report.string()};
+  const std::vector<std::string> test{sim, "test", (folder / "suite").string(), "--report", report.string()};
+  struct Case {
+    const char* name;
+    std::vector<std::string> command;
+    fs::path pageFolder;
+    int signal;
+  };
+  const Case cases[] = {
+      {"run, SIGTERM", run, report, SIGTERM},
+      {"run, SIGINT", run, report, SIGINT},
+      {"test, SIGTERM", test, scenarioReport, SIGTERM},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(report);
+    fs::create_directories(c.pageFolder);
+    std::ofstream(c.pageFolder / "index.html") << "an earlier report";
+    pid_t pid = spawnWithTemporaryFolder(c.command, folder, folder);
+    ASSERT_GT(pid, 0);
+    // Until the run has written some of its report.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (entriesIn(c.pageFolder) < 4 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_GE(entriesIn(c.pageFolder), 4u) << "the run wrote nothing of its report";
+    kill(pid, c.signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(c.pageFolder)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"index.html"});
+    std::ifstream page(c.pageFolder / "index.html");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(page), {}), "an earlier report");
+  }
+  fs::remove_all(folder);
+}
+
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include "tools/sim/report/Html.h"
 #include "tools/sim/report/IndexPage.h"
+#include "tools/sim/report/ReportPages.h"
 #include "tools/sim/report/ScenarioPage.h"
+#include "tools/sim/report/StateChanges.h"
 
 using nlohmann::json;
 using sim::Event;
@@ -83,7 +85,7 @@ TEST(ScenarioPage, EscapesEverythingFromTheRun) {
       Event{Event::Kind::Open, 1, 0, {{"url", marked("url")}}},
       Event{Event::Kind::Tap, 1, 0, {{"x", 1}, {"y", 2}, {"hit", marked("hit")}, {"note", marked("note")}}},
   };
-  report.lines[0].state = json{{"log", {marked("state")}}}.dump(2);
+  report.lines[0].state = sim::ReportState{true, json{{"log", {marked("state")}}}.dump(2)};
   report.lines[0].picture = sim::ReportPicture{"line-0001.png", 320, 568};
   report.lines[1].played = true;
   report.lines[1].events = {Event{Event::Kind::Expect, 2, 0,
@@ -112,7 +114,7 @@ TEST(ScenarioPage, ShowsEachLineWithItsEventsChecksPictureAndState) {
   report.lines[0].played = true;
   report.lines[0].events = {Event{Event::Kind::Log, 1, 0, {{"text", "TapdeckView added."}}}};
   report.lines[0].picture = sim::ReportPicture{"line-0001.png", 320, 568};
-  report.lines[0].state = "{\n  \"time\": 0\n}";
+  report.lines[0].state = sim::ReportState{true, "{\n  \"time\": 0\n}"};
   report.lines[1].played = true;
   report.lines[1].time = 1.5;
   report.lines[1].events = {
@@ -145,11 +147,11 @@ TEST(ScenarioPage, ShowsEachLineWithItsEventsChecksPictureAndState) {
   const std::string present = lineItem(html, 1);
   EXPECT_NE(present.find("<code>present</code>"), std::string::npos);
   EXPECT_NE(present.find("<span class=\"kind\">log</span> TapdeckView added."), std::string::npos);
-  EXPECT_NE(present.find("<a class=\"picture\" href=\"line-0001.png\" title=\"Enlarge\"><img src=\"line-0001.png\" "
+  EXPECT_NE(present.find("<a class=\"picture\" href=\"line-0001.png\"><img src=\"line-0001.png\" "
                          "width=\"320\" height=\"568\" alt=\"The screen after line 1: present\" loading=\"lazy\"></a>"),
             std::string::npos);
-  EXPECT_NE(present.find("<details><summary>State after line 1</summary><pre class=\"state\">{\n  &quot;time&quot;: 0\n}"
-                         "</pre></details>"),
+  EXPECT_NE(present.find("<details data-time=\"0\"><summary>State after line 1</summary><pre "
+                         "class=\"state\">{\n  &quot;time&quot;: 0\n}</pre></details>"),
             std::string::npos);
 
   const std::string tap = lineItem(html, 3);
@@ -189,6 +191,147 @@ TEST(ScenarioPage, LinesAfterAStopAreNotPlayedAndTheStoppingLineSaysWhy) {
   EXPECT_NE(notPlayed.find("class=\"line not-played\""), std::string::npos);
   EXPECT_NE(notPlayed.find("<span class=\"time\">not played</span>"), std::string::npos);
   EXPECT_EQ(notPlayed.find("No screen yet"), std::string::npos);
+}
+
+TEST(ReportPages, LinesAreCutIntoPagesOfAtMostSoMany) {
+  struct Case {
+    std::vector<int> numbers;
+    std::size_t perPage;
+    std::size_t pages;
+    std::vector<std::pair<int, int>> lines;  // each page's first and last line number
+  };
+  const Case cases[] = {
+      {{}, 3, 1, {{0, 0}}},
+      {{1, 2, 4}, 3, 1, {{1, 4}}},
+      {{1, 2, 4, 7}, 3, 2, {{1, 4}, {7, 7}}},
+      {{2, 3, 5, 6, 8, 9}, 2, 3, {{2, 3}, {5, 6}, {8, 9}}},
+  };
+  for (const Case& c : cases) {
+    sim::ReportPages pages(c.numbers, c.perPage);
+    ASSERT_EQ(pages.count(), c.pages);
+    for (std::size_t page = 0; page < pages.count(); ++page) {
+      SCOPED_TRACE(page);
+      EXPECT_EQ(pages.firstLine(page), c.lines[page].first);
+      EXPECT_EQ(pages.lastLine(page), c.lines[page].second);
+    }
+  }
+  EXPECT_EQ(sim::ReportPages::fileName(0), "index.html");
+  EXPECT_EQ(sim::ReportPages::fileName(1), "page-0002.html");
+  EXPECT_EQ(sim::ReportPages::fileName(12344), "page-12345.html");
+  sim::ReportPages pages({2, 3, 5, 6, 8, 9}, 2);
+  EXPECT_EQ(pages.linkTo(5, 1), "#line-5");
+  EXPECT_EQ(pages.linkTo(9, 0), "page-0003.html#line-9");
+  EXPECT_EQ(pages.linkTo(2, 2), "index.html#line-2");
+  // A line no page shows (a blank line, say) is looked for on the first page.
+  EXPECT_EQ(pages.linkTo(4, 2), "index.html#line-4");
+}
+
+// Each state after the first is written as JSON Patch operations from the one before: applied to it,
+// they give the new state, but for the time, which every line shows anyway.
+TEST(StateChanges, ChangesTurnTheStateBeforeIntoTheNextButForTheTime) {
+  const json first = {{"time", 1.5}, {"log", {"a"}}, {"container", {{"frame", {0, 100, 320, 348}}}}, {"sliders", json::array()}};
+  struct Case {
+    const char* name;
+    json next;
+    bool onlyTime;
+  };
+  const Case cases[] = {
+      {"the time alone", {{"time", 2}, {"log", {"a"}}, {"container", {{"frame", {0, 100, 320, 348}}}}, {"sliders", json::array()}}, true},
+      {"a value deep inside", {{"time", 2}, {"log", {"a"}}, {"container", {{"frame", {0, 90, 320, 348}}}}, {"sliders", json::array()}}, false},
+      {"items added and a key gone", {{"time", 2}, {"log", {"a", "b", "c"}}, {"sliders", {{{"alpha", 1}}}}}, false},
+      {"items removed and a key added", {{"time", 2}, {"log", json::array()}, {"container", nullptr}, {"sliders", json::array()}, {"opened", {"tel://1"}}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::StateChanges states;
+    EXPECT_TRUE(states.empty());
+    states.moveTo(first);
+    EXPECT_EQ(json::parse(states.whole()), first);
+    states.moveTo(c.next);
+    EXPECT_EQ(json::parse(states.whole()), c.next);
+    const std::string changes = states.changes();
+    EXPECT_EQ(changes.empty(), c.onlyTime) << changes;
+    json patched = first.patch(changes.empty() ? json::array() : json::parse(changes));
+    patched["time"] = c.next["time"];
+    EXPECT_EQ(patched, c.next) << changes;
+    EXPECT_EQ(changes.find("/time"), std::string::npos) << changes;
+  }
+  // A line that moved only the clock: the same state at the new time.
+  sim::StateChanges states;
+  states.moveTo(first);
+  states.moveTo(cases[1].next);
+  states.moveClockTo(7.25);
+  json expected = cases[1].next;
+  expected["time"] = 7.25;
+  EXPECT_EQ(json::parse(states.whole()), expected);
+  EXPECT_EQ(states.changes(), "");
+}
+
+// A report of three pages of two lines: each page links to the one before and after it at the line
+// where the keys go on, the first holds the summary (its failures linking into the other pages), the
+// last the events of no line.
+TEST(ScenarioPage, LongReportsGoOnOverPagesLinkedBothWays) {
+  sim::ScenarioReport report;
+  report.result.name = "long";
+  report.result.file = "long.scenario";
+  report.result.failures.push_back({9, "expected open tel://1, got no URL opened"});
+  report.indexPage = "../../index.html";
+  report.otherEvents = {Event{Event::Kind::Log, 0, 0, {{"text", "a line of no line"}}}};
+  const sim::ReportPages pages({2, 3, 5, 6, 8, 9}, 2);
+
+  const std::string first = sim::ScenarioPage::pageStart(report, pages, 0, 6) + sim::ScenarioPage::pageEnd(report, pages, 0);
+  EXPECT_NE(first.find("<h1>Scenario long</h1>"), std::string::npos);
+  EXPECT_NE(first.find("<dd>6 of 6</dd>"), std::string::npos);
+  EXPECT_NE(first.find("<a href=\"page-0003.html#line-9\">long.scenario:9: expected open"), std::string::npos);
+  EXPECT_NE(first.find("<a href=\"page-0002.html\" rel=\"next\" data-line=\"line-5\">Next page: lines 5&ndash;6"),
+            std::string::npos);
+  EXPECT_EQ(first.find("rel=\"prev\""), std::string::npos);
+  EXPECT_EQ(first.find("a line of no line"), std::string::npos);
+
+  const std::string middle = sim::ScenarioPage::pageStart(report, pages, 1, 0) + sim::ScenarioPage::pageEnd(report, pages, 1);
+  EXPECT_NE(middle.find("<title>long, lines 5-6 - tapdeck-sim report</title>"), std::string::npos);
+  EXPECT_NE(middle.find("<a href=\"../../index.html\">All scenarios</a> &middot; <a href=\"index.html\">The summary</a>"),
+            std::string::npos);
+  EXPECT_EQ(middle.find("<dl class=\"facts\">"), std::string::npos);
+  EXPECT_NE(middle.find("<a href=\"index.html\" rel=\"prev\" data-line=\"line-3\">&larr; Previous page: lines 2&ndash;3"),
+            std::string::npos);
+  EXPECT_NE(middle.find("<span>Page 2 of 3: lines 5&ndash;6</span>"), std::string::npos);
+  EXPECT_NE(middle.find("<a href=\"page-0003.html\" rel=\"next\" data-line=\"line-8\">"), std::string::npos);
+  EXPECT_EQ(middle.find("a line of no line"), std::string::npos);
+
+  const std::string last = sim::ScenarioPage::pageStart(report, pages, 2, 0) + sim::ScenarioPage::pageEnd(report, pages, 2);
+  EXPECT_NE(last.find("<a href=\"page-0002.html\" rel=\"prev\" data-line=\"line-6\">"), std::string::npos);
+  EXPECT_EQ(last.find("rel=\"next\""), std::string::npos);
+  EXPECT_NE(last.find("a line of no line"), std::string::npos);
+}
+
+// The state after a line: whole where the page has none before it, then what changed; only the time
+// having changed is said in words.
+TEST(ScenarioPage, StatesAreWholeOnceAPageThenTheirChanges) {
+  struct Case {
+    sim::ReportState state;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {{true, "{\"time\": 1}"}, "<pre class=\"state\">{&quot;time&quot;: 1}</pre>"},
+      {{false, ""}, "<p>Only the time changed</p>"},
+      {{false, "[\n{\"op\":\"remove\",\"path\":\"/log/0\"}\n]"},
+       "<pre class=\"changes\">[\n{&quot;op&quot;:&quot;remove&quot;,&quot;path&quot;:&quot;/log/0&quot;}\n]</pre>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    sim::ReportLine line;
+    line.number = 12;
+    line.text = "wait 0.01";
+    line.played = true;
+    line.time = 0.1 + 0.2;
+    line.state = c.state;
+    const std::string item = sim::ScenarioPage::lineItem(line);
+    // The time as the state has it, to the last digit.
+    EXPECT_NE(item.find("<details data-time=\"0.30000000000000004\"><summary>State after line 12</summary>"),
+              std::string::npos);
+    EXPECT_NE(item.find(c.shown), std::string::npos) << item;
+  }
 }
 
 TEST(IndexPage, FailedScenariosComeFirstEachGroupInFileOrder) {

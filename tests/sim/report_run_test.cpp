@@ -172,3 +172,92 @@ TEST_F(ReportRunTest, TestWritesAnIndexAPagePerScenarioAndTheirRecordings) {
   EXPECT_NE(page.find("<span class=\"kind\">FAIL</span> expected sliders.length == 2, got 1"), std::string::npos);
   EXPECT_NE(page.find("<span class=\"time\">not played</span>"), std::string::npos);
 }
+
+namespace {
+
+// The item of a line on a page, up to the next line's.
+std::string lineItemOf(const std::string& html, int line) {
+  std::size_t start = html.find("<li class=\"line\" id=\"line-" + std::to_string(line) + "\">");
+  if (start == std::string::npos) return "";
+  return html.substr(start, html.find("<li class=\"line", start + 1) - start);
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t found = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+  return found;
+}
+
+}  // namespace
+
+// Lines cost what they change: a wait while nothing runs keeps the picture and the state before it
+// (but for the time); a wait while the row moves or a tap makes them anew, and shows what changed.
+TEST_F(ReportRunTest, ALineShowsWhatItChanged) {
+  sim::RunCommand::Options options;
+  options.reportDir = folder.path() / "report";
+  Ran ran = run("present\nwait 0.3\nwait idle\nwait 1\nwait idle\ntap contact 2\nwait 0.05\n", options);
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  const std::string html = readText(folder.path() / "report/index.html");
+  constexpr const char* kWhole = "<pre class=\"state\">";
+  constexpr const char* kChanges = "<pre class=\"changes\">";
+  constexpr const char* kTime = "<p>Only the time changed</p>";
+  struct Case {
+    int line;
+    const char* state;    // how the state after it is shown
+    const char* picture;  // the picture shown
+  };
+  // The state holds where moving views are heading: while the row slides in (line 2) and the options
+  // fan out (line 7), only the picture changes. The tap's picture is the one before it: the options
+  // start to move after it.
+  const Case cases[] = {
+      {1, kWhole, "line-0001.png"}, {2, kTime, "line-0002.png"},    {3, kChanges, "line-0003.png"},
+      {4, kTime, "line-0003.png"},  {5, kTime, "line-0003.png"},    {6, kChanges, "line-0003.png"},
+      {7, kTime, "line-0007.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string item = lineItemOf(html, c.line);
+    EXPECT_NE(item.find(c.state), std::string::npos) << item;
+    EXPECT_NE(item.find("<img src=\"" + std::string(c.picture) + "\""), std::string::npos) << item;
+  }
+  for (const char* line : {"0004", "0005", "0006"}) {
+    EXPECT_FALSE(fs::exists(folder.path() / ("report/line-" + std::string(line) + ".png"))) << line;
+  }
+}
+
+// A run of more lines than a page holds: pages of 1,000 lines linked both ways, each with the state
+// whole once; the still waits share one picture; an earlier, longer report's pages go; no scratch file
+// is left.
+TEST_F(ReportRunTest, ALongRunIsWrittenOverPages) {
+  const fs::path report = folder.path() / "report";
+  writeText(report / "page-0002.html", "old");
+  writeText(report / "page-0005.html", "old");
+  std::string scenario = "present\nwait idle\n";
+  for (int i = 0; i < 1100; ++i) scenario += "wait 0.01\n";
+  scenario += "tap contact 2\nwait idle\n";
+  sim::RunCommand::Options options;
+  options.reportDir = report;
+  Ran ran = run(scenario, options);
+  ASSERT_EQ(ran.status, 0) << ran.err;
+
+  std::set<std::string> files;
+  for (const auto& entry : fs::directory_iterator(report)) files.insert(entry.path().filename().string());
+  // The tap's picture is the one before it (the options start to move after it): not written again.
+  EXPECT_EQ(files, (std::set<std::string>{"index.html", "page-0002.html", "line-0001.png", "line-0002.png",
+                                          "line-1104.png"}));
+  const std::string first = readText(report / "index.html");
+  const std::string second = readText(report / "page-0002.html");
+  expectLinksInside(report / "index.html");
+  expectLinksInside(report / "page-0002.html");
+  EXPECT_NE(first.find("<dd>1104 of 1104</dd>"), std::string::npos);
+  EXPECT_EQ(count(first, "<li class=\"line"), 1000u);
+  EXPECT_EQ(count(second, "<li class=\"line"), 104u);
+  EXPECT_NE(first.find("href=\"page-0002.html\" rel=\"next\" data-line=\"line-1001\""), std::string::npos);
+  EXPECT_NE(second.find("href=\"index.html\" rel=\"prev\" data-line=\"line-1000\""), std::string::npos);
+  for (const std::string* page : {&first, &second}) EXPECT_EQ(count(*page, "<pre class=\"state\">"), 1u);
+  EXPECT_EQ(count(first, "<p>Only the time changed</p>"), 998u);
+  EXPECT_NE(lineItemOf(first, 1000).find("<img src=\"line-0002.png\""), std::string::npos);
+  EXPECT_NE(lineItemOf(second, 1001).find("<pre class=\"state\">"), std::string::npos);
+  EXPECT_NE(lineItemOf(second, 1103).find("<pre class=\"changes\">"), std::string::npos);
+  EXPECT_NE(lineItemOf(second, 1103).find("<img src=\"line-0002.png\""), std::string::npos);
+}

@@ -4,11 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "tools/sim/support/OutputFile.h"
 #include "tools/sim/support/PngEncoding.h"
 #include "tools/sim/check/PixelComparison.h"
-#include "ui/Image.h"
-#include "ui/ImageEncoding.h"
 
 namespace sim::check {
 
@@ -34,10 +31,9 @@ std::optional<std::string> writePicture(cairo_surface_t* screen, const fs::path&
 }
 
 std::optional<std::string> writePicture(const Picture& picture, const fs::path& file) {
-  auto image = ui::Image::fromPixels(picture.width, picture.height, picture.pixels, "diff");
-  std::vector<std::uint8_t> bytes = image ? ui::encodePng(*image) : std::vector<std::uint8_t>();
-  if (bytes.empty()) return "cannot write " + file.string();
-  return OutputFile::replace(file, bytes);
+  return writePng(PixelRows{reinterpret_cast<const unsigned char*>(picture.pixels.data()), picture.width, picture.height,
+                            picture.width * 4},
+                  file);
 }
 
 std::string sizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }

@@ -48,6 +48,8 @@ ScenarioEngine::Outcome ScenarioEngine::run(const std::vector<Command>& commands
 
 std::optional<std::string> ScenarioEngine::execute(const Command& command) {
   line_ = command.line;
+  const bool mayMoveOnlyTheClock = waitMovesOnlyTheClock(command);
+  const std::size_t eventsBefore = eventsSent_;
   Result error = std::visit([this](const auto& body) { return handle(body); }, command.body);
   bool waited = command.is<cmd::Wait>() || command.is<cmd::WaitIdle>();
   if (!error && options_.frames && session_.hasHost() && !waited) {
@@ -55,24 +57,40 @@ std::optional<std::string> ScenarioEngine::execute(const Command& command) {
   }
   session_.collectSliders();
   sendPendingEvents();
-  publishLine();
+  publishLine(mayMoveOnlyTheClock && !error && eventsSent_ == eventsBefore);
   return error;
 }
 
-void ScenarioEngine::publishLine() {
+// Nothing on the device runs but a command, a timer that fires or an animation that moves (or ends):
+// a wait with none of them running or due before it ends moves only the clock.
+bool ScenarioEngine::waitMovesOnlyTheClock(const Command& command) const {
+  if (!session_.hasHost() || ui::Animator::shared().runningCount() > 0) return false;
+  std::optional<double> timer = foundation::RunLoop::main().nextFireDate();
+  if (command.is<cmd::WaitIdle>()) return !timer;
+  const auto* wait = std::get_if<cmd::Wait>(&command.body);
+  if (!wait) return false;
+  // The clock moves in whole ticks; a timer within a tick of the end may fire.
+  constexpr double kTick = 1e-6;
+  return !timer || *timer > now() + wait->seconds + kTick;
+}
+
+void ScenarioEngine::publishLine(bool onlyClockMoved) {
   LineNeeds needs = sink_.lineNeeds();
-  LineRecord record{line_, now(), session_.device(), options_.root, nullptr, nullptr};
+  LineRecord record{line_, now(), session_.device(), options_.root, nullptr, nullptr, onlyClockMoved};
   // Before the host is made there is no screen, and asking for the state would make it.
   json state;
-  if (session_.hasHost() && needs.state) {
+  if (!onlyClockMoved && session_.hasHost() && needs.state) {
     state = session_.state();
     record.state = &state;
   }
-  if (session_.hasHost() && needs.pictureScale > 0) record.picture = capture_.draw(session_.host(), needs.pictureScale);
+  if (!onlyClockMoved && session_.hasHost() && needs.pictureScale > 0) {
+    record.picture = capture_.draw(session_.host(), needs.pictureScale);
+  }
   sink_.onLine(record);
 }
 
 void ScenarioEngine::send(Event::Kind kind, json fields, std::optional<double> time) {
+  ++eventsSent_;
   sink_.onEvent(Event{kind, line_, time.value_or(now()), std::move(fields)});
 }
 

@@ -97,7 +97,9 @@ class ScenarioEngine {
   Result advance(double seconds);
   void report(const check::CheckResult& result);
   void sendPendingEvents();
-  void publishLine();
+  // Whether the wait about to be played can move nothing but the clock.
+  bool waitMovesOnlyTheClock(const Command& command) const;
+  void publishLine(bool onlyClockMoved);
   void send(Event::Kind kind, nlohmann::json fields, std::optional<double> time = std::nullopt);
 
   HostSession& session_;
@@ -106,6 +108,7 @@ class ScenarioEngine {
   ScreenCapture capture_;
   ScreenReader reader_;
   int line_ = 0;  // of the command being carried out
+  std::size_t eventsSent_ = 0;
   std::vector<ScenarioError> failures_;
 };
 

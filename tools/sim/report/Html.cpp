@@ -40,8 +40,8 @@ li.line { display: grid; grid-template-columns: minmax(0, 1fr) auto; gap: .5rem 
 li.line:focus { outline: 3px solid #0550ae; outline-offset: -3px; }
 li.line.failed { background: #fff5f4; box-shadow: inset 4px 0 #b42318; }
 li.line.not-played { color: #57606a; }
-.line-head { display: flex; flex-wrap: wrap; gap: .25rem .75rem; align-items: baseline; }
-.line-head code { font-size: 1rem; font-weight: 600; overflow-wrap: anywhere; }
+li.line h3 { display: flex; flex-wrap: wrap; gap: .25rem .75rem; align-items: baseline; }
+li.line h3 code { font-size: 1rem; font-weight: 600; overflow-wrap: anywhere; }
 .number { color: #57606a; min-width: 2.5rem; font-variant-numeric: tabular-nums; }
 .time { color: #57606a; font-size: .875rem; }
 ul.events { list-style: none; margin: .4rem 0 0; padding: 0 0 0 3.25rem; }
@@ -51,8 +51,10 @@ ul.events li { display: grid; grid-template-columns: 5.5rem minmax(0, 1fr); marg
 .event.pass .kind { color: #116329; }
 details { margin: .4rem 0 0 3.25rem; }
 summary { cursor: pointer; color: #0550ae; width: max-content; }
-pre.state { max-height: 24rem; overflow: auto; margin: .4rem 0 0; padding: .75rem; background: #f6f8fa;
+pre.state, pre.changes { max-height: 24rem; overflow: auto; margin: .4rem 0 0; padding: .75rem; background: #f6f8fa;
   border: 1px solid #d0d7de; border-radius: 4px; }
+details p { margin: .4rem 0 0; color: #57606a; font-size: .9rem; }
+nav.pages { display: flex; flex-wrap: wrap; gap: .25rem 1.5rem; margin: 1rem 0; }
 a.picture { align-self: start; }
 a.picture img { display: block; width: auto; height: auto; max-width: 100%; max-height: 15rem;
   border: 1px solid #d0d7de; }
@@ -79,6 +81,17 @@ tr.failed th, tr.failed td { background: #fff5f4; }
 constexpr std::string_view kScript = R"((() => {
   "use strict";
   const lines = Array.from(document.querySelectorAll(".line"));
+  // A line takes the keyboard, named by its heading, and a picture enlarges, only where this script
+  // runs.
+  for (const line of lines) {
+    const heading = line.querySelector("h3");
+    line.tabIndex = -1;
+    if (heading) {
+      heading.id = line.id + "-head";
+      line.setAttribute("aria-labelledby", heading.id);
+    }
+  }
+  for (const link of document.querySelectorAll("a.picture")) link.title = "Enlarge";
   const viewer = document.getElementById("viewer");
   const viewerImage = document.getElementById("viewer-image");
   const viewerCaption = document.getElementById("viewer-caption");
@@ -90,8 +103,17 @@ constexpr std::string_view kScript = R"((() => {
     viewerCaption.textContent = viewerImage.alt;
     if (!viewer.open) viewer.showModal();
   };
-  const go = (index) => {
+  // The next or the previous page of the report, at the line its link names.
+  const turn = (rel) => {
+    const link = document.querySelector(`a[rel="${rel}"]`);
+    if (!link) return false;
+    location.href = link.getAttribute("href") + "#" + link.dataset.line;
+    return true;
+  };
+  const go = (index, from) => {
     if (lines.length === 0) return;
+    if (from >= 0 && index >= lines.length && turn("next")) return;
+    if (from >= 0 && index < 0 && turn("prev")) return;
     current = Math.max(0, Math.min(lines.length - 1, index));
     const line = lines[current];
     line.focus({ preventScroll: true });
@@ -115,8 +137,9 @@ constexpr std::string_view kScript = R"((() => {
     if (!step || (active && active.matches("input, textarea, select"))) return;
     const line = active ? active.closest(".line") : null;
     const at = line ? lines.indexOf(line) : -1;
+    const from = at >= 0 ? at : current;
     event.preventDefault();
-    go((at >= 0 ? at : current) + step);
+    go(from + step, from);
   });
   document.addEventListener("click", (event) => {
     const link = event.target.closest("a.picture");
@@ -131,6 +154,65 @@ constexpr std::string_view kScript = R"((() => {
   viewer.addEventListener("close", () => {
     if (lines[current]) lines[current].focus({ preventScroll: true });
   });
+  // A page opened at a line (from the page before or after it) starts there.
+  const opened = location.hash ? document.getElementById(decodeURIComponent(location.hash.slice(1))) : null;
+  if (opened && lines.includes(opened)) {
+    current = lines.indexOf(opened);
+    opened.focus({ preventScroll: true });
+  }
+
+  // The whole state after a line: the whole state shown last before it, with the changes (JSON Patch
+  // operations) of every state after that applied in turn.
+  const keysOf = (path) => path.split("/").slice(1).map((key) => key.replace(/~1/g, "/").replace(/~0/g, "~"));
+  const applied = (state, operations) => {
+    for (const operation of operations) {
+      const keys = keysOf(operation.path);
+      if (keys.length === 0) {
+        state = operation.op === "remove" ? null : operation.value;
+        continue;
+      }
+      let parent = state;
+      for (const key of keys.slice(0, -1)) parent = parent[key];
+      const last = keys[keys.length - 1];
+      if (Array.isArray(parent)) {
+        const index = last === "-" ? parent.length : Number(last);
+        if (operation.op === "add") parent.splice(index, 0, operation.value);
+        else if (operation.op === "remove") parent.splice(index, 1);
+        else parent[index] = operation.value;
+      } else if (operation.op === "remove") {
+        delete parent[last];
+      } else {
+        parent[last] = operation.value;
+      }
+    }
+    return state;
+  };
+  const wholeState = (details) => {
+    const states = Array.from(document.querySelectorAll("details[data-time]"));
+    const at = states.indexOf(details);
+    let from = at;
+    while (from >= 0 && !states[from].querySelector("pre.state")) from -= 1;
+    if (from < 0) return undefined;
+    let state = JSON.parse(states[from].querySelector("pre.state").textContent);
+    for (let i = from + 1; i <= at; i += 1) {
+      const changes = states[i].querySelector("pre.changes");
+      if (changes) state = applied(state, JSON.parse(changes.textContent));
+    }
+    if (state && typeof state === "object") state.time = Number(details.dataset.time);
+    return state;
+  };
+  document.addEventListener("toggle", (event) => {
+    const details = event.target;
+    if (!details.open || !details.matches("details[data-time]") || details.querySelector("pre.state")) return;
+    const state = wholeState(details);
+    if (state === undefined) return;
+    const note = document.createElement("p");
+    note.textContent = "The whole state:";
+    const whole = document.createElement("pre");
+    whole.className = "state";
+    whole.textContent = JSON.stringify(state, null, 2);
+    details.append(note, whole);
+  }, true);
   // Shows the keys' help, now that they work.
   document.documentElement.classList.add("scripted");
 })();
@@ -170,14 +252,24 @@ std::string Html::escape(std::string_view text) {
 }
 
 std::string Html::document(std::string_view title, std::string_view body, bool withScript) {
+  std::string out = documentStart(title);
+  out += body;
+  out += documentEnd(withScript);
+  return out;
+}
+
+std::string Html::documentStart(std::string_view title) {
   std::string out;
   out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   out += "<title>" + escape(title) + "</title>\n<style>\n";
   out += kStyle;
   out += "</style>\n</head>\n<body>\n<div class=\"page\">\n";
-  out += body;
-  out += "</div>\n";
+  return out;
+}
+
+std::string Html::documentEnd(bool withScript) {
+  std::string out = "</div>\n";
   if (withScript) {
     out += kViewer;
     out += "\n<script>\n";

@@ -1,6 +1,13 @@
 #include "tools/sim/report/ReportRecorder.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <regex>
 
 #include "tools/sim/report/ScenarioPage.h"
@@ -21,11 +28,39 @@ std::string pictureName(int line) {
   return name;
 }
 
+bool samePixels(const PixelRows& pixels, const std::vector<unsigned char>& kept) {
+  const std::size_t rowBytes = static_cast<std::size_t>(pixels.width) * 4;
+  if (kept.size() != rowBytes * static_cast<std::size_t>(pixels.height)) return false;
+  for (int y = 0; y < pixels.height; ++y) {
+    const unsigned char* row = pixels.data + static_cast<std::ptrdiff_t>(y) * pixels.stride;
+    if (std::memcmp(row, kept.data() + rowBytes * static_cast<std::size_t>(y), rowBytes) != 0) return false;
+  }
+  return true;
+}
+
+void keepPixels(const PixelRows& pixels, std::vector<unsigned char>& kept) {
+  const std::size_t rowBytes = static_cast<std::size_t>(pixels.width) * 4;
+  kept.resize(rowBytes * static_cast<std::size_t>(pixels.height));
+  for (int y = 0; y < pixels.height; ++y) {
+    std::memcpy(kept.data() + rowBytes * static_cast<std::size_t>(y),
+                pixels.data + static_cast<std::ptrdiff_t>(y) * pixels.stride, rowBytes);
+  }
+}
+
+// The number of a page file of an earlier report ("page-0012.html" is 12), or 0.
+std::size_t pageNumber(const std::string& name) {
+  static const std::regex pageFile(R"(page-(\d{4,9})\.html)");
+  std::smatch match;
+  if (!std::regex_match(name, match, pageFile)) return 0;
+  return std::stoul(match[1].str());
+}
+
 }  // namespace
 
 ReportRecorder::ReportRecorder(Options options)
     : options_(std::move(options)), device_(options_.device), root_(options_.root) {}
 
+// Whatever was not put in place is removed by its PendingFile.
 ReportRecorder::~ReportRecorder() = default;
 
 std::optional<std::string> ReportRecorder::prepare() {
@@ -47,31 +82,151 @@ std::optional<std::string> ReportRecorder::prepare() {
   return std::nullopt;
 }
 
-void ReportRecorder::onEvent(const Event& event) { events_[event.line].push_back(event); }
+void ReportRecorder::start(std::string_view name, std::string_view scenarioText) {
+  name_ = name;
+  text_ = scenarioText;
+  lines_ = ScenarioReport::shownLines(text_);
+  std::vector<int> numbers;
+  numbers.reserve(lines_.size());
+  for (const ShownLine& line : lines_) numbers.push_back(line.number);
+  pages_ = ReportPages(std::move(numbers), options_.linesPerPage);
+}
+
+void ReportRecorder::onEvent(const Event& event) {
+  if (held_ && event.line == held_->number) {
+    held_->events.push_back(event);
+    return;
+  }
+  events_[event.line].push_back(event);
+}
 
 void ReportRecorder::onLine(const LineRecord& record) {
   device_ = record.device;
   root_ = record.root;
-  ReportLine& line = played_[record.line];
+  auto found = std::lower_bound(lines_.begin() + static_cast<std::ptrdiff_t>(nextIndex_), lines_.end(), record.line,
+                                [](const ShownLine& line, int number) { return line.number < number; });
+  if (found == lines_.end() || found->number != record.line) return;
+  const std::size_t index = static_cast<std::size_t>(found - lines_.begin());
+  writeHeldLine(nullptr);
+  writeLinesBefore(index, nullptr);
+
+  ReportLine line;
+  line.number = found->number;
+  line.text = std::string(found->text);
   line.played = true;
   line.time = record.time;
-  if (record.state) line.state = record.state->dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (record.picture) line.picture = keep(record.picture, record.line);
+  if (auto events = events_.find(line.number); events != events_.end()) {
+    line.events = std::move(events->second);
+    events_.erase(events);
+  }
+  bool hasState = true;
+  if (record.onlyClockMoved && !states_.empty()) {
+    states_.moveClockTo(record.time);
+  } else if (record.state) {
+    states_.moveTo(*record.state);
+  } else {
+    hasState = false;
+  }
+  if (hasState) {
+    const std::size_t page = pages_.pageOf(index);
+    const bool whole = pageWithWholeState_ != page;
+    if (whole) pageWithWholeState_ = page;
+    line.state = ReportState{whole, whole ? states_.whole() : states_.changes()};
+  }
+  if (record.onlyClockMoved) {
+    line.picture = lastPicture_;
+  } else if (record.picture) {
+    line.picture = keep(record.picture, line.number);
+  }
+  ++played_;
+  held_ = std::move(line);
+  heldIndex_ = index;
+}
+
+void ReportRecorder::writeHeldLine(const ScenarioResult* result) {
+  if (!held_) return;
+  ReportLine line = std::move(*held_);
+  held_.reset();
+  if (result && result->error && result->error->line == line.number) line.error = result->error->message;
+  writeLine(heldIndex_, std::move(line));
+}
+
+void ReportRecorder::writeLinesBefore(std::size_t index, const ScenarioResult* result) {
+  while (nextIndex_ < index) {
+    ReportLine line;
+    line.number = lines_[nextIndex_].number;
+    line.text = std::string(lines_[nextIndex_].text);
+    if (result && result->error && result->error->line == line.number) line.error = result->error->message;
+    writeLine(nextIndex_, std::move(line));
+  }
+}
+
+void ReportRecorder::writeLine(std::size_t index, ReportLine line) {
+  if (auto events = events_.find(line.number); events != events_.end()) {
+    line.events.insert(line.events.end(), events->second.begin(), events->second.end());
+    events_.erase(events);
+  }
+  const std::size_t page = pages_.pageOf(index);
+  if (openPage_ != page) {
+    closePage(partialReport());
+    openPage(page);
+  }
+  note((page == 0 ? firstPageLines_ : pageFile_).append(ScenarioPage::lineItem(line)));
+  nextIndex_ = index + 1;
+}
+
+ScenarioReport ReportRecorder::partialReport() const {
+  ScenarioReport report;
+  report.result.name = name_;
+  report.device = device_;
+  report.root = root_;
+  report.indexPage = options_.indexPage;
+  return report;
+}
+
+void ReportRecorder::openPage(std::size_t page) {
+  openPage_ = page;
+  // The first page's lines wait for the summary, which comes with the result.
+  if (page == 0) {
+    note(firstPageLines_.open(this->page()));
+    return;
+  }
+  note(pageFile_.open(options_.folder / ReportPages::fileName(page)));
+  note(pageFile_.append(ScenarioPage::pageStart(partialReport(), pages_, page, 0)));
+}
+
+void ReportRecorder::closePage(const ScenarioReport& report) {
+  if (!openPage_) return;
+  if (*openPage_ > 0) {
+    note(pageFile_.append(ScenarioPage::pageEnd(report, pages_, *openPage_)));
+    note(pageFile_.close());
+    pendingFiles_.push_back(std::move(pageFile_));
+    pageFile_ = PendingFile();
+  }
+  openPage_.reset();
 }
 
 std::optional<ReportPicture> ReportRecorder::keep(cairo_surface_t* picture, int line) {
-  auto png = encodePng(picture);
+  const PixelRows pixels = PixelRows::of(picture);
+  // The same pixels as the picture before: shown again, neither encoded nor written again.
+  if (lastPicture_ && pixels.data && pixels.width == lastWidth_ && pixels.height == lastHeight_ &&
+      samePixels(pixels, lastPixels_)) {
+    return lastPicture_;
+  }
+  auto png = encodePng(pixels);
   if (!png) {
-    if (!error_) error_ = "cannot make the picture after line " + std::to_string(line);
+    note("cannot make the picture after line " + std::to_string(line));
     return std::nullopt;
   }
-  if (lastPicture_ && *png == lastPng_) return lastPicture_;
-  ReportPicture kept{pictureName(line), cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture)};
-  if (auto error = OutputFile::replace(options_.folder / kept.file, *png)) {
-    if (!error_) error_ = std::move(error);
-    return std::nullopt;
-  }
-  lastPng_ = std::move(*png);
+  ReportPicture kept{pictureName(line), pixels.width, pixels.height};
+  PendingFile file;
+  note(file.open(options_.folder / kept.file));
+  note(file.append(*png));
+  note(file.close());
+  pendingFiles_.push_back(std::move(file));
+  keepPixels(pixels, lastPixels_);
+  lastWidth_ = pixels.width;
+  lastHeight_ = pixels.height;
   lastPicture_ = kept;
   return kept;
 }
@@ -80,40 +235,61 @@ std::optional<std::string> ReportRecorder::addRecording(const fs::path& file) {
   fs::path copy = options_.folder / ("recording" + file.extension().string());
   std::error_code ec;
   if (!fs::equivalent(file, copy, ec)) {
-    fs::copy_file(file, copy, fs::copy_options::overwrite_existing, ec);
-    if (ec) return "cannot copy the recording into the report: " + copy.string() + ": " + ec.message();
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) return "cannot copy the recording into the report: cannot read " + file.string();
+    PendingFile pending;
+    std::optional<std::string> error = pending.open(copy);
+    if (!error) error = pending.append(bytes);
+    if (!error) error = pending.close();
+    if (error) return "cannot copy the recording into the report: " + *error;
+    recordingFile_ = std::move(pending);
   }
   recording_ = ReportPicture{copy.filename().string(), 0, 0};
   return std::nullopt;
 }
 
-std::optional<std::string> ReportRecorder::finish(std::string_view scenarioText, const ScenarioResult& result) {
-  ScenarioReport report;
+std::optional<std::string> ReportRecorder::finish(const ScenarioResult& result) {
+  writeHeldLine(&result);
+  writeLinesBefore(lines_.size(), &result);
+  if (!openPage_ && !firstPageLines_.isPending()) openPage(0);
+
+  ScenarioReport report = partialReport();
   report.result = result;
-  report.device = device_;
-  report.root = root_;
   report.recording = recording_;
-  report.indexPage = options_.indexPage;
-  report.lines = ScenarioReport::linesOf(scenarioText);
-  for (ReportLine& line : report.lines) {
-    if (auto played = played_.find(line.number); played != played_.end()) {
-      line.played = true;
-      line.time = played->second.time;
-      line.picture = std::move(played->second.picture);
-      line.state = std::move(played->second.state);
-    }
-    if (auto events = events_.find(line.number); events != events_.end()) {
-      line.events = std::move(events->second);
-      events_.erase(events);
-    }
-    if (result.error && result.error->line == line.number) line.error = result.error->message;
-  }
   for (auto& [number, events] : events_) {
-    for (Event& event : events) report.otherEvents.push_back(std::move(event));
+    for (Event& event : events) otherEvents_.push_back(std::move(event));
   }
   events_.clear();
-  if (auto error = OutputFile::replace(page(), ScenarioPage::write(report))) return error;
-  return error_;
+  report.otherEvents = std::move(otherEvents_);
+  closePage(report);
+
+  PendingFile first;
+  note(first.open(page()));
+  note(first.append(ScenarioPage::pageStart(report, pages_, 0, played_)));
+  note(first.appendAndDrop(firstPageLines_));
+  note(first.append(ScenarioPage::pageEnd(report, pages_, 0)));
+  if (error_) return error_;
+
+  // The first page last, so that nothing it links to is missing once it is there.
+  if (recordingFile_) note(recordingFile_->commit());
+  for (PendingFile& file : pendingFiles_) note(file.commit());
+  note(first.commit());
+  if (error_) return error_;
+  removeOtherPages();
+  return std::nullopt;
+}
+
+void ReportRecorder::removeOtherPages() const {
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(options_.folder, ec)) {
+    std::size_t number = pageNumber(entry.path().filename().string());
+    if (number > pages_.count() && entry.is_regular_file(ec)) fs::remove(entry.path(), ec);
+  }
+}
+
+void ReportRecorder::note(std::optional<std::string> error) {
+  if (error && !error_) error_ = std::move(error);
 }
 
 }  // namespace sim

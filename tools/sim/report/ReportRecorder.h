@@ -1,23 +1,29 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "host/Host.h"
 #include "tools/sim/events/EventSink.h"
+#include "tools/sim/report/ReportPages.h"
 #include "tools/sim/report/ScenarioReport.h"
+#include "tools/sim/report/StateChanges.h"
+#include "tools/sim/support/PendingFile.h"
 
 namespace sim {
 
-// Follows a scenario's run to make its report page: keeps each line's events, writes the picture of
-// the screen after each line into a PNG file beside the page (a picture the same as the one before is
-// not written again), keeps the state after each line, and at the end writes the page, index.html.
+// Follows a scenario's run to make its report: writes each line, with its events, the picture of the
+// screen after it and the state after it, to the pages as the line is played, so that a long run
+// costs no more memory than a short one. A picture with the same pixels as the one before is not
+// encoded or written again; a line that moved nothing but the clock reuses the picture and the state
+// before it. The state is written whole once a page and then as what changed. Everything goes to
+// scratch files in the report folder that finish() puts in place at once; a report that is not
+// finished leaves nothing behind.
 class ReportRecorder final : public EventSink {
  public:
   struct Options {
@@ -29,6 +35,8 @@ class ReportRecorder final : public EventSink {
     // The device and the root as the page names them before the first line says otherwise.
     std::string device;
     std::string root;
+    // Lines a page shows at most.
+    std::size_t linesPerPage = ReportPages::kLinesPerPage;
   };
 
   explicit ReportRecorder(Options options);
@@ -40,6 +48,8 @@ class ReportRecorder final : public EventSink {
   // is not a file) and removes the pictures an earlier report left in it (and nothing else), so that
   // none of them is taken for this run's. Answers an error message.
   std::optional<std::string> prepare();
+  // Before the run: the scenario about to be played, whose lines the pages show.
+  void start(std::string_view name, std::string_view scenarioText);
 
   void onEvent(const Event& event) override;
   LineNeeds lineNeeds() const override { return {true, options_.scale}; }
@@ -47,23 +57,60 @@ class ReportRecorder final : public EventSink {
 
   // Shows the run's recording at the top of the page, from a copy beside it. Answers an error message.
   std::optional<std::string> addRecording(const std::filesystem::path& file);
-  // Writes the page of the scenario whose text was played, with its result. Answers an error message,
-  // also for a picture that could not be written during the run.
-  std::optional<std::string> finish(std::string_view scenarioText, const ScenarioResult& result);
+  // Writes the rest of the pages with the run's result and puts the report in place. Answers an error
+  // message, also for a picture or a page that could not be written during the run; the report is
+  // then left out whole.
+  std::optional<std::string> finish(const ScenarioResult& result);
 
-  std::filesystem::path page() const { return options_.folder / "index.html"; }
+  std::filesystem::path page() const { return options_.folder / ReportPages::fileName(0); }
 
  private:
+  // Writes the shown lines before `index` that are not written yet, as not played.
+  void writeLinesBefore(std::size_t index, const ScenarioResult* result);
+  void writeHeldLine(const ScenarioResult* result);
+  void writeLine(std::size_t index, ReportLine line);
+  void openPage(std::size_t page);
+  void closePage(const ScenarioReport& report);
+  // The report as far as a page other than the first needs it.
+  ScenarioReport partialReport() const;
   std::optional<ReportPicture> keep(cairo_surface_t* picture, int line);
+  void note(std::optional<std::string> error);
+  void removeOtherPages() const;
 
   Options options_;
   std::string device_;
   std::string root_;
+  std::string name_;
+  std::string text_;
+  std::vector<ShownLine> lines_;
+  ReportPages pages_{{}};
+  // The shown lines are written in order: those before this index are.
+  std::size_t nextIndex_ = 0;
+  std::size_t played_ = 0;
+  // The last line played, written when the next one comes or at the end, when its error is known.
+  std::optional<ReportLine> held_;
+  std::size_t heldIndex_ = 0;
+  // Events of lines not written yet, and those of no shown line.
   std::map<int, std::vector<Event>> events_;
-  std::map<int, ReportLine> played_;
-  std::optional<ReportPicture> recording_;
-  std::vector<std::uint8_t> lastPng_;
+  std::vector<Event> otherEvents_;
+
+  StateChanges states_;
+  // The page whose whole state was written; the states after it on that page are written as changes.
+  std::optional<std::size_t> pageWithWholeState_;
+
+  std::optional<std::size_t> openPage_;
+  // The first page's lines, put after its summary at the end; the page after it being written.
+  PendingFile firstPageLines_;
+  PendingFile pageFile_;
+  // Pictures and pages written whole, put in place at the end.
+  std::vector<PendingFile> pendingFiles_;
+
+  std::vector<unsigned char> lastPixels_;
+  int lastWidth_ = 0;
+  int lastHeight_ = 0;
   std::optional<ReportPicture> lastPicture_;
+  std::optional<PendingFile> recordingFile_;
+  std::optional<ReportPicture> recording_;
   std::optional<std::string> error_;
 };
 

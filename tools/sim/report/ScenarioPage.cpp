@@ -1,5 +1,8 @@
 #include "tools/sim/report/ScenarioPage.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdio>
 #include <sstream>
 
@@ -72,13 +75,54 @@ std::string imageTag(const ReportPicture& picture, std::string_view alt, bool la
   return tag + " alt=\"" + Html::escape(alt) + "\"" + (lazy ? " loading=\"lazy\"" : "") + ">";
 }
 
-std::string lineItem(const ReportLine& line) {
+// The shortest text that reads back as the same number.
+std::string exactNumber(double value) {
+  std::array<char, 32> buffer{};
+  auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  return ec == std::errc() ? std::string(buffer.data(), end) : "0";
+}
+
+std::string stateDetails(const ReportLine& line) {
+  std::string out = "<details data-time=\"" + exactNumber(line.time) + "\"><summary>State after line " +
+                    std::to_string(line.number) + "</summary>";
+  if (line.state->whole) {
+    out += "<pre class=\"state\">" + Html::escape(line.state->text) + "</pre>";
+  } else if (line.state->text.empty()) {
+    out += "<p>Only the time changed</p>";
+  } else {
+    out += "<p>Changed since the state before (JSON Patch):</p><pre class=\"changes\">" +
+           Html::escape(line.state->text) + "</pre>";
+  }
+  return out + "</details>\n";
+}
+
+std::string lineRange(const ReportPages& pages, std::size_t page) {
+  return "lines " + std::to_string(pages.firstLine(page)) + "&ndash;" + std::to_string(pages.lastLine(page));
+}
+
+// The links to the page before and the page after, for a report of more than one page.
+std::string pagesNav(const ReportPages& pages, std::size_t page) {
+  if (pages.count() < 2) return "";
+  std::string out = "<nav class=\"pages\" aria-label=\"Pages of lines\">";
+  if (page > 0) {
+    out += "<a href=\"" + ReportPages::fileName(page - 1) + "\" rel=\"prev\" data-line=\"line-" +
+           std::to_string(pages.lastLine(page - 1)) + "\">&larr; Previous page: " + lineRange(pages, page - 1) + "</a>";
+  }
+  out += "<span>Page " + std::to_string(page + 1) + " of " + std::to_string(pages.count()) + ": " +
+         lineRange(pages, page) + "</span>";
+  if (page + 1 < pages.count()) {
+    out += "<a href=\"" + ReportPages::fileName(page + 1) + "\" rel=\"next\" data-line=\"line-" +
+           std::to_string(pages.firstLine(page + 1)) + "\">Next page: " + lineRange(pages, page + 1) + " &rarr;</a>";
+  }
+  return out + "</nav>\n";
+}
+
+std::string lineItemOf(const ReportLine& line) {
   const std::string id = "line-" + std::to_string(line.number);
   std::string classes = "line";
   if (failed(line)) classes += " failed";
   if (!line.played) classes += " not-played";
-  std::string out = "<li class=\"" + classes + "\" id=\"" + id + "\" tabindex=\"-1\" aria-labelledby=\"" + id +
-                    "-head\">\n<div>\n<h3 class=\"line-head\" id=\"" + id + "-head\"><span class=\"number\">" +
+  std::string out = "<li class=\"" + classes + "\" id=\"" + id + "\">\n<div>\n<h3><span class=\"number\">" +
                     std::to_string(line.number) + "</span> <code>" + Html::escape(line.text) + "</code> ";
   if (line.played) {
     out += "<span class=\"time\">t = " + ScenarioPage::seconds(line.time) + "</span>";
@@ -92,14 +136,11 @@ std::string lineItem(const ReportLine& line) {
     if (line.error) out += eventItem("error", "error", *line.error);
     out += "</ul>\n";
   }
-  if (line.state) {
-    out += "<details><summary>State after line " + std::to_string(line.number) + "</summary><pre class=\"state\">" +
-           Html::escape(*line.state) + "</pre></details>\n";
-  }
+  if (line.state) out += stateDetails(line);
   out += "</div>\n";
   if (line.picture) {
     std::string alt = "The screen after line " + std::to_string(line.number) + ": " + line.text;
-    out += "<a class=\"picture\" href=\"" + Html::escape(line.picture->file) + "\" title=\"Enlarge\">" +
+    out += "<a class=\"picture\" href=\"" + Html::escape(line.picture->file) + "\">" +
            imageTag(*line.picture, alt, true) + "</a>\n";
   } else if (line.played) {
     out += "<p class=\"note\">No screen yet</p>\n";
@@ -108,10 +149,44 @@ std::string lineItem(const ReportLine& line) {
   return out;
 }
 
-std::string message(const ScenarioResult& result, const ScenarioError& error) {
+std::string message(const ScenarioResult& result, const ScenarioError& error, const ReportPages& pages) {
   if (error.line <= 0) return "<li>" + Html::escape(result.file + ": " + error.message) + "</li>\n";
-  return "<li><a href=\"#line-" + std::to_string(error.line) + "\">" +
-         Html::escape(ScenarioParser::format(result.file, error)) + "</a></li>\n";
+  return "<li><a href=\"" + pages.linkTo(error.line, 0) + "\">" + Html::escape(ScenarioParser::format(result.file, error)) +
+         "</a></li>\n";
+}
+
+std::string summary(const ScenarioReport& report, const ReportPages& pages, std::size_t played) {
+  const ScenarioResult& result = report.result;
+  const bool passed = result.status() == ScenarioResult::Status::Passed;
+  std::string body = "<header>\n<h1>Scenario " + Html::escape(result.name) + "</h1>\n";
+  body += std::string("<p><span class=\"status ") + (passed ? "passed" : "failed") + "\">" +
+          ScenarioPage::statusName(result.status()) + "</span></p>\n";
+  body += "<div class=\"overview\">\n<div>\n<dl class=\"facts\">\n";
+  body += "<dt>File</dt><dd><code>" + Html::escape(result.file) + "</code></dd>\n";
+  body += "<dt>Device</dt><dd>" + Html::escape(report.device) + "</dd>\n";
+  body += "<dt>Root</dt><dd><code>" + Html::escape(report.root) + "</code></dd>\n";
+  body += "<dt>Virtual time</dt><dd>" + ScenarioPage::seconds(result.virtualSeconds) + "</dd>\n";
+  body += "<dt>Real time</dt><dd>" + ScenarioPage::seconds(result.realSeconds) + "</dd>\n";
+  body += "<dt>Lines played</dt><dd>" + std::to_string(played) + " of " + std::to_string(pages.lineCount()) +
+          "</dd>\n</dl>\n";
+  if (!passed) {
+    body += "<ul class=\"messages\" aria-label=\"Failures\">\n";
+    for (const ScenarioError& failure : result.failures) body += message(result, failure, pages);
+    if (result.error) body += message(result, *result.error, pages);
+    body += "</ul>\n";
+  }
+  if (!result.warnings.empty()) {
+    body += "<ul class=\"warnings\" aria-label=\"Warnings\">\n";
+    for (const std::string& warning : result.warnings) body += "<li>" + Html::escape(warning) + "</li>\n";
+    body += "</ul>\n";
+  }
+  body += "</div>\n";
+  if (report.recording) {
+    body += "<figure class=\"recording\">" +
+            imageTag(*report.recording, "A recording of the whole run of " + result.name, false) +
+            "<figcaption>The whole run, recorded</figcaption></figure>\n";
+  }
+  return body + "</div>\n</header>\n";
 }
 
 }  // namespace
@@ -134,57 +209,62 @@ std::string ScenarioPage::seconds(double value) {
   return text;
 }
 
-std::string ScenarioPage::write(const ScenarioReport& report) {
+std::string ScenarioPage::pageStart(const ScenarioReport& report, const ReportPages& pages, std::size_t page,
+                                    std::size_t played) {
   const ScenarioResult& result = report.result;
-  const bool passed = result.status() == ScenarioResult::Status::Passed;
-  const char* status = statusName(result.status());
-  std::string body;
-  if (report.indexPage) {
-    body += "<nav><a href=\"" + Html::escape(*report.indexPage) + "\">All scenarios</a></nav>\n";
+  std::string out;
+  if (page == 0) {
+    const bool passed = result.status() == ScenarioResult::Status::Passed;
+    out = Html::documentStart(result.name + ": " + (passed ? "passed" : "failed") + " - tapdeck-sim report");
+  } else {
+    out = Html::documentStart(result.name + ", lines " + std::to_string(pages.firstLine(page)) + "-" +
+                              std::to_string(pages.lastLine(page)) + " - tapdeck-sim report");
   }
-  body += "<header>\n<h1>Scenario " + Html::escape(result.name) + "</h1>\n";
-  body += std::string("<p><span class=\"status ") + (passed ? "passed" : "failed") + "\">" + status + "</span></p>\n";
-  int played = 0;
-  for (const ReportLine& line : report.lines) played += line.played;
-  body += "<div class=\"overview\">\n<div>\n<dl class=\"facts\">\n";
-  body += "<dt>File</dt><dd><code>" + Html::escape(result.file) + "</code></dd>\n";
-  body += "<dt>Device</dt><dd>" + Html::escape(report.device) + "</dd>\n";
-  body += "<dt>Root</dt><dd><code>" + Html::escape(report.root) + "</code></dd>\n";
-  body += "<dt>Virtual time</dt><dd>" + seconds(result.virtualSeconds) + "</dd>\n";
-  body += "<dt>Real time</dt><dd>" + seconds(result.realSeconds) + "</dd>\n";
-  body += "<dt>Lines played</dt><dd>" + std::to_string(played) + " of " + std::to_string(report.lines.size()) +
-          "</dd>\n</dl>\n";
-  if (!passed) {
-    body += "<ul class=\"messages\" aria-label=\"Failures\">\n";
-    for (const ScenarioError& failure : result.failures) body += message(result, failure);
-    if (result.error) body += message(result, *result.error);
-    body += "</ul>\n";
+  if (report.indexPage || page > 0) {
+    out += "<nav>";
+    if (report.indexPage) out += "<a href=\"" + Html::escape(*report.indexPage) + "\">All scenarios</a>";
+    if (report.indexPage && page > 0) out += " &middot; ";
+    if (page > 0) out += "<a href=\"" + ReportPages::fileName(0) + "\">The summary</a>";
+    out += "</nav>\n";
   }
-  if (!result.warnings.empty()) {
-    body += "<ul class=\"warnings\" aria-label=\"Warnings\">\n";
-    for (const std::string& warning : result.warnings) body += "<li>" + Html::escape(warning) + "</li>\n";
-    body += "</ul>\n";
+  if (page == 0) {
+    out += summary(report, pages, played);
+  } else {
+    out += "<header>\n<h1>Scenario " + Html::escape(result.name) + "</h1>\n<p>The " + lineRange(pages, page) +
+           " of the scenario</p>\n</header>\n";
   }
-  body += "</div>\n";
-  if (report.recording) {
-    body += "<figure class=\"recording\">" +
-            imageTag(*report.recording, "A recording of the whole run of " + result.name, false) +
-            "<figcaption>The whole run, recorded</figcaption></figure>\n";
+  out += "<main>\n<h2 id=\"lines-heading\">Lines</h2>\n";
+  out += "<p class=\"keys\">Keys: <kbd>&darr;</kbd> or <kbd>&rarr;</kbd> the next line, <kbd>&uarr;</kbd> or "
+         "<kbd>&larr;</kbd> the line before, <kbd>Enter</kbd> its picture enlarged (or a click on the picture), "
+         "<kbd>Esc</kbd> back.</p>\n";
+  out += pagesNav(pages, page);
+  out += "<ol class=\"lines\" aria-labelledby=\"lines-heading\">\n";
+  return out;
+}
+
+std::string ScenarioPage::lineItem(const ReportLine& line) { return lineItemOf(line); }
+
+std::string ScenarioPage::pageEnd(const ScenarioReport& report, const ReportPages& pages, std::size_t page) {
+  std::string out = "</ol>\n" + pagesNav(pages, page);
+  if (page + 1 == pages.count() && !report.otherEvents.empty()) {
+    out += "<h2>Other events</h2>\n<ul class=\"events\">\n";
+    for (const Event& event : report.otherEvents) out += eventItem(event);
+    out += "</ul>\n";
   }
-  body += "</div>\n</header>\n<main>\n<h2 id=\"lines-heading\">Lines</h2>\n";
-  body += "<p class=\"keys\">Keys: <kbd>&darr;</kbd> or <kbd>&rarr;</kbd> the next line, <kbd>&uarr;</kbd> or "
-          "<kbd>&larr;</kbd> the line before, <kbd>Enter</kbd> its picture enlarged (or a click on the picture), "
-          "<kbd>Esc</kbd> back.</p>\n";
-  body += "<ol class=\"lines\" aria-labelledby=\"lines-heading\">\n";
-  for (const ReportLine& line : report.lines) body += lineItem(line);
-  body += "</ol>\n";
-  if (!report.otherEvents.empty()) {
-    body += "<h2>Other events</h2>\n<ul class=\"events\">\n";
-    for (const Event& event : report.otherEvents) body += eventItem(event);
-    body += "</ul>\n";
+  return out + "</main>\n" + Html::documentEnd(true);
+}
+
+std::string ScenarioPage::write(const ScenarioReport& report) {
+  std::vector<int> numbers;
+  std::size_t played = 0;
+  for (const ReportLine& line : report.lines) {
+    numbers.push_back(line.number);
+    played += line.played;
   }
-  body += "</main>\n";
-  return Html::document(result.name + ": " + (passed ? "passed" : "failed") + " - tapdeck-sim report", body, true);
+  const ReportPages onePage(std::move(numbers), std::max<std::size_t>(report.lines.size(), 1));
+  std::string out = pageStart(report, onePage, 0, played);
+  for (const ReportLine& line : report.lines) out += lineItem(line);
+  return out + pageEnd(report, onePage, 0);
 }
 
 }  // namespace sim

@@ -2,8 +2,8 @@
 
 namespace sim {
 
-std::vector<ReportLine> ScenarioReport::linesOf(std::string_view text) {
-  std::vector<ReportLine> lines;
+std::vector<ShownLine> ScenarioReport::shownLines(std::string_view text) {
+  std::vector<ShownLine> lines;
   int number = 0;
   while (!text.empty()) {
     ++number;
@@ -15,10 +15,18 @@ std::vector<ReportLine> ScenarioReport::linesOf(std::string_view text) {
     std::size_t first = line.find_first_not_of(kSpaces);
     if (first == std::string_view::npos || line[first] == '#') continue;
     std::size_t last = line.find_last_not_of(kSpaces);
-    ReportLine shown;
-    shown.number = number;
-    shown.text = std::string(line.substr(first, last + 1 - first));
-    lines.push_back(std::move(shown));
+    lines.push_back({number, line.substr(first, last + 1 - first)});
+  }
+  return lines;
+}
+
+std::vector<ReportLine> ScenarioReport::linesOf(std::string_view text) {
+  std::vector<ReportLine> lines;
+  for (const ShownLine& shown : shownLines(text)) {
+    ReportLine line;
+    line.number = shown.number;
+    line.text = std::string(shown.text);
+    lines.push_back(std::move(line));
   }
   return lines;
 }

@@ -17,6 +17,21 @@ struct ReportPicture {
   int height = 0;
 };
 
+// The state after a line as the page shows it: the whole state JSON, or what changed since the state
+// shown before it on the same page.
+struct ReportState {
+  bool whole = true;
+  // The whole state, indented; or the changes as JSON Patch operations (RFC 6902) that turn the state
+  // before into this one, one operation a line and the time left out: empty when only the time changed.
+  std::string text;
+};
+
+// A line of a scenario's text that says something: its number in the file and its text, trimmed.
+struct ShownLine {
+  int number = 0;
+  std::string_view text;
+};
+
 // One scenario line as the report shows it.
 struct ReportLine {
   int number = 0;
@@ -27,7 +42,7 @@ struct ReportLine {
   std::vector<Event> events;
   std::optional<std::string> error;  // why it could not be carried out, or could not be read
   std::optional<ReportPicture> picture;  // the screen after it, once there is one
-  std::optional<std::string> state;      // the state JSON after it, as indented text
+  std::optional<ReportState> state;      // the state after it
 };
 
 // Everything a scenario's report page shows.
@@ -42,8 +57,9 @@ struct ScenarioReport {
   // The link back to the index of a `test` report, relative to the page.
   std::optional<std::string> indexPage;
 
-  // The lines of a scenario's text that say something (not blank, not only a comment), in order, not
-  // yet played.
+  // The lines of a scenario's text that say something (not blank, not only a comment), in order.
+  static std::vector<ShownLine> shownLines(std::string_view text);
+  // The same lines, not yet played.
   static std::vector<ReportLine> linesOf(std::string_view text);
 };
 

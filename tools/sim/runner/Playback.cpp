@@ -2,6 +2,7 @@
 
 #include "tools/sim/events/EventFanOut.h"
 #include "tools/sim/session/DeviceSetup.h"
+#include "tools/sim/support/Interruption.h"
 
 namespace sim {
 
@@ -26,17 +27,25 @@ ScenarioResult Playback::play(const Scenario& scenario, EventSink& printer, std:
                               bool deviceWarnings) {
   EventFanOut sinks;
   sinks.add(printer);
-  if (report_) sinks.add(*report_);
+  if (report_) {
+    report_->start(scenario.name, scenario.text);
+    sinks.add(*report_);
+  }
   return ScenarioPlayer::play(scenario, session_, sinks, pictures_.recorder(), warnings, deviceWarnings);
 }
 
-std::optional<std::string> Playback::finish(const Scenario& scenario, const ScenarioResult& result, EventSink& printer,
-                                            std::vector<std::string>& notes) {
+std::optional<std::string> Playback::finish(const Scenario& /*scenario*/, const ScenarioResult& result,
+                                            EventSink& printer, std::vector<std::string>& notes) {
   auto picturesError = pictures_.finish(printer, result.virtualSeconds, notes);
   if (!report_) return picturesError;
+  // A run stopped by a signal leaves no report: what was written of it goes.
+  if (Interruption::signal()) {
+    report_.reset();
+    return picturesError ? picturesError : Interruption::message();
+  }
   std::optional<std::string> reportError;
   if (outputs_.recordFile && !picturesError) reportError = report_->addRecording(*outputs_.recordFile);
-  if (!reportError) reportError = report_->finish(scenario.text, result);
+  if (!reportError) reportError = report_->finish(result);
   if (!reportError) {
     std::error_code ec;
     printer.onEvent({Event::Kind::Report, 0, result.virtualSeconds,

@@ -29,7 +29,8 @@ class Playback {
                       bool deviceWarnings = true);
   // Writes the frames' and the recording's files and the report page (also after a run that stopped
   // at an error: they show how far it got), telling the printer what was written; what is worth a note
-  // but no failure (a recording of a run that drew nothing) goes to `notes`. Answers an error message.
+  // but no failure (a recording of a run that drew nothing) goes to `notes`. A run stopped by a signal
+  // writes no report (the report follows the scenario from play()). Answers an error message.
   std::optional<std::string> finish(const Scenario& scenario, const ScenarioResult& result, EventSink& printer,
                                     std::vector<std::string>& notes);
 
