@@ -117,37 +117,6 @@ std::string pagesNav(const ReportPages& pages, std::size_t page) {
   return out + "</nav>\n";
 }
 
-std::string lineItemOf(const ReportLine& line) {
-  const std::string id = "line-" + std::to_string(line.number);
-  std::string classes = "line";
-  if (failed(line)) classes += " failed";
-  if (!line.played) classes += " not-played";
-  std::string out = "<li class=\"" + classes + "\" id=\"" + id + "\">\n<div>\n<h3><span class=\"number\">" +
-                    std::to_string(line.number) + "</span> <code>" + Html::escape(line.text) + "</code> ";
-  if (line.played) {
-    out += "<span class=\"time\">t = " + ScenarioPage::seconds(line.time) + "</span>";
-  } else {
-    out += "<span class=\"time\">not played</span>";
-  }
-  out += "</h3>\n";
-  if (!line.events.empty() || line.error) {
-    out += "<ul class=\"events\">\n";
-    for (const Event& event : line.events) out += eventItem(event);
-    if (line.error) out += eventItem("error", "error", *line.error);
-    out += "</ul>\n";
-  }
-  if (line.state) out += stateDetails(line);
-  out += "</div>\n";
-  if (line.picture) {
-    std::string alt = "The screen after line " + std::to_string(line.number) + ": " + line.text;
-    out += "<a class=\"picture\" href=\"" + Html::escape(line.picture->file) + "\">" +
-           imageTag(*line.picture, alt, true) + "</a>\n";
-  } else if (line.played) {
-    out += "<p class=\"note\">No screen yet</p>\n";
-  }
-  out += "</li>\n";
-  return out;
-}
 
 std::string message(const ScenarioResult& result, const ScenarioError& error, const ReportPages& pages) {
   if (error.line <= 0) return "<li>" + Html::escape(result.file + ": " + error.message) + "</li>\n";
@@ -242,7 +211,37 @@ std::string ScenarioPage::pageStart(const ScenarioReport& report, const ReportPa
   return out;
 }
 
-std::string ScenarioPage::lineItem(const ReportLine& line) { return lineItemOf(line); }
+std::string ScenarioPage::lineItem(const ReportLine& line) {
+  const std::string id = "line-" + std::to_string(line.number);
+  std::string classes = "line";
+  if (failed(line)) classes += " failed";
+  if (!line.played) classes += " not-played";
+  std::string out = "<li class=\"" + classes + "\" id=\"" + id + "\">\n<div>\n<h3><span class=\"number\">" +
+                    std::to_string(line.number) + "</span> <code>" + Html::escape(line.text) + "</code> ";
+  if (line.played) {
+    out += "<span class=\"time\">t = " + seconds(line.time) + "</span>";
+  } else {
+    out += "<span class=\"time\">not played</span>";
+  }
+  out += "</h3>\n";
+  if (!line.events.empty() || line.error) {
+    out += "<ul class=\"events\">\n";
+    for (const Event& event : line.events) out += eventItem(event);
+    if (line.error) out += eventItem("error", "error", *line.error);
+    out += "</ul>\n";
+  }
+  if (line.state) out += stateDetails(line);
+  out += "</div>\n";
+  if (line.picture) {
+    std::string alt = "The screen after line " + std::to_string(line.number) + ": " + line.text;
+    out += "<a class=\"picture\" href=\"" + Html::escape(line.picture->file) + "\">" +
+           imageTag(*line.picture, alt, true) + "</a>\n";
+  } else if (line.played) {
+    out += "<p class=\"note\">No screen yet</p>\n";
+  }
+  out += "</li>\n";
+  return out;
+}
 
 std::string ScenarioPage::pageEnd(const ScenarioReport& report, const ReportPages& pages, std::size_t page) {
   std::string out = "</ol>\n" + pagesNav(pages, page);

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# What a report costs on a long run, side by side with the same run without it: a scenario of
+# `present`, `wait idle` and 20,000 lines of `wait 0.01`, then 200,000 such lines; how soon a SIGTERM
+# stops a run writing a report; how long headless Chromium takes to open its pages.
+#   bench/report_scale.sh [TAPDECK_SIM]     (default: build/release/tools/sim/tapdeck-sim)
+# Build first: cmake --preset release && cmake --build --preset release -j2
+# Times are wall-clock seconds (the median of three runs for the 20,000 lines) with the CPU seconds in
+# brackets; memory is the peak resident set size /usr/bin/time -v reports. Each figure is set against
+# its target; the script exits 1 when one is missed.
+set -euo pipefail
+
+sim=$(realpath "${1:-build/release/tools/sim/tapdeck-sim}")
+[ -x "$sim" ] || { echo "no tapdeck-sim at $sim: build the release preset first" >&2; exit 2; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/tapdeck-report-scale.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+scenario() {  # FILE LINES
+  awk -v n="$2" 'BEGIN { print "present"; print "wait idle"; for (i = 0; i < n; i++) print "wait 0.01" }' >"$1"
+}
+scenario 20k.scenario 20000
+scenario 200k.scenario 200000
+
+# Runs a command under /usr/bin/time -v; sets wall, cpu (user + system) and rss (KiB).
+measure() {
+  /usr/bin/time -v -o time.txt "$@" >/dev/null 2>err.txt || { cat err.txt time.txt >&2; exit 2; }
+  wall=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' time.txt)
+  cpu=$(awk -F': ' '/User time/ { u = $2 } /System time/ { s = $2 } END { printf "%.2f", u + s }' time.txt)
+  rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' time.txt)
+}
+median() { printf '%s\n' "$@" | sort -g | sed -n "$((($# + 1) / 2))p"; }
+
+missed=0
+verdict() {  # WHAT VALUE TARGET (holds when VALUE <= TARGET)
+  if awk -v v="$2" -v t="$3" 'BEGIN { exit !(v <= t) }'; then
+    printf '%-58s %12s   target <= %s   ok\n' "$1" "$2" "$3"
+  else
+    printf '%-58s %12s   target <= %s   MISSED\n' "$1" "$2" "$3"
+    missed=1
+  fi
+}
+
+plain_walls=() report_walls=() plain_cpus=() report_cpus=()
+for _ in 1 2 3; do
+  measure "$sim" run 20k.scenario --seed 1
+  plain_walls+=("$wall") plain_cpus+=("$cpu") plain_rss=$rss
+  rm -rf report
+  measure "$sim" run 20k.scenario --seed 1 --report report
+  report_walls+=("$wall") report_cpus+=("$cpu") report_rss=$rss
+done
+plain_wall=$(median "${plain_walls[@]}") report_wall=$(median "${report_walls[@]}")
+plain_cpu=$(median "${plain_cpus[@]}") report_cpu=$(median "${report_cpus[@]}")
+report_bytes=$(du -sb report | cut -f1)
+pages=$(find report -name '*.html' | wc -l)
+echo "20,000 lines: run ${plain_wall} s (${plain_cpu} s CPU), ${plain_rss} KiB; with --report ${report_wall} s" \
+  "(${report_cpu} s CPU), ${report_rss} KiB, ${report_bytes} bytes in ${pages} pages"
+verdict "20,000 lines: --report over the run without it (wall)" \
+  "$(awk -v a="$report_wall" -v b="$plain_wall" 'BEGIN { printf "%.2f", a / b }')" 5
+echo "  (CPU: $(awk -v a="$report_cpu" -v b="$plain_cpu" 'BEGIN { printf "%.2f", a / b }'))"
+verdict "20,000 lines: bytes the report writes" "$report_bytes" 10000000
+verdict "20,000 lines: peak RSS with --report (KiB)" "$report_rss" 200000
+
+rm -rf report200k
+measure "$sim" run 200k.scenario --seed 1 --report report200k
+echo "200,000 lines with --report: ${wall} s (${cpu} s CPU), ${rss} KiB," \
+  "$(du -sb report200k | cut -f1) bytes in $(find report200k -name '*.html' | wc -l) pages"
+verdict "200,000 lines: peak RSS with --report (KiB)" "$rss" 200000
+rm -rf report200k
+
+# SIGTERM in the middle of the long run: from the signal to the end of the process.
+mkdir stopped
+"$sim" run 200k.scenario --seed 1 --report stopped >/dev/null 2>&1 &
+pid=$!
+until [ -n "$(find stopped -name '.*' -print -quit)" ]; do sleep 0.01; done
+sleep 0.3
+start=$(date +%s%N)
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+latency=$(awk -v a="$(date +%s%N)" -v b="$start" 'BEGIN { printf "%.3f", (a - b) / 1e9 }')
+left=$(find stopped -mindepth 1 | wc -l)
+echo "SIGTERM during the 200,000 lines: exit status $status after ${latency} s, $left files left in the report folder"
+verdict "SIGTERM to the end of the run (s)" "$latency" 0.5
+verdict "files an interrupted report leaves" "$left" 0
+
+# Headless Chromium opening the first, a middle and the last page of the 20,000 lines' report, and
+# about:blank for its own start-up.
+if command -v chromium >/dev/null; then
+  export HOME="$work/home"
+  mkdir -p "$HOME"
+  open_page() {
+    local start
+    start=$(date +%s%N)
+    timeout 60 chromium --headless --no-sandbox --disable-gpu --no-first-run --disable-background-networking \
+      --disable-component-update --disable-sync --user-data-dir="$work/profile" --window-size=1100,1400 \
+      --screenshot="$work/shot.png" "$1" >/dev/null 2>&1
+    awk -v a="$(date +%s%N)" -v b="$start" 'BEGIN { printf "%.2f", (a - b) / 1e9 }'
+  }
+  echo "Chromium start-up alone (about:blank): $(open_page about:blank) s"
+  for page in index.html page-0011.html page-0021.html; do
+    verdict "Chromium opens and draws $page (s)" "$(open_page "file://$work/report/$page")" 5
+  done
+else
+  echo "Chromium is not installed: the pages' opening times are not measured"
+fi
+exit $missed
