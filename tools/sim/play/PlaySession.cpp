@@ -74,9 +74,7 @@ void PlaySession::makeHost() {
   printEvents();
 }
 
-foundation::Size PlaySession::screenSize() const {
-  return const_cast<HostSession&>(session_).host().window().bounds().size;
-}
+foundation::Size PlaySession::screenSize() { return session_.host().window().bounds().size; }
 
 double PlaySession::scale() const { return ui::Screen::main().scale(); }
 

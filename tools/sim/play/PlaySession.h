@@ -43,7 +43,7 @@ class PlaySession {
   host::Host& host() { return session_.host(); }
   const std::string& device() const { return session_.device(); }
   // The window's size in points: the device's, turned in landscape.
-  foundation::Size screenSize() const;
+  foundation::Size screenSize();
   bool isPresented() const { return presented_; }
   bool wantsToQuit() const { return quit_; }
 
