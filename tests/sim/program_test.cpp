@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -208,12 +209,27 @@ TEST(Programs, ASignalStopsARunAndLeavesNoScratchCopy) {
   fs::remove_all(folder);
 }
 
+// Every file under a folder, hidden ones too, with its bytes.
+std::map<std::string, std::string> filesUnder(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[fs::relative(entry.path(), folder).string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
 // A report is written whole or not at all: stopped by a signal, a run leaves the report folder as it
-// was, without its own pictures, pages or scratch files.
+// was, an earlier report in it whole (its pages and pictures), without the run's own pictures, pages or
+// scratch files.
 TEST(Programs, ASignalLeavesNoPartOfAReport) {
   fs::path folder = fs::temp_directory_path() / ("tapdeck-signal-report-test-" + std::to_string(getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder / "suite");
+  fs::create_directories(folder / "earlier");
+  // The earlier report: a few lines, a picture each.
+  std::ofstream(folder / "earlier" / "taps.scenario") << "present\nwait idle\ntap contact 2\nwait idle\n";
   // Every line changes the screen: a picture a line, for a long time.
   {
     std::ofstream scenario(folder / "suite" / "taps.scenario");
@@ -223,42 +239,62 @@ TEST(Programs, ASignalLeavesNoPartOfAReport) {
   const std::string sim = TAPDECK_SIM_EXECUTABLE;
   const fs::path report = folder / "report";
   const fs::path scenarioReport = report / "scenarios" / "001-taps";
-  const std::vector<std::string> run{sim, "run", (folder / "suite" / "taps.scenario").string(), "--report", report.string()};
-  const std::vector<std::string> test{sim, "test", (folder / "suite").string(), "--report", report.string()};
+  auto run = [&](const char* scenarios) {
+    return std::vector<std::string>{sim, "run", (folder / scenarios / "taps.scenario").string(), "--report", report.string()};
+  };
+  auto test = [&](const char* scenarios) {
+    return std::vector<std::string>{sim, "test", (folder / scenarios).string(), "--report", report.string()};
+  };
   struct Case {
     const char* name;
+    std::vector<std::string> earlier;
     std::vector<std::string> command;
     fs::path pageFolder;
     int signal;
   };
   const Case cases[] = {
-      {"run, SIGTERM", run, report, SIGTERM},
-      {"run, SIGINT", run, report, SIGINT},
-      {"test, SIGTERM", test, scenarioReport, SIGTERM},
+      {"run, SIGTERM", run("earlier"), run("suite"), report, SIGTERM},
+      {"run, SIGINT", run("earlier"), run("suite"), report, SIGINT},
+      {"test, SIGTERM", test("earlier"), test("suite"), scenarioReport, SIGTERM},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(report);
-    fs::create_directories(c.pageFolder);
-    std::ofstream(c.pageFolder / "index.html") << "an earlier report";
+    pid_t earlier = spawnWithTemporaryFolder(c.earlier, folder, folder);
+    ASSERT_GT(earlier, 0);
+    int earlierStatus = -1;
+    ASSERT_EQ(waitpid(earlier, &earlierStatus, 0), earlier);
+    ASSERT_TRUE(WIFEXITED(earlierStatus) && WEXITSTATUS(earlierStatus) == 0) << "the earlier report was not written";
+    const std::map<std::string, std::string> before = filesUnder(report);
+    std::size_t pictures = 0;
+    for (const auto& [name, bytes] : before) pictures += name.find("line-") != std::string::npos;
+    EXPECT_GE(pictures, 2u) << "the earlier report has no pictures";
+
     pid_t pid = spawnWithTemporaryFolder(c.command, folder, folder);
     ASSERT_GT(pid, 0);
     // Until the run has written some of its report.
+    const std::size_t earlierEntries = entriesIn(c.pageFolder);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (entriesIn(c.pageFolder) < 4 && std::chrono::steady_clock::now() < deadline) {
+    while (entriesIn(c.pageFolder) < earlierEntries + 3 && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    EXPECT_GE(entriesIn(c.pageFolder), 4u) << "the run wrote nothing of its report";
+    EXPECT_GE(entriesIn(c.pageFolder), earlierEntries + 3) << "the run wrote nothing of its report";
     kill(pid, c.signal);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(c.pageFolder)) left.push_back(entry.path().filename().string());
-    EXPECT_EQ(left, std::vector<std::string>{"index.html"});
-    std::ifstream page(c.pageFolder / "index.html");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(page), {}), "an earlier report");
+    const std::map<std::string, std::string> after = filesUnder(report);
+    auto names = [](const std::map<std::string, std::string>& files) {
+      std::vector<std::string> result;
+      for (const auto& [name, bytes] : files) result.push_back(name);
+      return result;
+    };
+    EXPECT_EQ(names(after), names(before));
+    for (const auto& [name, bytes] : before) {
+      auto found = after.find(name);
+      EXPECT_TRUE(found != after.end() && found->second == bytes) << name << " changed";
+    }
   }
   fs::remove_all(folder);
 }

@@ -87,6 +87,7 @@ TEST(ScenarioPage, EscapesEverythingFromTheRun) {
   };
   report.lines[0].state = sim::ReportState{true, json{{"log", {marked("state")}}}.dump(2)};
   report.lines[0].picture = sim::ReportPicture{"line-0001.png", 320, 568};
+  report.lines[0].elements = std::vector<sim::ReportElement>{{marked("label"), marked("traits")}};
   report.lines[1].played = true;
   report.lines[1].events = {Event{Event::Kind::Expect, 2, 0,
                                   {{"passed", false}, {"expected", "x"}, {"got", "y"}, {"message", marked("expect")}}}};
@@ -94,7 +95,7 @@ TEST(ScenarioPage, EscapesEverythingFromTheRun) {
 
   const std::string html = sim::ScenarioPage::write(report);
   for (const char* field : {"name", "file", "failure", "device", "root", "line", "log", "url", "hit", "note", "expect",
-                            "error"}) {
+                            "error", "label", "traits"}) {
     SCOPED_TRACE(field);
     EXPECT_EQ(html.find(marked(field)), std::string::npos);
     EXPECT_NE(html.find(sim::Html::escape(marked(field))), std::string::npos);
@@ -115,6 +116,7 @@ TEST(ScenarioPage, ShowsEachLineWithItsEventsChecksPictureAndState) {
   report.lines[0].events = {Event{Event::Kind::Log, 1, 0, {{"text", "TapdeckView added."}}}};
   report.lines[0].picture = sim::ReportPicture{"line-0001.png", 320, 568};
   report.lines[0].state = sim::ReportState{true, "{\n  \"time\": 0\n}"};
+  report.lines[0].elements = std::vector<sim::ReportElement>{{"Marcus Webb", "button"}, {"", ""}};
   report.lines[1].played = true;
   report.lines[1].time = 1.5;
   report.lines[1].events = {
@@ -125,6 +127,7 @@ TEST(ScenarioPage, ShowsEachLineWithItsEventsChecksPictureAndState) {
   };
   report.lines[1].picture = report.lines[0].picture;  // the screen did not change
   report.lines[2].played = true;
+  report.lines[2].elements = std::vector<sim::ReportElement>{};
   report.lines[2].events = {Event{Event::Kind::Expect, 4, 1.5, {{"passed", false}, {"expected", "open tel://1"},
                                                                 {"got", "no URL opened"},
                                                                 {"message", "expected open tel://1, got no URL opened"}}}};
@@ -153,6 +156,11 @@ TEST(ScenarioPage, ShowsEachLineWithItsEventsChecksPictureAndState) {
   EXPECT_NE(present.find("<details data-time=\"0\"><summary>State after line 1</summary><pre "
                          "class=\"state\">{\n  &quot;time&quot;: 0\n}</pre></details>"),
             std::string::npos);
+  // The visible elements beside the state; a line whose elements did not change lists none.
+  EXPECT_NE(present.find("<p class=\"elements\"><span class=\"kind\">shown</span> <span class=\"element\">Marcus Webb "
+                         "<small>button</small></span>, <span class=\"element\">(no label)</span></p>"),
+            std::string::npos)
+      << present;
 
   const std::string tap = lineItem(html, 3);
   EXPECT_NE(tap.find("class=\"line\""), std::string::npos);
@@ -163,12 +171,14 @@ TEST(ScenarioPage, ShowsEachLineWithItsEventsChecksPictureAndState) {
             std::string::npos);
   EXPECT_NE(tap.find("href=\"line-0001.png\""), std::string::npos);
   EXPECT_EQ(tap.find("<details>"), std::string::npos);  // no state kept for it
+  EXPECT_EQ(tap.find("class=\"elements\""), std::string::npos);
 
   const std::string expectation = lineItem(html, 4);
   EXPECT_NE(expectation.find("class=\"line failed\""), std::string::npos);
   EXPECT_NE(expectation.find("<li class=\"event expect fail\"><span class=\"kind\">FAIL</span> expected open tel://1, "
                              "got no URL opened</li>"),
             std::string::npos);
+  EXPECT_NE(expectation.find("<span class=\"kind\">shown</span> nothing</p>"), std::string::npos);
 }
 
 TEST(ScenarioPage, LinesAfterAStopAreNotPlayedAndTheStoppingLineSaysWhy) {

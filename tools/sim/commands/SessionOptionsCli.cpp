@@ -28,6 +28,14 @@ CLI::Validator seedCheck() {
       "UINT64");
 }
 
+// The orientation as a scenario's `orientation` line takes it: 1 to 4, portrait (1) or landscape (3).
+int orientationNumber(const std::string& text) {
+  if (text == "portrait") return 1;
+  if (text == "landscape") return 3;
+  if (text.size() == 1 && text[0] >= '1' && text[0] <= '4') return text[0] - '0';
+  return 0;
+}
+
 }  // namespace
 
 SessionOptionsCli::SessionOptionsCli(std::filesystem::path defaultRoot, std::filesystem::path builtInLayer)
@@ -43,6 +51,17 @@ void SessionOptionsCli::addTo(CLI::App& command) {
       ->capture_default_str();
   command.add_option("--device", options_.device, "iphone4 (320x480), iphone5 (320x568) or ipad (768x1024)")
       ->check(CLI::IsMember({"iphone4", "iphone5", "ipad"}))
+      ->capture_default_str();
+  command
+      .add_option("--orientation", orientation_,
+                  "How the device is held from the start, as the scenario line 'orientation N': 1 to 4, portrait (1) "
+                  "or landscape (3)")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            if (orientationNumber(text) != 0) return {};
+            return "the orientation must be 1 to 4, portrait or landscape, not " + text;
+          },
+          "ORIENTATION"))
       ->capture_default_str();
   seedOption_ = command.add_option("--seed", seed_, "Seed the random source so that runs repeat exactly")
                     ->check(seedCheck());
@@ -62,6 +81,7 @@ void SessionOptionsCli::addTo(CLI::App& command) {
 
 SessionOptions SessionOptionsCli::options() const {
   SessionOptions options = options_;
+  options.orientation = orientationNumber(orientation_);
   if (seedOption_ && *seedOption_) options.seed = seed_;
   if (!backup_.empty()) options.files.backup = backup_;
   if (contactsOption_ && *contactsOption_) options.files.contacts = contacts_;

@@ -10,9 +10,9 @@
 
 namespace sim {
 
-// The command-line options `run` and `test` share: --root, --device, --seed, --out, --from-backup,
-// --contacts, --favourites, --bare, --update-snapshots and --keep-going, added to a subcommand and read
-// back after parsing.
+// The command-line options `run` and `test` share: --root, --device, --orientation, --seed, --out,
+// --from-backup, --contacts, --favourites, --bare, --update-snapshots and --keep-going, added to a
+// subcommand and read back after parsing.
 // CLI11 writes into this object's members, so it stays where it was made.
 class SessionOptionsCli {
  public:
@@ -33,6 +33,7 @@ class SessionOptionsCli {
   SessionOptions options_;
   std::filesystem::path builtInLayer_;
   std::string backup_;
+  std::string orientation_ = "portrait";
   std::uint64_t seed_ = 0;
   CLI::Option* seedOption_ = nullptr;
   contacts::ContactsDevice::Source contacts_;

@@ -80,7 +80,7 @@ void ScenarioEngine::publishLine(bool onlyClockMoved) {
   // Before the host is made there is no screen, and asking for the state would make it.
   json state;
   if (!onlyClockMoved && session_.hasHost() && needs.state) {
-    state = session_.state();
+    state = this->state();
     record.state = &state;
   }
   if (!onlyClockMoved && session_.hasHost() && needs.pictureScale > 0) {
@@ -289,10 +289,10 @@ ScenarioEngine::Result ScenarioEngine::handle(const cmd::Snapshot& command) {
 
 ScenarioEngine::Result ScenarioEngine::handle(const cmd::State& command) {
   if (command.file.empty()) {
-    send(Event::Kind::State, {{"state", session_.state()}});
+    send(Event::Kind::State, {{"state", state()}});
     return std::nullopt;
   }
-  std::string text = session_.state().dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  std::string text = state().dump(2, ' ', false, json::error_handler_t::replace) + "\n";
   return OutputFile::replace(options_.outDir / command.file, text);
 }
 
@@ -312,7 +312,7 @@ ScenarioEngine::Result ScenarioEngine::handle(const cmd::ExpectLog& command) {
 }
 
 ScenarioEngine::Result ScenarioEngine::handle(const cmd::ExpectState& command) {
-  report(check::checkState(session_.state(), command.path, command.compare, command.expected));
+  report(check::checkState(state(), command.path, command.compare, command.expected));
   return std::nullopt;
 }
 
@@ -402,6 +402,12 @@ ScenarioEngine::Result ScenarioEngine::handle(const cmd::Tree& command) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   return OutputFile::replace(options_.outDir / command.file, text);
+}
+
+// The focus is that of the element the cursor is on while it shows; none once it is gone.
+json ScenarioEngine::state() {
+  auto focused = reader_.focused(session_.host());
+  return session_.state(focused ? std::optional<std::string>(focused->label) : std::nullopt);
 }
 
 ScenarioEngine::Result ScenarioEngine::tapAt(const foundation::Point& point) {

@@ -94,6 +94,8 @@ class ScenarioEngine {
   Result handle(const cmd::Tree& command);
 
   Result tapAt(const foundation::Point& point);
+  // The state JSON (makes the host), with the screen reader's focus.
+  nlohmann::json state();
   Result advance(double seconds);
   void report(const check::CheckResult& result);
   void sendPendingEvents();

@@ -54,6 +54,8 @@ summary { cursor: pointer; color: #0550ae; width: max-content; }
 pre.state, pre.changes { max-height: 24rem; overflow: auto; margin: .4rem 0 0; padding: .75rem; background: #f6f8fa;
   border: 1px solid #d0d7de; border-radius: 4px; }
 details p { margin: .4rem 0 0; color: #57606a; font-size: .9rem; }
+p.elements { margin: .4rem 0 0 3.25rem; font-size: .9rem; overflow-wrap: anywhere; }
+p.elements small { color: #57606a; font-size: inherit; }
 nav.pages { display: flex; flex-wrap: wrap; gap: .25rem 1.5rem; margin: 1rem 0; }
 a.picture { align-self: start; }
 a.picture img { display: block; width: auto; height: auto; max-width: 100%; max-height: 15rem;
@@ -72,7 +74,7 @@ tr.failed th, tr.failed td { background: #fff5f4; }
 @media (max-width: 40rem) {
   body { padding: .75rem; }
   li.line, .overview { grid-template-columns: minmax(0, 1fr); }
-  ul.events, details { padding-left: 0; margin-left: 0; }
+  ul.events, details, p.elements { padding-left: 0; margin-left: 0; }
 }
 )";
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 
 #include "tools/sim/report/ScenarioPage.h"
 #include "tools/sim/support/OutputFile.h"
@@ -55,6 +56,28 @@ std::size_t pageNumber(const std::string& name) {
   return std::stoul(match[1].str());
 }
 
+// The elements a state JSON marks visible, in its order.
+std::vector<ReportElement> visibleElements(const json& state) {
+  std::vector<ReportElement> elements;
+  auto all = state.find("accessibility");
+  if (all == state.end() || !all->is_array()) return elements;
+  for (const json& element : *all) {
+    if (!element.value("visible", false)) continue;
+    std::string traits;
+    for (const json& name : element.value("traits", json::array())) {
+      if (name.is_string()) traits += (traits.empty() ? "" : ", ") + name.get<std::string>();
+    }
+    elements.push_back({element.value("label", ""), traits});
+  }
+  return elements;
+}
+
+// A picture of a report: a line's screen or the recording.
+bool isPicture(const std::string& name) {
+  static const std::regex picture(R"(line-\d{4,}\.png|recording\.(webp|gif))");
+  return std::regex_match(name, picture);
+}
+
 }  // namespace
 
 ReportRecorder::ReportRecorder(Options options)
@@ -65,20 +88,14 @@ ReportRecorder::~ReportRecorder() = default;
 
 std::optional<std::string> ReportRecorder::prepare() {
   if (auto error = OutputPaths::checkFolder(options_.folder)) return error;
-  static const std::regex ours(R"(line-\d{4,}\.png|recording\.(webp|gif)|index\.html)");
-  // Anything of that name that is not a file would stop the report at its end: say so now, before
-  // anything is removed.
+  // Anything of those names that is not a file would stop the report at its end: say so now.
   std::error_code ec;
-  std::vector<fs::path> earlier;
   for (const fs::directory_entry& entry : fs::directory_iterator(options_.folder, ec)) {
-    if (!std::regex_match(entry.path().filename().string(), ours)) continue;
-    if (!entry.is_regular_file(ec)) {
-      return "cannot use the report folder " + options_.folder.string() + ": " + entry.path().filename().string() +
-             " in it is not a file";
+    const std::string name = entry.path().filename().string();
+    if ((isPicture(name) || name == "index.html") && !entry.is_regular_file(ec)) {
+      return "cannot use the report folder " + options_.folder.string() + ": " + name + " in it is not a file";
     }
-    if (entry.path().filename() != "index.html") earlier.push_back(entry.path());
   }
-  for (const fs::path& file : earlier) fs::remove(file, ec);
   return std::nullopt;
 }
 
@@ -132,6 +149,18 @@ void ReportRecorder::onLine(const LineRecord& record) {
     const bool whole = pageWithWholeState_ != page;
     if (whole) pageWithWholeState_ = page;
     line.state = ReportState{whole, whole ? states_.whole() : states_.changes()};
+    // Listed again only when they changed, and once on each page.
+    if (!record.onlyClockMoved && record.state) {
+      std::vector<ReportElement> elements = visibleElements(*record.state);
+      if (elements != elements_) {
+        elements_ = std::move(elements);
+        pageListingElements_.reset();
+      }
+    }
+    if (pageListingElements_ != page) {
+      pageListingElements_ = page;
+      line.elements = elements_;
+    }
   }
   if (record.onlyClockMoved) {
     line.picture = lastPicture_;
@@ -276,16 +305,23 @@ std::optional<std::string> ReportRecorder::finish(const ScenarioResult& result) 
   for (PendingFile& file : pendingFiles_) note(file.commit());
   note(first.commit());
   if (error_) return error_;
-  removeOtherPages();
+  removeEarlierFiles();
   return std::nullopt;
 }
 
-void ReportRecorder::removeOtherPages() const {
+void ReportRecorder::removeEarlierFiles() const {
+  std::set<std::string> written;
+  for (const PendingFile& file : pendingFiles_) written.insert(file.target().filename().string());
+  if (recording_) written.insert(recording_->file);
   std::error_code ec;
+  std::vector<fs::path> earlier;
   for (const fs::directory_entry& entry : fs::directory_iterator(options_.folder, ec)) {
-    std::size_t number = pageNumber(entry.path().filename().string());
-    if (number > pages_.count() && entry.is_regular_file(ec)) fs::remove(entry.path(), ec);
+    const std::string name = entry.path().filename().string();
+    const bool earlierPage = pageNumber(name) > pages_.count();
+    const bool earlierPicture = isPicture(name) && !written.count(name);
+    if ((earlierPage || earlierPicture) && entry.is_regular_file(ec)) earlier.push_back(entry.path());
   }
+  for (const fs::path& file : earlier) fs::remove(file, ec);
 }
 
 void ReportRecorder::note(std::optional<std::string> error) {

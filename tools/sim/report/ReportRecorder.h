@@ -45,8 +45,8 @@ class ReportRecorder final : public EventSink {
   ReportRecorder& operator=(const ReportRecorder&) = delete;
 
   // Checks the folder before the run (made when missing, writable, nothing of a page's names in it that
-  // is not a file) and removes the pictures an earlier report left in it (and nothing else), so that
-  // none of them is taken for this run's. Answers an error message.
+  // is not a file). An earlier report in it stays whole until finish() puts this one in place. Answers
+  // an error message.
   std::optional<std::string> prepare();
   // Before the run: the scenario about to be played, whose lines the pages show.
   void start(std::string_view name, std::string_view scenarioText);
@@ -57,9 +57,10 @@ class ReportRecorder final : public EventSink {
 
   // Shows the run's recording at the top of the page, from a copy beside it. Answers an error message.
   std::optional<std::string> addRecording(const std::filesystem::path& file);
-  // Writes the rest of the pages with the run's result and puts the report in place. Answers an error
-  // message, also for a picture or a page that could not be written during the run; the report is
-  // then left out whole.
+  // Writes the rest of the pages with the run's result and puts the report in place, then removes the
+  // pages and pictures an earlier report left that this one does not use. Answers an error message,
+  // also for a picture or a page that could not be written during the run; the report is then left
+  // out whole.
   std::optional<std::string> finish(const ScenarioResult& result);
 
   std::filesystem::path page() const { return options_.folder / ReportPages::fileName(0); }
@@ -75,7 +76,8 @@ class ReportRecorder final : public EventSink {
   ScenarioReport partialReport() const;
   std::optional<ReportPicture> keep(cairo_surface_t* picture, int line);
   void note(std::optional<std::string> error);
-  void removeOtherPages() const;
+  // Removes the pages and pictures of an earlier report that this one did not write over.
+  void removeEarlierFiles() const;
 
   Options options_;
   std::string device_;
@@ -97,6 +99,10 @@ class ReportRecorder final : public EventSink {
   StateChanges states_;
   // The page whose whole state was written; the states after it on that page are written as changes.
   std::optional<std::size_t> pageWithWholeState_;
+
+  // The visible elements after the latest line with a state, and the page that last listed them.
+  std::vector<ReportElement> elements_;
+  std::optional<std::size_t> pageListingElements_;
 
   std::optional<std::size_t> openPage_;
   // The first page's lines, put after its summary at the end; the page after it being written.

@@ -96,6 +96,18 @@ std::string stateDetails(const ReportLine& line) {
   return out + "</details>\n";
 }
 
+std::string elementsList(const std::vector<ReportElement>& elements) {
+  std::string out = "<p class=\"elements\"><span class=\"kind\">shown</span> ";
+  if (elements.empty()) out += "nothing";
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += "<span class=\"element\">" + Html::escape(elements[i].label.empty() ? "(no label)" : elements[i].label);
+    if (!elements[i].traits.empty()) out += " <small>" + Html::escape(elements[i].traits) + "</small>";
+    out += "</span>";
+  }
+  return out + "</p>\n";
+}
+
 std::string lineRange(const ReportPages& pages, std::size_t page) {
   return "lines " + std::to_string(pages.firstLine(page)) + "&ndash;" + std::to_string(pages.lastLine(page));
 }
@@ -231,6 +243,7 @@ std::string ScenarioPage::lineItem(const ReportLine& line) {
     out += "</ul>\n";
   }
   if (line.state) out += stateDetails(line);
+  if (line.elements) out += elementsList(*line.elements);
   out += "</div>\n";
   if (line.picture) {
     std::string alt = "The screen after line " + std::to_string(line.number) + ": " + line.text;

@@ -10,7 +10,8 @@ namespace sim {
 
 // The HTML pages of one scenario's report: a summary (file, device, root, result, virtual and real
 // time, the failures, the recording), then each line with the events it caused, its checks, the screen
-// after it and the state after it, folded. A long scenario's lines go on over further pages, each
+// after it, the state after it, folded, and the elements a screen reader finds visible (when they
+// changed). A long scenario's lines go on over further pages, each
 // linking to the one before and the one after.
 class ScenarioPage {
  public:

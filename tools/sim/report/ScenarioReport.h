@@ -32,6 +32,14 @@ struct ShownLine {
   std::string_view text;
 };
 
+// An element a screen reader finds visible on the screen.
+struct ReportElement {
+  std::string label;
+  std::string traits;  // "button", "static text", "" for none
+
+  friend bool operator==(const ReportElement&, const ReportElement&) = default;
+};
+
 // One scenario line as the report shows it.
 struct ReportLine {
   int number = 0;
@@ -43,6 +51,9 @@ struct ReportLine {
   std::optional<std::string> error;  // why it could not be carried out, or could not be read
   std::optional<ReportPicture> picture;  // the screen after it, once there is one
   std::optional<ReportState> state;      // the state after it
+  // The visible elements after it in reading order, when they are not those listed at a line before it
+  // on the same page.
+  std::optional<std::vector<ReportElement>> elements;
 };
 
 // Everything a scenario's report page shows.

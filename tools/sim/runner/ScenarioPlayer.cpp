@@ -40,7 +40,7 @@ ScenarioResult ScenarioPlayer::play(const Scenario& scenario, const SessionOptio
   }
 
   {
-    HostSession session(*setup, options.device);
+    HostSession session(*setup, options.device, options.orientation);
     ScenarioEngine::Options engineOptions;
     engineOptions.outDir = options.outDir;
     engineOptions.referenceDir = scenario.folder;

@@ -7,7 +7,8 @@
 
 namespace sim {
 
-HostSession::HostSession(DeviceSetup& setup, std::string device) : setup_(setup), device_(std::move(device)) {
+HostSession::HostSession(DeviceSetup& setup, std::string device, int orientation)
+    : setup_(setup), device_(std::move(device)), orientation_(orientation) {
   foundation::Log::shared().setEcho(false);
 }
 
@@ -85,10 +86,10 @@ void HostSession::collectSliders() {
   }
 }
 
-nlohmann::json HostSession::state() {
+nlohmann::json HostSession::state(const std::optional<std::string>& focus) {
   host();
   collectSliders();
-  return StateJson::capture(*host_, sliders_);
+  return StateJson::capture(*host_, sliders_, focus);
 }
 
 std::string HostSession::describe(const ui::View* view) {

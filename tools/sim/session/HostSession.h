@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ namespace sim {
 // extension made so far.
 class HostSession {
  public:
-  HostSession(DeviceSetup& setup, std::string device);
+  // orientation: the one the first host is turned to (1 to 4).
+  HostSession(DeviceSetup& setup, std::string device, int orientation = 1);
   ~HostSession();
   HostSession(const HostSession&) = delete;
   HostSession& operator=(const HostSession&) = delete;
@@ -53,8 +55,8 @@ class HostSession {
   // Every slider made so far, oldest first (one per presentation), noted by collectSliders().
   void collectSliders();
   const std::vector<std::shared_ptr<ui::ScrollView>>& sliders() const { return sliders_; }
-  // The state JSON (makes the host).
-  nlohmann::json state();
+  // The state JSON (makes the host), with the label a screen reader's cursor is on, if any.
+  nlohmann::json state(const std::optional<std::string>& focus = std::nullopt);
 
   // "ContactButton tag 2", or "nothing".
   static std::string describe(const ui::View* view);

@@ -19,10 +19,16 @@ std::vector<ui::AccessibilityElement> ScreenReader::labelled(host::Host& host, c
   return elements;
 }
 
+std::vector<std::string> ScreenReader::traitNames(ui::AccessibilityTraits traits) {
+  std::vector<std::string> names;
+  if (traits & ui::kAccessibilityTraitButton) names.emplace_back("button");
+  if (traits & ui::kAccessibilityTraitStaticText) names.emplace_back("static text");
+  return names;
+}
+
 std::string ScreenReader::traitsText(ui::AccessibilityTraits traits) {
   std::string text;
-  if (traits & ui::kAccessibilityTraitButton) text += "button";
-  if (traits & ui::kAccessibilityTraitStaticText) text += std::string(text.empty() ? "" : ", ") + "static text";
+  for (const std::string& name : traitNames(traits)) text += (text.empty() ? "" : ", ") + name;
   return text;
 }
 

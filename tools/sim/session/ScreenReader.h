@@ -19,6 +19,8 @@ class ScreenReader {
   static std::vector<ui::AccessibilityElement> visibleElements(host::Host& host);
   // The visible elements labelled `label`.
   static std::vector<ui::AccessibilityElement> labelled(host::Host& host, const std::string& label);
+  // {"button"}, {"static text"}, {"button", "static text"}; none for none.
+  static std::vector<std::string> traitNames(ui::AccessibilityTraits traits);
   // "button", "static text", "button, static text"; "" for none.
   static std::string traitsText(ui::AccessibilityTraits traits);
   // What the screen reader says on reaching it: "Marcus Reed, button".

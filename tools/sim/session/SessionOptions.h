@@ -15,6 +15,9 @@ struct SessionOptions {
   // The root, a backup and the built-in layer the device is made from (a fresh copy per scenario).
   DeviceSetup::Options files;
   std::string device = "iphone5";
+  // The orientation the device is held in from the start, as a scenario's `orientation N` line turns
+  // it: 1 portrait, 2 upside down, 3 and 4 landscape.
+  int orientation = 1;
   std::optional<std::uint64_t> seed;
   // Where snapshots, state files and the pictures of failed snapshot checks with relative names go.
   std::filesystem::path outDir = ".";

@@ -4,6 +4,8 @@
 #include "foundation/RunLoop.h"
 #include "host/ExtensionProbe.h"
 #include "runtime/Runtime.h"
+#include "tools/sim/session/ScreenReader.h"
+#include "ui/AccessibilityElements.h"
 #include "ui/Application.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
@@ -150,7 +152,19 @@ json StateJson::slider(host::Host& host, ui::ScrollView& s) {
   return out;
 }
 
-json StateJson::capture(host::Host& host, const std::vector<std::shared_ptr<ui::ScrollView>>& sliders) {
+json StateJson::accessibility(host::Host& host) {
+  json elements = json::array();
+  for (const ui::AccessibilityElement& element : ui::accessibilityElements(host.window(), host.now())) {
+    elements.push_back({{"label", element.label},
+                        {"traits", ScreenReader::traitNames(element.traits)},
+                        {"frame", rect(element.frame)},
+                        {"visible", element.visible}});
+  }
+  return elements;
+}
+
+json StateJson::capture(host::Host& host, const std::vector<std::shared_ptr<ui::ScrollView>>& sliders,
+                        const std::optional<std::string>& focus) {
   json out;
   out["time"] = host.now();
   const ui::DeviceProfile& device = ui::Screen::main().device();
@@ -168,6 +182,8 @@ json StateJson::capture(host::Host& host, const std::vector<std::shared_ptr<ui::
   json all = json::array();
   for (const auto& s : sliders) all.push_back(slider(host, *s));
   out["sliders"] = all;
+  out["accessibility"] = accessibility(host);
+  out["focus"] = focus ? json(*focus) : json(nullptr);
   return out;
 }
 
