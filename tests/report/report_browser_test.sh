@@ -3,8 +3,8 @@
 # would open it from the file system: the DOM the browser builds must hold the scenario lines, the
 # failure message and the URLs opened (and show that the page's script ran), screenshots of the index
 # and of a scenario's page must not be blank, and no page may load anything from outside its folder.
-# Then a `run` report of a scenario longer than a page: both pages, their links to each other, and the
-# whole state the script rebuilds from a page's changes.
+# Then a `run` report of a scenario longer than a page: both pages, their links to each other, the
+# visible elements each page lists, and the whole state the script rebuilds from a page's changes.
 #   report_browser_test.sh TAPDECK_SIM SCENARIOS_FOLDER
 # Exits 77 (skipped) only when Chromium is not installed (scripts/install-deps.sh installs it); a
 # report that fails always fails the test. On failure the report is kept and its folder named.
@@ -101,7 +101,8 @@ expect_text "$work/index.dom" "1 passed, 1 failed"
 dom "$report/$failing" "$work/fails.dom"
 for text in 'tap contact "Marcus"' "tap option message" "expect open sms://5551234567" \
   "expected open sms://5551234567, got open sms://(555)1234567" "sms://(555)1234567" "State after line 7" "not played" \
-  '<img src="recording.webp"' 'class="scripted"'; do
+  '<img src="recording.webp"' 'class="scripted"' '<span class="kind">shown</span>' \
+  '<span class="element">Mail Marcus Webb <small>button</small></span>'; do
   expect_text "$work/fails.dom" "$text"
 done
 dom "$report/$passing" "$work/passes.dom"
@@ -144,9 +145,14 @@ for text in "Page 1 of 2: lines 1–1000" 'href="page-0002.html" rel="next" data
 done
 dom "$paged/report/page-0002.html" "$work/paged-2.dom"
 for text in "Page 2 of 2: lines 1001–1010" 'href="index.html" rel="prev" data-line="line-1000"' "The summary" \
-  'tap contact "Marcus"' "State after line 1009" 'class="scripted"'; do
+  'tap contact "Marcus"' "State after line 1009" 'class="scripted"' \
+  '<span class="element">Marcus Webb <small>button</small></span>'; do
   expect_text "$work/paged-2.dom" "$text"
 done
+# The visible elements are listed on each page's first line, and after that only where they change:
+# the thousand still waits list none.
+[ "$(grep -c '<p class="elements">' "$paged/report/index.html")" -le 6 ] ||
+  fail "the first page lists the visible elements at lines where they did not change"
 shoot "$paged/report/page-0002.html" "$work/paged-2.png"
 
 # The page as a user leaves it after opening a line's state; the whole state shown must be the file's.

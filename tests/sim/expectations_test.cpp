@@ -71,6 +71,15 @@ TEST_F(ExpectationsTest, EachExpectationPassesOrFailsWithBothSidesWrittenOut) {
        "expect sliders[-1].subviews[2].subviews[1].text == \"Marcus\"\nexpect sliders[-1].scroll_enabled == false\n"
        "expect icon_scroll_view != null\n",
        nullptr},
+      // What a screen reader finds: the two contacts before Marcus scrolled out, his element where it is
+      // drawn; the focus while the cursor is on him and he shows.
+      {"expect accessibility[2].label == \"Marcus Webb\"\nexpect accessibility[2].traits[0] == \"button\"\n"
+       "expect accessibility[2].frame[0] == 2\nexpect accessibility[2].visible == true\n"
+       "expect accessibility[0].visible == false\nexpect focus == null\nfocus first\nexpect focus == \"Marcus Webb\"\n"
+       "dismiss\nwait idle\nexpect focus == null\n",
+       nullptr},
+      {"expect accessibility[2].label == \"Marcus Reed\"\n",
+       "6: expected accessibility[2].label == \"Marcus Reed\", got \"Marcus Webb\""},
       {"expect sliders[-1].contact_parent == 3\n", "6: expected sliders[-1].contact_parent == 3, got 2"},
       {"expect sliders[-1].subviews[2].subviews[1].text == \"Marcos\"\n",
        "6: expected sliders[-1].subviews[2].subviews[1].text == \"Marcos\", got \"Marcus\""},
@@ -216,11 +225,22 @@ TEST_F(ExpectationsTest, EveryOutputLineIsOneEvent) {
   EXPECT_EQ(parsed[6]["message"], "expected sliders.length == 2, got 1");
   EXPECT_EQ(parsed[6]["line"], 8);
 
-  Played stateEvent = play("present\nstate\n");
+  Played stateEvent = play("present\nwait idle\nfocus first\ntree\nstate\n");
   ASSERT_EQ(stateEvent.status, 0);
-  json last = json::parse(stateEvent.out.substr(stateEvent.out.rfind("{\"type\"")));
+  std::istringstream stateLines(stateEvent.out);
+  std::vector<json> screenReader;
+  while (std::getline(stateLines, line)) screenReader.push_back(json::parse(line));
+  ASSERT_EQ(screenReader.size(), 4u) << stateEvent.out;
+  EXPECT_EQ(screenReader[1]["type"], "speak");
+  EXPECT_EQ(screenReader[1]["text"], "Élodie Durand, button");
+  EXPECT_EQ(screenReader[2]["type"], "tree");
+  EXPECT_EQ(screenReader[2]["lines"][0], "UIWindow tag 0 frame 0 0 320 568 alpha 1");
+  const json& last = screenReader[3];
   EXPECT_EQ(last["type"], "state");
   EXPECT_EQ(last["state"]["device"]["name"], "iphone5");
+  EXPECT_EQ(last["state"]["focus"], "Élodie Durand");
+  const json& first = last["state"]["accessibility"][0];
+  EXPECT_EQ(first, (json{{"label", "Élodie Durand"}, {"traits", {"button"}}, {"frame", {2, 12.5, 60, 60}}, {"visible", true}}));
 }
 
 TEST_F(ExpectationsTest, ReferencePicturesAreWrittenThenMatchedAndAChangeIsShown) {

@@ -205,21 +205,36 @@ TEST_F(ReportRunTest, ALineShowsWhatItChanged) {
     int line;
     const char* state;    // how the state after it is shown
     const char* picture;  // the picture shown
+    const char* shown;    // an element listed as visible after it; null: the list is not written again
   };
-  // The state holds where moving views are heading: while the row slides in (line 2) and the options
-  // fan out (line 7), only the picture changes. The tap's picture is the one before it: the options
-  // start to move after it.
+  // The state holds where moving views are heading and, for the screen reader, where their elements are
+  // drawn: while the row slides in (line 2) and the options fan out (line 7), both change. The tap's
+  // picture is the one before it: the options start to move after it. The visible elements are listed
+  // first, then only when their labels change: the contacts come in, then the options.
   const Case cases[] = {
-      {1, kWhole, "line-0001.png"}, {2, kTime, "line-0002.png"},    {3, kChanges, "line-0003.png"},
-      {4, kTime, "line-0003.png"},  {5, kTime, "line-0003.png"},    {6, kChanges, "line-0003.png"},
-      {7, kTime, "line-0007.png"},
+      {1, kWhole, "line-0001.png", "Home screen <small>button</small>"},
+      {2, kChanges, "line-0002.png", "Zoë Ångström <small>button</small>"},
+      {3, kChanges, "line-0003.png", nullptr},
+      {4, kTime, "line-0003.png", nullptr},
+      {5, kTime, "line-0003.png", nullptr},
+      {6, kChanges, "line-0003.png", nullptr},
+      {7, kChanges, "line-0007.png", "Message Marcus Webb <small>button</small>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     const std::string item = lineItemOf(html, c.line);
     EXPECT_NE(item.find(c.state), std::string::npos) << item;
     EXPECT_NE(item.find("<img src=\"" + std::string(c.picture) + "\""), std::string::npos) << item;
+    if (c.shown) {
+      EXPECT_NE(item.find("<span class=\"element\">" + std::string(c.shown) + "</span>"), std::string::npos) << item;
+    } else {
+      EXPECT_EQ(item.find("class=\"elements\""), std::string::npos) << item;
+    }
   }
+  // In reading order: the row, then the options below its top edge, then the cards.
+  const std::string fanned = lineItemOf(html, 7);
+  EXPECT_LT(fanned.find(">Marcus Webb <small>"), fanned.find(">FaceTime Audio Marcus Webb <small>"));
+  EXPECT_LT(fanned.find(">FaceTime Audio Marcus Webb <small>"), fanned.find(">Home screen <small>"));
   for (const char* line : {"0004", "0005", "0006"}) {
     EXPECT_FALSE(fs::exists(folder.path() / ("report/line-" + std::string(line) + ".png"))) << line;
   }
