@@ -52,6 +52,8 @@ TEST(Programs, BadInputExitsTwoAndHelpZero) {
       {TAPDECK_SIM_EXECUTABLE " run --seed 18446744073709551616", 2},  // one past the largest
       {TAPDECK_SIM_EXECUTABLE " run --seed 0x10", 2},
       {TAPDECK_SIM_EXECUTABLE " test --seed +5 .", 2},
+      {TAPDECK_SIM_EXECUTABLE " run --orientation 5", 2},
+      {TAPDECK_SIM_EXECUTABLE " test --orientation sideways .", 2},
   };
   for (const Case& c : cases) {
     Outcome outcome = runCommand(c.command);

@@ -241,12 +241,16 @@ TEST_F(ReportRunTest, ALineShowsWhatItChanged) {
 }
 
 // A run of more lines than a page holds: pages of 1,000 lines linked both ways, each with the state
-// whole once; the still waits share one picture; an earlier, longer report's pages go; no scratch file
+// whole once and the visible elements listed once and where they change; the still waits share one
+// picture; an earlier, longer report's pages and pictures go once this one is in place; no scratch file
 // is left.
 TEST_F(ReportRunTest, ALongRunIsWrittenOverPages) {
   const fs::path report = folder.path() / "report";
   writeText(report / "page-0002.html", "old");
   writeText(report / "page-0005.html", "old");
+  writeText(report / "line-0003.png", "old");
+  writeText(report / "line-0002.png", "old");
+  writeText(report / "recording.gif", "old");
   std::string scenario = "present\nwait idle\n";
   for (int i = 0; i < 1100; ++i) scenario += "wait 0.01\n";
   scenario += "tap contact 2\nwait idle\n";
@@ -275,4 +279,10 @@ TEST_F(ReportRunTest, ALongRunIsWrittenOverPages) {
   EXPECT_NE(lineItemOf(second, 1001).find("<pre class=\"state\">"), std::string::npos);
   EXPECT_NE(lineItemOf(second, 1103).find("<pre class=\"changes\">"), std::string::npos);
   EXPECT_NE(lineItemOf(second, 1103).find("<img src=\"line-0002.png\""), std::string::npos);
+  EXPECT_NE(readText(report / "line-0002.png"), "old");
+  // Listed after the present and when the row is in; again at the second page's first line, and when
+  // the options show.
+  EXPECT_EQ(count(first, "<p class=\"elements\">"), 2u);
+  EXPECT_NE(lineItemOf(second, 1001).find("<p class=\"elements\">"), std::string::npos);
+  EXPECT_NE(lineItemOf(second, 1104).find(">Mail Marcus Webb <small>button</small>"), std::string::npos);
 }
