@@ -11,8 +11,8 @@ namespace sim {
 // The HTML pages of one scenario's report: a summary (file, device, root, result, virtual and real
 // time, the failures, the recording), then each line with the events it caused, its checks, the screen
 // after it, the state after it, folded, and the elements a screen reader finds visible (when they
-// changed). A long scenario's lines go on over further pages, each
-// linking to the one before and the one after.
+// changed). A long scenario's lines go on over further pages, each linking to the one before and the
+// one after.
 class ScenarioPage {
  public:
   // The whole report on pages cut as `pages` says, for a report written a line at a time: the start
