@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """`tapdeck-sim test --watch` plays again what a change affects: a scenario saved the way editors save
 (a new file renamed over the old one) plays alone, a new scenario file plays alone, a changed reference
-picture plays the scenario that names it, a deleted scenario leaves the count; --junit is written anew
-each round; SIGINT ends it with status 130 and a whole JUnit file.
+picture plays the scenario that names it, a deleted scenario leaves the count, a file of the device
+root plays them all; --junit is written anew each round; SIGINT ends it with status 130 and a whole
+JUnit file.
 
-    watch_test.py SIM
+    watch_test.py SIM SAMPLE_DEVICE
 """
 import os
 import pathlib
 import re
+import shutil
 import signal
 import struct
 import subprocess
@@ -102,7 +104,7 @@ def check(condition, message, output):
 
 
 def main():
-    sim = sys.argv[1]
+    sim, sample = sys.argv[1], pathlib.Path(sys.argv[2])
     with tempfile.TemporaryDirectory() as tmp:
         tmp = pathlib.Path(tmp)
         folder = tmp / "scenarios"
@@ -110,8 +112,9 @@ def main():
         (folder / "alpha.scenario").write_text("present\nwait idle\nexpect snapshot pictures/alpha.png\n")
         (folder / "beta.scenario").write_text("start\nexpect log.length == 1\n")
         (folder / "gamma.scenario").write_text("present\nwait idle\ndismiss\n")
-        out, junit = tmp / "out", tmp / "junit.xml"
-        common = ["--seed", "1", "-j", "2", "--out", str(out)]
+        out, junit, root = tmp / "out", tmp / "junit.xml", tmp / "root"
+        shutil.copytree(sample, root)
+        common = ["--seed", "1", "-j", "2", "--out", str(out), "--root", str(root)]
         made = subprocess.run([sim, "test", str(folder), "--update-snapshots"] + common, capture_output=True, text=True)
         if made.returncode != 0 or not (folder / "pictures/alpha.png").exists():
             print("could not make the reference picture:", made.stdout, made.stderr)
@@ -157,12 +160,21 @@ def main():
             check(played(fifth) == [] and fifth[-1] == "1 passed, 2 failed", "a deleted scenario leaves", output)
             check(set(junit_cases(junit)) == {"alpha", "beta", "gamma"}, "--junit without the deleted one", output)
 
+            # A file of the root, written again as it was: every scenario plays.
+            settings = next(root.rglob("com.orlendt.tapdeck.plist"))
+            settings.write_bytes(settings.read_bytes())
+            sixth = output.wait_for_rounds(6)
+            header = HEADER.match(sixth[0])
+            check(header and header.group(1) == str(settings), "the round names the root's file", output)
+            check(played(sixth) == ["alpha", "beta", "gamma"] and sixth[-1] == "1 passed, 2 failed",
+                  "a root file plays every scenario", output)
+
             proc.send_signal(signal.SIGINT)
             status = proc.wait(timeout=TIMEOUT)
             errors = proc.stderr.read()
             check(status == 130, f"SIGINT ends the watch with 130, not {status}; stderr: {errors}", output)
             check("interrupted by SIGINT" in errors, "SIGINT is reported: " + errors, output)
-            check(len(output.rounds()) == 5, "no round after the last change", output)
+            check(len(output.rounds()) == 6, "no round after the last change", output)
             junit_cases(junit)  # still whole
         except AssertionError as failure:
             print(failure)

@@ -42,8 +42,8 @@ TestCommand::Line::Line(CLI::App& app, const fs::path& sampleRoot, const fs::pat
                       {"Frames a second for --record-dir", "The recordings' size as a part of the device's pixels",
                        "Lossless WebP recordings (lossy at quality 90 without)"});
   command_->add_flag("--watch", options_.watch,
-                     "Then wait for changes to the scenario files, the pictures and vCard files they name and the "
-                     "device root's files, and play again what a change affects, until Ctrl-C");
+                     "Then play again what each change affects (the scenarios, the files they read, the root) "
+                     "until Ctrl-C");
   command_->footer(R"(
 Each scenario plays on a fresh copy of the device; its relative files go under --out/NAME/.
 Output: 'ok NAME (0.12 s)' or 'FAIL NAME: FILE:LINE: message' a scenario, in file order, then 'N passed, M failed'
@@ -51,8 +51,8 @@ Output: 'ok NAME (0.12 s)' or 'FAIL NAME: FILE:LINE: message' a scenario, in fil
 With --watch, each later round starts with '-- HH:MM:SS changed: PATH' and prints the lines of the scenarios
 played again (a changed scenario; a changed picture or vCard file: the scenarios that name it; a changed root
 file: all), then the count over every scenario; --junit and --report are written anew each round.
-Exit status: 0 when all passed, 1 otherwise, 2 when a path does not exist or cannot be read; with --watch,
-130 on Ctrl-C (SIGINT).)");
+Exit status: 0 when all passed, 1 otherwise, 2 when a path does not exist or cannot be read; --watch ends
+only on a signal: 130 for Ctrl-C (SIGINT).)");
 }
 
 TestCommand::Options TestCommand::Line::options() const {

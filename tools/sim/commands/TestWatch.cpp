@@ -158,6 +158,13 @@ class Affected {
   bool all_ = false;
 };
 
+// The end of the watch on an interrupting signal, said once: a round stopped while its scenarios
+// played has said it already, one that came after them has not.
+int interrupted(int roundStatus, std::ostream& err) {
+  if (roundStatus != Interruption::exitStatus()) err << "tapdeck-sim: " << Interruption::message() << "\n";
+  return Interruption::exitStatus();
+}
+
 }  // namespace
 
 int TestWatch::run(const TestCommand::Options& options, std::ostream& out, std::ostream& err) {
@@ -176,10 +183,11 @@ int TestWatch::run(const TestCommand::Options& options, std::ostream& out, std::
     return TestCommand::kExitBadInput;
   }
   int status = rounds.play(std::vector<bool>(rounds.current().scenarios.size(), true), out, err);
-  if (Interruption::signal() || status == TestCommand::kExitBadInput) return status;
+  if (Interruption::signal()) return interrupted(status, err);
+  if (status == TestCommand::kExitBadInput) return status;
   for (;;) {
     auto changes = watcher.wait(kQuiet);
-    if (!changes) break;
+    if (!changes) return interrupted(0, err);
     // The scenarios both before and after the change: a deleted one counts as much as a new one.
     Affected affected(options, *changes);
     affected.look(rounds.current());
@@ -195,16 +203,15 @@ int TestWatch::run(const TestCommand::Options& options, std::ostream& out, std::
       if (readError) {
         err << "tapdeck-sim: " << *readError << "\n";
       } else {
-        rounds.play(chosen, out, err);
-        if (Interruption::signal()) return Interruption::exitStatus();
+        status = rounds.play(chosen, out, err);
+        if (Interruption::signal()) return interrupted(status, err);
       }
       out.flush();
     }
     // New folders, and the folders of files the scenarios have come to name.
-    if (auto watchError = watchAll(watcher, options, set)) err << "tapdeck-sim: " << *watchError << "\n";
+    auto watchError = watchAll(watcher, options, set);
+    if (watchError && affected.any()) err << "tapdeck-sim: " << *watchError << "\n";
   }
-  err << "tapdeck-sim: " << Interruption::message() << "\n";
-  return Interruption::exitStatus();
 }
 
 }  // namespace sim
