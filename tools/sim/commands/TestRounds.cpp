@@ -50,7 +50,8 @@ ScenarioResult resultOf(const Scenario& scenario, const ProcessPool::ChildEnd& e
     auto parsed = nlohmann::json::parse(end.output, nullptr, false);
     if (auto result = ScenarioResult::fromJson(parsed)) return *result;
   }
-  return unplayed(scenario, ScenarioError{0, "the scenario's process ended with " + end.failure.value_or("no result")});
+  return unplayed(scenario,
+                  ScenarioError{0, "the scenario's process ended with " + end.failure.value_or("no result")});
 }
 
 // The scenario's line, then its other messages and its warnings indented under it.
@@ -75,7 +76,8 @@ ScenarioResult playScenario(const TestCommand::Options& options, const std::vect
 
   PlaybackOutputs outputs{options.pictures, std::nullopt, std::nullopt, std::nullopt, "../../index.html"};
   if (!options.recordDir.empty()) outputs.recordFile = options.recordDir / (scenario.name + ".webp");
-  if (!options.reportDir.empty()) outputs.reportDir = options.reportDir / IndexPage::pageFolder(index, scenario.name);
+  if (!options.reportDir.empty())
+    outputs.reportDir = options.reportDir / IndexPage::pageFolder(index, scenario.name);
   Playback playback(session, outputs);
   if (auto error = playback.prepare()) return unplayed(scenario, ScenarioError{0, *error});
   NullSink unprinted;
@@ -170,8 +172,8 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
   // A device made from a vCard file or a backup is made once: each scenario copies the made one.
   TestCommand::Options each = options_;
   if (options_.session.files.contacts || options_.session.files.backup) {
-    each.session.files = {prepared->scratchRoot(), std::nullopt, options_.session.files.builtInLayer, std::nullopt,
-                          DeviceSetup::describe(options_.session.files)};
+    each.session.files = {prepared->scratchRoot(), std::nullopt, options_.session.files.builtInLayer,
+                          std::nullopt, DeviceSetup::describe(options_.session.files)};
   }
 
   const std::vector<Scenario>& scenarios = set_.scenarios;
@@ -200,8 +202,8 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
   }
   // Every scenario played has a result: one the pool never reported is an error.
   for (std::size_t k = results.size(); k < played.size(); ++k) {
-    results.push_back(
-        unplayed(scenarios[played[k]], ScenarioError{0, "the runner stopped before the scenario was played"}));
+    results.push_back(unplayed(scenarios[played[k]],
+                               ScenarioError{0, "the runner stopped before the scenario was played"}));
     printResult(results.back(), out);
   }
   for (std::size_t k = 0; k < played.size(); ++k) {
@@ -214,17 +216,19 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
   std::vector<ScenarioResult> all;
   std::vector<IndexPage::Row> rows;
   for (const Scenario& scenario : scenarios) {
-    auto found = latest_.find(absolutePath(scenario.file));
+    fs::path key = absolutePath(scenario.file);
+    auto found = latest_.find(key);
     if (found == latest_.end()) {
-      found = latest_.emplace(absolutePath(scenario.file), Latest{unplayed(scenario, ScenarioError{0, "not played yet"}), ""})
-                  .first;
+      Latest never{unplayed(scenario, ScenarioError{0, "not played yet"}), ""};
+      found = latest_.emplace(key, std::move(never)).first;
     }
     const Latest& latest = found->second;
     all.push_back(latest.result);
     IndexPage::Row row{latest.result, std::nullopt};
     std::error_code ec;
     if (!options_.reportDir.empty() && !latest.page.empty() &&
-        fs::is_regular_file(options_.reportDir / latest.page, ec)) row.page = latest.page;
+        fs::is_regular_file(options_.reportDir / latest.page, ec))
+      row.page = latest.page;
     rows.push_back(std::move(row));
   }
   std::size_t passed = 0;
@@ -244,7 +248,8 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
       return TestCommand::kExitBadInput;
     }
     std::error_code ec;
-    out << "report: " << fs::absolute(options_.reportDir / "index.html", ec).lexically_normal().string() << "\n";
+    out << "report: " << fs::absolute(options_.reportDir / "index.html", ec).lexically_normal().string()
+        << "\n";
   }
   out.flush();
   return passed == all.size() ? TestCommand::kExitPassed : TestCommand::kExitFailed;

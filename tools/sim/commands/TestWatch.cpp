@@ -53,7 +53,8 @@ std::vector<fs::path> deviceFiles(const TestCommand::Options& options) {
 
 // Watches every folder whose files the rounds depend on: the folders given (and those under them,
 // where scenario files are found), the folders of the scenario files given and of the files the
-// scenarios read, and the device's root and backup, all of each. The first message, if the kernel refused one.
+// scenarios read, and the device's root and backup, all of each. The first message, if the kernel
+// refused one.
 std::optional<std::string> watchAll(ChangeWatcher& watcher, const TestCommand::Options& options,
                                     const ScenarioSet& set) {
   std::optional<std::string> firstError;
@@ -119,7 +120,8 @@ class Affected {
   }
 
   bool any() const {
-    return std::any_of(changed_.begin(), changed_.end(), [](const Changed& changed) { return changed.relevant; });
+    return std::any_of(changed_.begin(), changed_.end(),
+                       [](const Changed& changed) { return changed.relevant; });
   }
   bool all() const { return all_; }
   // The scenario files the changes touch, by their absolute paths.
@@ -130,7 +132,8 @@ class Affected {
     for (const Changed& changed : changed_) {
       if (!changed.relevant) continue;
       if (!text.empty()) text += ", ";
-      text += changed.change.path.empty() ? std::string("(too many changes to tell)") : changed.change.path.string();
+      text += changed.change.path.empty() ? std::string("(too many changes to tell)")
+                                          : changed.change.path.string();
     }
     return text;
   }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
@@ -21,8 +22,8 @@ namespace {
 
 // What a save, a new file, a deletion or a rename in a folder makes, and the folder's own end. A file
 // is looked at once written and closed rather than at each write; `touch` counts as a change.
-constexpr std::uint32_t kEvents = IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
-                                  IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_EXCL_UNLINK;
+constexpr std::uint32_t kEvents = IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                  IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_EXCL_UNLINK;
 
 }  // namespace
 
@@ -97,7 +98,8 @@ bool ChangeWatcher::waitReadable(std::chrono::milliseconds timeout, bool& readab
   pollfd polled{fd_, POLLIN, 0};
   int ready = 0;
   if (!Interruption::signal()) {
-    timespec limit{static_cast<time_t>(timeout.count() / 1000), static_cast<long>(timeout.count() % 1000) * 1000000};
+    timespec limit{static_cast<time_t>(timeout.count() / 1000),
+                   static_cast<long>(timeout.count() % 1000) * 1000000};
     ready = ppoll(&polled, 1, timeout.count() < 0 ? nullptr : &limit, &before);
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
