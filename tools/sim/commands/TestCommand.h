@@ -15,7 +15,7 @@ namespace sim {
 
 // `tapdeck-sim test`: plays scenario files, each on a fresh copy of the device in a process of its
 // own, and prints one line a scenario ("ok NAME (0.12 s)" or "FAIL NAME: FILE:LINE: message") and a
-// closing line ("N passed, M failed").
+// closing line ("N passed, M failed"); with --watch, again on each change (see TestWatch).
 class TestCommand {
  public:
   struct Options {
@@ -32,6 +32,9 @@ class TestCommand {
     std::filesystem::path reportDir;
     // When not empty, each scenario is recorded into DIR/NAME.webp.
     std::filesystem::path recordDir;
+    // After the first round, wait for changes to the scenarios, the files they read and the device's
+    // root, and play again what each change affects, until a signal.
+    bool watch = false;
   };
 
   static constexpr int kExitPassed = 0;

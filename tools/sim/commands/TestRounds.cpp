@@ -1,0 +1,258 @@
+#include "tools/sim/commands/TestRounds.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+#include "tools/sim/report/IndexPage.h"
+#include "tools/sim/runner/JUnitWriter.h"
+#include "tools/sim/runner/Playback.h"
+#include "tools/sim/runner/ProcessPool.h"
+#include "tools/sim/runner/ScenarioFiles.h"
+#include "tools/sim/runner/ScenarioOutputs.h"
+#include "tools/sim/scenario/ScenarioParser.h"
+#include "tools/sim/session/DeviceSetup.h"
+#include "tools/sim/support/Interruption.h"
+#include "tools/sim/support/OutputFile.h"
+#include "tools/sim/support/OutputPaths.h"
+
+namespace sim {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string seconds(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f s", value);
+  return buffer;
+}
+
+fs::path absolutePath(const fs::path& path) {
+  std::error_code ec;
+  fs::path full = fs::absolute(path, ec);
+  return (ec ? path : full).lexically_normal();
+}
+
+ScenarioResult unplayed(const Scenario& scenario, ScenarioError error) {
+  ScenarioResult result;
+  result.name = scenario.name;
+  result.file = scenario.file;
+  result.error = std::move(error);
+  return result;
+}
+
+// The result a scenario's process handed back, or an error that says how the process ended.
+ScenarioResult resultOf(const Scenario& scenario, const ProcessPool::ChildEnd& end) {
+  if (!end.failure) {
+    auto parsed = nlohmann::json::parse(end.output, nullptr, false);
+    if (auto result = ScenarioResult::fromJson(parsed)) return *result;
+  }
+  return unplayed(scenario,
+                  ScenarioError{0, "the scenario's process ended with " + end.failure.value_or("no result")});
+}
+
+// The scenario's line, then its other messages and its warnings indented under it.
+void printResult(const ScenarioResult& result, std::ostream& out) {
+  if (result.status() == ScenarioResult::Status::Passed) {
+    out << "ok " << result.name << " (" << seconds(result.realSeconds) << ")\n";
+  } else {
+    std::vector<std::string> messages = result.messages();
+    out << "FAIL " << result.name << ": " << messages.front() << "\n";
+    for (std::size_t i = 1; i < messages.size(); ++i) out << "  " << messages[i] << "\n";
+  }
+  for (const std::string& warning : result.warnings) out << "  warning: " << warning << "\n";
+}
+
+// Plays a scenario in the process of its own, writing its report page and its recording when asked.
+// Nothing is printed: what `test` prints is the same whatever -j is.
+ScenarioResult playScenario(const TestCommand::Options& options, const std::vector<Scenario>& scenarios,
+                            std::size_t index) {
+  const Scenario& scenario = scenarios[index];
+  SessionOptions session = options.session;
+  session.outDir = options.session.outDir / scenario.name;
+
+  PlaybackOutputs outputs{options.pictures, std::nullopt, std::nullopt, std::nullopt, "../../index.html"};
+  if (!options.recordDir.empty()) outputs.recordFile = options.recordDir / (scenario.name + ".webp");
+  if (!options.reportDir.empty())
+    outputs.reportDir = options.reportDir / IndexPage::pageFolder(index, scenario.name);
+  Playback playback(session, outputs);
+  if (auto error = playback.prepare()) return unplayed(scenario, ScenarioError{0, *error});
+  NullSink unprinted;
+  std::ostringstream warnings;
+  // The device's own warnings are the same for every scenario: `test` says them once.
+  ScenarioResult result = playback.play(scenario, unprinted, &warnings, false);
+  std::istringstream lines(warnings.str());
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty()) result.warnings.push_back(line);
+  }
+  // A run stopped by a signal leaves no recording or page that would look complete.
+  if (Interruption::signal()) return result;
+  if (result.error && result.error->line == 0) return result;
+  std::vector<std::string> notes;
+  auto outputError = playback.finish(scenario, result, unprinted, notes);
+  result.warnings.insert(result.warnings.end(), notes.begin(), notes.end());
+  if (outputError && !result.error) result.error = ScenarioError{0, *outputError};
+  return result;
+}
+
+int processCount(int jobs) {
+  if (jobs > 0) return jobs;
+  long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+// Every place the run will write to, checked before anything plays.
+std::optional<std::string> checkOutputs(const TestCommand::Options& options) {
+  if (auto error = OutputPaths::checkFolder(options.session.outDir)) return error;
+  if (options.junitFile) {
+    if (auto error = OutputPaths::checkFile(*options.junitFile)) return error;
+  }
+  if (!options.recordDir.empty()) {
+    if (auto error = OutputPaths::checkFolder(options.recordDir, "the recordings folder ")) return error;
+  }
+  if (!options.reportDir.empty()) {
+    if (auto error = OutputPaths::checkFolder(options.reportDir, "the report folder ")) return error;
+    if (auto error = OutputPaths::checkFile(options.reportDir / "index.html")) return error;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// A file found in a folder that cannot be read, or a line that cannot be, makes an error of that
+// scenario alone (`unplayable`).
+std::optional<std::string> TestRounds::read() {
+  std::string error;
+  auto found = ScenarioFiles::collect(options_.paths, error);
+  if (!found) return error;
+  if (found->empty()) return "no *.scenario files found";
+  ScenarioSet set;
+  std::vector<std::vector<ScenarioOutput>> outputs;
+  for (const ScenarioFiles::Found& file : *found) {
+    std::string reason;
+    auto text = ScenarioFiles::read(file.path, reason);
+    if (!text && file.given) return "cannot read scenario " + file.path.string() + ": " + reason;
+    set.scenarios.push_back({file.name, file.path.string(), text.value_or(""), file.path.parent_path()});
+    SessionOptions session = options_.session;
+    session.outDir = options_.session.outDir / file.name;
+    ScenarioParser::Result parsed = ScenarioParser::parse(set.scenarios.back().text);
+    if (!text) {
+      set.unplayable.push_back(ScenarioError{0, "cannot read the scenario: " + reason});
+    } else {
+      set.unplayable.push_back(parsed.error);
+    }
+    outputs.push_back(ScenarioOutputs::of(set.scenarios.back(), parsed.commands, session));
+    set.inputs.push_back(ScenarioInputs::of(set.scenarios.back(), parsed.commands, session));
+  }
+  if (auto clash = ScenarioOutputs::firstClash(set.scenarios, outputs)) return clash;
+  if (auto outputError = checkOutputs(options_)) return outputError;
+  set_ = std::move(set);
+  return std::nullopt;
+}
+
+bool TestRounds::hasResult(std::size_t index) const {
+  auto it = latest_.find(absolutePath(set_.scenarios[index].file));
+  return it != latest_.end() && it->second.result.name == set_.scenarios[index].name;
+}
+
+int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::ostream& err) {
+  // A device that cannot be set up fails every scenario alike, and the warnings about its vCard file
+  // are the same for every scenario: say so once.
+  std::string setupError;
+  std::vector<std::string> warnings;
+  std::unique_ptr<DeviceSetup> prepared = DeviceSetup::create(options_.session.files, setupError, &warnings);
+  for (const std::string& warning : warnings) err << warning << "\n";
+  if (!prepared) {
+    err << "tapdeck-sim: " << setupError << "\n";
+    return TestCommand::kExitBadInput;
+  }
+  // A device made from a vCard file or a backup is made once: each scenario copies the made one.
+  TestCommand::Options each = options_;
+  if (options_.session.files.contacts || options_.session.files.backup) {
+    each.session.files = {prepared->scratchRoot(), std::nullopt, options_.session.files.builtInLayer,
+                          std::nullopt, DeviceSetup::describe(options_.session.files)};
+  }
+
+  const std::vector<Scenario>& scenarios = set_.scenarios;
+  std::vector<std::size_t> played;
+  for (std::size_t i = 0; i < scenarios.size(); ++i) {
+    if (i < chosen.size() && chosen[i]) played.push_back(i);
+  }
+  out.flush();
+  std::vector<ScenarioResult> results;
+  auto job = [&](std::size_t k) {
+    std::size_t index = played[k];
+    ScenarioResult result = set_.unplayable[index] ? unplayed(scenarios[index], *set_.unplayable[index])
+                                                   : playScenario(each, scenarios, index);
+    return result.toJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  };
+  auto report = [&](std::size_t k, const ProcessPool::ChildEnd& end) {
+    results.push_back(resultOf(scenarios[played[k]], end));
+    printResult(results.back(), out);
+    out.flush();
+  };
+  Interruption::install();
+  ProcessPool::run(played.size(), processCount(options_.jobs), job, report);
+  if (Interruption::signal()) {
+    err << "tapdeck-sim: " << Interruption::message() << "\n";
+    return Interruption::exitStatus();
+  }
+  // Every scenario played has a result: one the pool never reported is an error.
+  for (std::size_t k = results.size(); k < played.size(); ++k) {
+    results.push_back(unplayed(scenarios[played[k]],
+                               ScenarioError{0, "the runner stopped before the scenario was played"}));
+    printResult(results.back(), out);
+  }
+  for (std::size_t k = 0; k < played.size(); ++k) {
+    std::size_t index = played[k];
+    latest_[absolutePath(scenarios[index].file)] =
+        Latest{results[k], IndexPage::pageFolder(index, scenarios[index].name) + "/index.html"};
+  }
+
+  // The latest result of every scenario, in file order.
+  std::vector<ScenarioResult> all;
+  std::vector<IndexPage::Row> rows;
+  for (const Scenario& scenario : scenarios) {
+    fs::path key = absolutePath(scenario.file);
+    auto found = latest_.find(key);
+    if (found == latest_.end()) {
+      Latest never{unplayed(scenario, ScenarioError{0, "not played yet"}), ""};
+      found = latest_.emplace(key, std::move(never)).first;
+    }
+    const Latest& latest = found->second;
+    all.push_back(latest.result);
+    IndexPage::Row row{latest.result, std::nullopt};
+    std::error_code ec;
+    if (!options_.reportDir.empty() && !latest.page.empty() &&
+        fs::is_regular_file(options_.reportDir / latest.page, ec))
+      row.page = latest.page;
+    rows.push_back(std::move(row));
+  }
+  std::size_t passed = 0;
+  for (const ScenarioResult& result : all) passed += result.status() == ScenarioResult::Status::Passed;
+  out << passed << " passed, " << all.size() - passed << " failed\n";
+
+  if (options_.junitFile) {
+    if (auto junitError = OutputFile::replace(*options_.junitFile, JUnitWriter::write(all, "tapdeck-sim"))) {
+      err << "tapdeck-sim: " << *junitError << "\n";
+      return TestCommand::kExitBadInput;
+    }
+  }
+  if (!options_.reportDir.empty()) {
+    // The index page of the report, each row linking to the page its scenario's process wrote.
+    if (auto reportError = OutputFile::replace(options_.reportDir / "index.html", IndexPage::write(rows))) {
+      err << "tapdeck-sim: " << *reportError << "\n";
+      return TestCommand::kExitBadInput;
+    }
+    std::error_code ec;
+    out << "report: " << fs::absolute(options_.reportDir / "index.html", ec).lexically_normal().string()
+        << "\n";
+  }
+  out.flush();
+  return passed == all.size() ? TestCommand::kExitPassed : TestCommand::kExitFailed;
+}
+
+}  // namespace sim

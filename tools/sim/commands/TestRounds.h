@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/sim/commands/TestCommand.h"
+#include "tools/sim/runner/ScenarioInputs.h"
+#include "tools/sim/runner/ScenarioPlayer.h"
+#include "tools/sim/scenario/ScenarioError.h"
+#include "tools/sim/scenario/ScenarioResult.h"
+
+namespace sim {
+
+// The scenarios of one reading of the paths `test` was given.
+struct ScenarioSet {
+  std::vector<Scenario> scenarios;
+  // Why a scenario cannot play (a line that cannot be read, a file found in a folder that cannot be).
+  std::vector<std::optional<ScenarioError>> unplayable;
+  // The files each one's lines read.
+  std::vector<std::vector<ScenarioInput>> inputs;
+};
+
+// `test`'s rounds: the scenarios read, some or all of them played, and the outputs that cover them
+// all. A round that plays some keeps the latest result of the others, so that the closing count, the
+// JUnit file and the report's index always speak of every scenario of the paths given.
+class TestRounds {
+ public:
+  explicit TestRounds(TestCommand::Options options) : options_(std::move(options)) {}
+
+  // Reads the scenarios of the paths anew and checks that no two would write the same file and that
+  // the outputs can be written. The message when that fails; the scenarios read before stay then.
+  std::optional<std::string> read();
+  const ScenarioSet& current() const { return set_; }
+  // Whether the scenario at `index` has a result of an earlier round, under the name it has now.
+  bool hasResult(std::size_t index) const;
+
+  // Plays the scenarios `chosen` marks (by index in current()), printing a line for each in file order,
+  // then the closing count over every scenario, and writes the JUnit file and the report's index anew.
+  // `test`'s exit status; after an interrupting signal, the signal's, with nothing more written.
+  int play(const std::vector<bool>& chosen, std::ostream& out, std::ostream& err);
+
+ private:
+  struct Latest {
+    ScenarioResult result;
+    std::string page;  // the report page's path relative to the report folder
+  };
+
+  TestCommand::Options options_;
+  ScenarioSet set_;
+  // By the scenario file's absolute path.
+  std::map<std::filesystem::path, Latest> latest_;
+};
+
+}  // namespace sim
