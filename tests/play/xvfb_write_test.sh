@@ -9,8 +9,8 @@
 # On failure the outputs are kept and their folder named.
 set -euo pipefail
 
-sim=$1
-make_device=$2
+sim=$(realpath "$1")
+make_device=$(realpath "$2")
 
 readonly skipped=77
 readonly compare=/usr/bin/compare

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
-
 #include <set>
 
 #include "host/ExtensionProbe.h"
