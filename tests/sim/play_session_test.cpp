@@ -19,6 +19,7 @@
 #include "tools/sim/play/ScenarioWriter.h"
 #include "tools/sim/play/ScreenFit.h"
 #include "tools/sim/scenario/Tokenizer.h"
+#include "tools/sim/session/ScreenReader.h"
 #ifdef TAPDECK_SIM_HAS_PLAY
 #include "tools/sim/play/PlayWindow.h"
 #endif
@@ -455,6 +456,12 @@ TEST_F(PlayFixture, AWrittenScenarioPlaysToTheSameScreen) {
   drag(onRow, {onRow.x - 90.5, onRow.y + 5});
   session_->pointerUp({onRow.x - 90.5, onRow.y + 5});
   play(0.3);
+  // A label that two visible elements share (the home card and its icon) cannot be tapped by: the point.
+  auto homes = sim::ScreenReader::labelled(session_->host(), "Home screen");
+  ASSERT_EQ(homes.size(), 2u);
+  Point home = homes.back().frame.center();
+  click(home);
+  play(0.3);
   session_->key('r');
   play(0.77);
   session_->key('e');
@@ -480,7 +487,9 @@ TEST_F(PlayFixture, AWrittenScenarioPlaysToTheSameScreen) {
   EXPECT_TRUE(has("orientation 3"));
   EXPECT_TRUE(has("expect snapshot played-1.png"));
   EXPECT_TRUE(has("expect snapshot played-2.png"));
-  EXPECT_TRUE(has("dismiss"));
+  EXPECT_TRUE(has(sim::ScenarioWriter::tapLine(home.x, home.y)));
+  EXPECT_FALSE(has(R"(tap "Home screen")"));
+  EXPECT_TRUE(has("dismiss") || std::count(lines.begin(), lines.end(), "present") == 2);
   EXPECT_TRUE(fs::exists(saved_ / "played-2.png"));
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("scroll "); }), 1);
   EXPECT_GE(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("expect visible \""); }), 3);
