@@ -341,6 +341,8 @@ TEST(ScenarioWriter, LinesReadBackAsWritten) {
       {sim::ScenarioWriter::dragCardLine(70.5), "drag-card 70.5"},
       {sim::ScenarioWriter::dragCardLine(0), "drag-card 0"},
       {sim::ScenarioWriter::orientationLine(3), "orientation 3"},
+      {sim::ScenarioWriter::contactsLine("/home/me/My Contacts.vcf", "Ana,Sam"),
+       R"(contacts "/home/me/My Contacts.vcf" Ana,Sam)"},
       {sim::ScenarioWriter::expectOpenLine("tel://5550142"), "expect open tel://5550142"},
       {sim::ScenarioWriter::expectOpenLine("sms://(555)1234567"), "expect open sms://(555)1234567"},
       {sim::ScenarioWriter::expectOpenLine("mailto:a b#c"), R"(expect open "mailto:a b#c")"},
@@ -369,7 +371,8 @@ class WriterFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     static std::atomic<int> counter{0};
-    folder_ = fs::temp_directory_path() / ("tapdeck-writer-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    folder_ = fs::temp_directory_path() /
+              ("tapdeck-writer-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
     fs::create_directories(folder_);
   }
   void TearDown() override {
@@ -477,9 +480,9 @@ TEST_F(PlayFixture, AWrittenScenarioPlaysToTheSameScreen) {
   session_.reset();
 
   std::vector<std::string> lines = linesOf(file);
-  ASSERT_GE(lines.size(), 4u);
-  EXPECT_EQ(lines[1], "device iphone5");
-  EXPECT_EQ(lines[2], "present");
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "device iphone5");
+  EXPECT_EQ(lines[1], "present");
   auto has = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
   EXPECT_TRUE(has("tap \"" + name + "\"")) << "the avatar by its label";
   EXPECT_TRUE(has("expect open " + played[0].substr(6)));
@@ -491,8 +494,11 @@ TEST_F(PlayFixture, AWrittenScenarioPlaysToTheSameScreen) {
   EXPECT_FALSE(has(R"(tap "Home screen")"));
   EXPECT_TRUE(has("dismiss") || std::count(lines.begin(), lines.end(), "present") == 2);
   EXPECT_TRUE(fs::exists(saved_ / "played-2.png"));
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("scroll "); }), 1);
-  EXPECT_GE(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("expect visible \""); }), 3);
+  auto starting = [&lines](const std::string& start) {
+    return std::count_if(lines.begin(), lines.end(), [&start](const std::string& line) { return line.starts_with(start); });
+  };
+  EXPECT_EQ(starting("scroll "), 1);
+  EXPECT_GE(starting("expect visible \""), 3);
   // The waits add up to the time played, to the millisecond.
   double waited = 0;
   for (const std::string& line : lines) {

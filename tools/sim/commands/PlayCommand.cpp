@@ -31,8 +31,8 @@ With --write FILE.scenario, each action becomes a line of FILE as it happens: a 
 tap "LABEL", another click tap X Y, drags scroll X or drag-card V, space present or dismiss, r orientation N,
 the virtual time between two actions wait S (to the millisecond), each opened URL expect open URL; e adds
 expect snapshot NAME-N.png (writing that reference beside FILE), t an expect visible line for each visible
-element. tapdeck-sim run FILE (with the same --root and contacts) plays it to the same screen. Devices
-cannot be switched while writing.
+element. tapdeck-sim run FILE (with the same --root or --from-backup) plays it to the same screen; the
+--contacts file is named in it. Devices cannot be switched while writing.
 Exit status: 0, 2 when the device cannot be set up or FILE exists already (it is not replaced), 3 when no
 window can be opened (no display).)");
 }

@@ -18,7 +18,8 @@ class ElementMarks {
   static constexpr double kBarHeight = 20;
 
   // Outlines each element (frames in points) and writes its label at its top left corner.
-  static void drawOutlines(cairo_surface_t* picture, double scale, const std::vector<ui::AccessibilityElement>& elements);
+  static void drawOutlines(cairo_surface_t* picture, double scale,
+                           const std::vector<ui::AccessibilityElement>& elements);
   static void drawBar(cairo_surface_t* picture, double scale, const std::string& text);
 };
 

@@ -61,7 +61,6 @@ PlaySession::PlaySession(DeviceSetup& setup, std::string device, std::ostream& o
                          std::unique_ptr<ScenarioWriter> writer)
     : session_(setup, std::move(device)), out_(out), saveFolder_(std::move(saveFolder)), writer_(std::move(writer)) {
   // The state the window starts in: the device, in portrait, presented (`run` presents only when told).
-  write("# Played in tapdeck-sim play; tapdeck-sim run plays it again (given the same --root and contacts).");
   write("device " + session_.device());
   write("present");
   makeHost();

@@ -40,7 +40,7 @@ class PlaySession {
   static constexpr double kLongestStep = 0.25;
 
   // Starts the host on the device and presents the switcher. Recordings and snapshots are written
-  // into `saveFolder`. With a writer, its set-up lines are written at once.
+  // into `saveFolder`. With a writer, the device and the presentation are written at once.
   PlaySession(DeviceSetup& setup, std::string device, std::ostream& out, std::filesystem::path saveFolder = ".",
               std::unique_ptr<ScenarioWriter> writer = nullptr);
   ~PlaySession();

@@ -161,6 +161,14 @@ int PlayWindow::run(const Options& options, std::ostream& out, std::ostream& err
       err << "tapdeck-sim: " << error << "\n";
       return kExitSetupError;
     }
+    // The device's files: a vCard file has a line of its own; a root or a backup must be given to run.
+    writer->add(0, "# Played in tapdeck-sim play; tapdeck-sim run plays it again (given the same --root or "
+                   "--from-backup).");
+    if (const auto& contacts = options.files.contacts) {
+      std::error_code ec;
+      std::filesystem::path vcard = std::filesystem::absolute(contacts->file, ec);
+      writer->add(0, ScenarioWriter::contactsLine(ec ? contacts->file : vcard, contacts->favourites));
+    }
   }
   auto abandon = [&options](int status) {
     std::error_code ec;

@@ -78,6 +78,10 @@ std::string ScenarioWriter::dragCardLine(double offset) { return "drag-card " + 
 
 std::string ScenarioWriter::orientationLine(int orientation) { return "orientation " + std::to_string(orientation); }
 
+std::string ScenarioWriter::contactsLine(const std::filesystem::path& file, std::string_view favourites) {
+  return "contacts " + word(file.string()) + " " + word(favourites);
+}
+
 std::string ScenarioWriter::expectOpenLine(std::string_view url) { return "expect open " + word(url); }
 
 std::string ScenarioWriter::expectSnapshotLine(std::string_view file) { return "expect snapshot " + word(file); }

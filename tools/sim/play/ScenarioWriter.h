@@ -47,6 +47,7 @@ class ScenarioWriter {
   static std::string scrollLine(double offset);
   static std::string dragCardLine(double offset);
   static std::string orientationLine(int orientation);
+  static std::string contactsLine(const std::filesystem::path& file, std::string_view favourites);
   static std::string expectOpenLine(std::string_view url);
   static std::string expectSnapshotLine(std::string_view file);
   static std::string expectVisibleLine(std::string_view label);
