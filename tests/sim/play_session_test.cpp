@@ -260,6 +260,40 @@ TEST_F(PlayFixture, KeysPresentRotateSwitchDevicesAndQuit) {
   EXPECT_TRUE(session_->wantsToQuit());
 }
 
+// The label bar and the outlines are the window's own marks: never in a snapshot.
+TEST_F(PlayFixture, TheLabelUnderThePointerAndTheOutlinesShowOnlyInTheWindow) {
+  ui::ViewPtr avatar = contactButton(*slider(), 2);
+  session_->pointerHover(centreOf(*avatar));
+  EXPECT_EQ(session_->pointerLabel(), avatar->accessibilityLabel());
+  session_->key('i');
+  ASSERT_TRUE(session_->showsOutlines());
+  session_->key('s');
+  cairo_surface_t* snapshot = cairo_image_surface_create_from_png((saved_ / "tapdeck-001.png").c_str());
+  ASSERT_EQ(cairo_surface_status(snapshot), CAIRO_STATUS_SUCCESS);
+  cairo_surface_t* shown = session_->draw();
+  ASSERT_TRUE(shown);
+  auto pixel = [](cairo_surface_t* picture, int x, int y) {
+    cairo_surface_flush(picture);
+    const unsigned char* row = cairo_image_surface_get_data(picture) + y * cairo_image_surface_get_stride(picture);
+    return reinterpret_cast<const std::uint32_t*>(row)[x];
+  };
+  const int scale = 2;
+  auto element = session_->labelledElementAt(centreOf(*avatar));
+  ASSERT_TRUE(element);
+  const Rect frame = element->frame;
+  const int bottom = cairo_image_surface_get_height(shown) - 2;
+  EXPECT_NE(pixel(shown, 2, bottom), pixel(snapshot, 2, bottom)) << "the bar";
+  const int left = static_cast<int>(frame.x() * scale);
+  const int top = static_cast<int>(frame.y() * scale) + 40;
+  EXPECT_NE(pixel(shown, left, top), pixel(snapshot, left, top)) << "the avatar's outline";
+  cairo_surface_destroy(snapshot);
+
+  session_->pointerHover(std::nullopt);
+  EXPECT_FALSE(session_->pointerLabel());
+  session_->key('i');
+  EXPECT_FALSE(session_->showsOutlines());
+}
+
 TEST_F(PlayFixture, KeysRecordTheScreenAndWriteSnapshotsToTheFirstFreeNumbers) {
   std::ofstream(saved_ / "tapdeck-001.webp") << "the user's own";
   play(0.5);
