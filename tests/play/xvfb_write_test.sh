@@ -13,6 +13,7 @@ sim=$(realpath "$1")
 make_device=$(realpath "$2")
 
 readonly skipped=77
+readonly import=/usr/bin/import
 readonly compare=/usr/bin/compare
 readonly identify=/usr/bin/identify
 for tool in Xvfb xdotool; do
@@ -21,7 +22,7 @@ for tool in Xvfb xdotool; do
     exit $skipped
   fi
 done
-for tool in "$compare" "$identify"; do
+for tool in "$import" "$compare" "$identify"; do
   if [ ! -x "$tool" ]; then
     echo "skipped: $tool is not installed (ImageMagick, scripts/install-deps.sh installs it)"
     exit $skipped
@@ -79,6 +80,25 @@ wait_for_line() {
   done
 }
 
+# Screenshots the window until it shows the picture above the bottom 100 points (where the messages and
+# the label bar show): the screen has settled there.
+wait_for_frame() {
+  local picture=$1
+  local size count=none
+  size=$("$identify" -format '%wx%h' "$picture")
+  local region="[${size%x*}x$(( ${size#*x} - 200 ))+0+0]"
+  while ! out_of_time; do
+    if "$import" -window "$window" "$work/shot.png" 2>/dev/null; then
+      count=$("$compare" -metric AE -fuzz 2% "$work/shot.png$region" "$picture$region" null: 2>&1) || true
+      # As in xvfb_play_test.sh, a few pixels of slack for the X server.
+      if awk -v count="$count" 'BEGIN { exit !(count ~ /^[0-9.e+]+$/ && count + 0 <= 200) }'; then return 0; fi
+    fi
+    kill -0 "$play_pid" 2>/dev/null || fail "play ended early"
+    sleep 0.1
+  done
+  fail "the window never showed $(basename "$picture") (last difference: $count pixels; see $work/shot.png)"
+}
+
 # The window pixel of a point (X Y, in points) on the device's screen.
 window_pixel() {
   awk -v scale="$pixels_per_point" '{ printf "%d %d\n", $1 * scale + 0.5, $2 * scale + 0.5 }' <<<"$1"
@@ -92,9 +112,11 @@ cat >"$work/where.scenario" <<EOF
 device $device
 present
 wait 2
+snapshot presented.png
 tree
 tap contact 0
 wait 2
+snapshot fanned.png
 tap option 1
 EOF
 "$sim" run "$work/where.scenario" --root "$work/root" --out "$work" >"$work/run.out" 2>"$work/run.err" ||
@@ -134,6 +156,8 @@ window=${window%%$'\n'*}
 geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry:/ { print $2 }')
 [ "$geometry" = "640x1136" ] || fail "the window is $geometry, not the device's 640x1136 pixels"
 wait_for_line '^present$' "$scenario"
+# The row has slid in (the virtual clock follows real time, but a busy machine draws few frames).
+wait_for_frame "$work/presented.png"
 
 # The first app card dragged up and let go.
 read -r x y < <(window_pixel "$card_x $card_y")
@@ -148,8 +172,7 @@ wait_for_line '^drag-card 0$' "$scenario"
 read -r x y < <(window_pixel "$avatar_tap")
 xdotool mousemove --window "$window" "$x" "$y" click 1
 wait_for_line '^tap "' "$scenario"
-# The options fan out for 0.6 s of the virtual clock, which follows real time.
-sleep 1.5
+wait_for_frame "$work/fanned.png"
 read -r x y < <(window_pixel "$option_tap")
 xdotool mousemove --window "$window" "$x" "$y" click 1
 wait_for_line '^expect open ' "$scenario"
