@@ -136,6 +136,9 @@ picture_size=$("$identify" -format '%wx%h' "$work/fanned.png")
 pixels_per_point=$(( ${picture_size%x*} / device_points_wide ))
 picture_height=${picture_size#*x}
 above_toasts="[${picture_size%x*}x$(( picture_height - toast_points * pixels_per_point ))+0+0]"
+# The label of the element under the pointer shows in a bar along the bottom, this many points high.
+readonly label_bar_points=20
+above_label_bar="[${picture_size%x*}x$(( picture_height - label_bar_points * pixels_per_point ))+0+0]"
 
 # A screen large enough for the window to show the picture at its own size.
 Xvfb -displayfd 3 -screen 0 1600x1600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
@@ -168,9 +171,9 @@ wait_for_frame "$work/presented.png" "$above_toasts"
 
 read -r x y < <(window_pixel "$avatar_tap")
 xdotool mousemove --window "$window" "$x" "$y" click 1
-# The whole picture this time: the polling goes on until the startup toast has faded (a toast that
-# stayed would fail the match).
-wait_for_frame "$work/fanned.png"
+# All but the label bar this time (the pointer rests on the avatar): the polling goes on until the
+# startup toast has faded (a toast that stayed, drawn above the bar, would fail the match).
+wait_for_frame "$work/fanned.png" "$above_label_bar"
 
 # The pointer rests on the window, which therefore has the keyboard: a snapshot of the settled fan-out
 # is the run's picture exactly (the window's toasts are not in it), and a recording starts.

@@ -6,8 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <set>
 
 #include "host/ExtensionProbe.h"
+#include "tools/sim/engine/LabelTargets.h"
+#include "tools/sim/play/ElementMarks.h"
+#include "tools/sim/session/ScreenReader.h"
 #include "tools/sim/support/OutputFile.h"
 #include "tools/sim/support/PngEncoding.h"
 #include "ui/Screen.h"
@@ -53,8 +57,12 @@ Rect windowFrame(const ui::View& view) {
 
 }  // namespace
 
-PlaySession::PlaySession(DeviceSetup& setup, std::string device, std::ostream& out, std::filesystem::path saveFolder)
-    : session_(setup, std::move(device)), out_(out), saveFolder_(std::move(saveFolder)) {
+PlaySession::PlaySession(DeviceSetup& setup, std::string device, std::ostream& out, std::filesystem::path saveFolder,
+                         std::unique_ptr<ScenarioWriter> writer)
+    : session_(setup, std::move(device)), out_(out), saveFolder_(std::move(saveFolder)), writer_(std::move(writer)) {
+  // The state the window starts in: the device, in portrait, presented (`run` presents only when told).
+  write("device " + session_.device());
+  write("present");
   makeHost();
 }
 
@@ -81,10 +89,14 @@ double PlaySession::scale() const { return ui::Screen::main().scale(); }
 std::shared_ptr<ui::ScrollView> PlaySession::slider() { return probe::slider(session_.host()); }
 
 void PlaySession::pointerDown(const Point& point) {
+  hover_ = point;
   pointer_ = Pointer{Gesture::Pending, point, {}, nullptr};
 }
 
+void PlaySession::pointerHover(std::optional<Point> point) { hover_ = point; }
+
 void PlaySession::pointerMove(const Point& point) {
+  hover_ = point;
   if (!pointer_) return;
   if (pointer_->gesture == Gesture::Pending) decideGesture(point);
   double dx = point.x - pointer_->start.x;
@@ -94,6 +106,7 @@ void PlaySession::pointerMove(const Point& point) {
       pointer_->row->userScrollTo({pointer_->rowOffset.x - dx, pointer_->rowOffset.y});
       break;
     case Gesture::DragCard:
+      pointer_->cardOffset = -dy;
       session_.host().dragCard(-dy);
       break;
     case Gesture::Pending:
@@ -125,31 +138,61 @@ void PlaySession::decideGesture(const Point& point) {
 void PlaySession::pointerUp(const Point& point) {
   if (!pointer_) return;
   pointerMove(point);
+  writeGestureEnd(true);
   Gesture gesture = pointer_->gesture;
   Point start = pointer_->start;
   pointer_.reset();
   if (gesture == Gesture::DragCard) session_.host().dragCard(0);
   if (gesture == Gesture::Pending) {
+    if (writer_) write(tapLine(start));
     ui::ViewPtr hit = session_.host().tap(start);
     out_ << "tap: " << number(start.x) << " " << number(start.y) << " -> " << HostSession::describe(hit.get()) << "\n";
   }
   printEvents();
 }
 
+// The written line of a drag that ends (or is cut short by a key): where it left the row or the card.
+// A released card goes back to its place.
+void PlaySession::writeGestureEnd(bool released) {
+  if (!writer_ || !pointer_) return;
+  switch (pointer_->gesture) {
+    case Gesture::ScrollRow: {
+      double offset = pointer_->row->contentOffset().x;
+      if (offset != pointer_->rowOffset.x) write(ScenarioWriter::scrollLine(offset));
+      break;
+    }
+    case Gesture::DragCard:
+      if (pointer_->cardOffset != 0) write(ScenarioWriter::dragCardLine(pointer_->cardOffset));
+      if (released) write(ScenarioWriter::dragCardLine(0));
+      break;
+    case Gesture::Pending:
+    case Gesture::Nothing:
+      break;
+  }
+}
+
+void PlaySession::dropPointer() {
+  writeGestureEnd(false);
+  pointer_.reset();
+}
+
 void PlaySession::key(char key) {
   switch (key) {
     case ' ':
-      pointer_.reset();
+      dropPointer();
       if (presented_) {
+        write("dismiss");
         session_.host().dismiss();
       } else {
+        write("present");
         session_.host().present();
       }
       presented_ = !presented_;
       break;
     case 'r':
-      pointer_.reset();
+      dropPointer();
       session_.rotate(session_.orientation() >= 3 ? 1 : 3);
+      write(ScenarioWriter::orientationLine(session_.orientation()));
       say(session_.orientation() >= 3 ? "orientation: landscape" : "orientation: portrait");
       break;
     case '1':
@@ -171,9 +214,20 @@ void PlaySession::key(char key) {
     case 's':
       writeSnapshot();
       break;
+    case 'e':
+      writeExpectSnapshot();
+      break;
+    case 't':
+      writeExpectVisible();
+      break;
+    case 'i':
+      outlines_ = !outlines_;
+      break;
     case 'q':
     case kEscape:
       if (recording_) stopRecording();
+      // The time played since the last action, so that the scenario ends where the window did.
+      if (writer_ && !quit_ && writer_->catchUp(session_.now())) say("scenario: " + shown(writer_->file()));
       quit_ = true;
       break;
     default:
@@ -184,6 +238,10 @@ void PlaySession::key(char key) {
 
 void PlaySession::switchDevice(const std::string& device) {
   if (device == session_.device()) return;
+  if (writer_) {
+    say("no device switch while writing a scenario (its device is set before it starts)");
+    return;
+  }
   session_.setDevice(device);
   say("device: " + device);
   makeHost();
@@ -193,7 +251,12 @@ void PlaySession::advance(double realSeconds) {
   if (!(realSeconds > 0)) return;
   double step = std::min(realSeconds, kLongestStep);
   realTime_ += step;
-  session_.host().advance(step);
+  unspent_ += step;
+  double milliseconds = std::floor(unspent_ * 1000);
+  if (milliseconds >= 1) {
+    unspent_ -= milliseconds / 1000;
+    session_.host().advance(milliseconds / 1000);
+  }
   printEvents();
 }
 
@@ -210,7 +273,10 @@ cairo_surface_t* PlaySession::draw() {
       say("recording stopped: " + *error);
     }
   }
-  toasts_.draw(picture, scale(), realTime_);
+  if (outlines_) ElementMarks::drawOutlines(picture, scale(), ScreenReader::visibleElements(session_.host()));
+  std::optional<std::string> label = pointerLabel();
+  toasts_.draw(picture, scale(), realTime_, label ? ElementMarks::kBarHeight : 0);
+  if (label) ElementMarks::drawBar(picture, scale(), *label);
   if (recording_) drawRecordingMark(picture, scale());
   return picture;
 }
@@ -255,6 +321,75 @@ void PlaySession::writeSnapshot() {
   say(file ? "snapshot: " + shown(*file) : "no snapshot: " + error);
 }
 
+std::optional<ui::AccessibilityElement> PlaySession::labelledElementAt(const Point& point) {
+  std::optional<ui::AccessibilityElement> found;
+  for (ui::AccessibilityElement& element : ScreenReader::visibleElements(session_.host())) {
+    if (element.label.empty() || !element.frame.contains(point)) continue;
+    double area = element.frame.width() * element.frame.height();
+    if (!found || area < found->frame.width() * found->frame.height()) found = std::move(element);
+  }
+  return found;
+}
+
+std::optional<std::string> PlaySession::pointerLabel() {
+  if (!hover_) return std::nullopt;
+  auto element = labelledElementAt(*hover_);
+  if (!element) return std::nullopt;
+  return element->label;
+}
+
+// By the label when the element under the point has one that no other visible element has, and a
+// touch there reaches the view this one reaches; by the point otherwise.
+std::string PlaySession::tapLine(const Point& point) {
+  auto element = labelledElementAt(point);
+  if (element && ScenarioWriter::canWrite(element->label)) {
+    host::Host& host = session_.host();
+    LabelTargets::Target target = LabelTargets::tap(host, element->label);
+    double now = host.now();
+    if (!target.error && host.window().hitTest(target.point, now) == host.window().hitTest(point, now)) {
+      return ScenarioWriter::tapLine(element->label);
+    }
+  }
+  return ScenarioWriter::tapLine(point.x, point.y);
+}
+
+void PlaySession::writeExpectSnapshot() {
+  if (!writer_) {
+    say("e writes an expect snapshot line: start play with --write FILE.scenario");
+    return;
+  }
+  auto bytes = encodePng(capture_.draw(session_.host()));
+  if (!bytes) {
+    say("no reference: cannot draw the screen");
+    return;
+  }
+  ScenarioWriter::Reference reference = writer_->nextReference();
+  if (auto error = OutputFile::replace(reference.path, *bytes)) {
+    say("no reference: " + *error);
+    return;
+  }
+  write(ScenarioWriter::expectSnapshotLine(reference.name));
+  say("expect snapshot: " + shown(reference.path));
+}
+
+void PlaySession::writeExpectVisible() {
+  if (!writer_) {
+    say("t writes expect visible lines: start play with --write FILE.scenario");
+    return;
+  }
+  std::set<std::string> written;
+  for (const ui::AccessibilityElement& element : ScreenReader::visibleElements(session_.host())) {
+    if (element.label.empty() || !ScenarioWriter::canWrite(element.label)) continue;
+    if (written.insert(element.label).second) write(ScenarioWriter::expectVisibleLine(element.label));
+  }
+  say("expect visible: " + std::to_string(written.size()) + " labels");
+}
+
+void PlaySession::write(const std::string& line) {
+  if (!writer_ || writer_->error()) return;
+  if (!writer_->add(session_.now(), line)) say("scenario: " + *writer_->error());
+}
+
 void PlaySession::say(const std::string& line) {
   out_ << line << "\n";
   toasts_.add(line, realTime_);
@@ -262,7 +397,10 @@ void PlaySession::say(const std::string& line) {
 
 void PlaySession::printEvents() {
   for (const HostSession::LogLine& line : session_.newLogLines()) say("log: " + line.text);
-  for (const std::string& url : session_.newURLs()) say("open: " + url);
+  for (const std::string& url : session_.newURLs()) {
+    say("open: " + url);
+    write(ScenarioWriter::expectOpenLine(url));
+  }
   out_.flush();
 }
 

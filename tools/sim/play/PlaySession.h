@@ -9,11 +9,13 @@
 #include <string>
 
 #include "host/Host.h"
+#include "tools/sim/play/ScenarioWriter.h"
 #include "tools/sim/play/Toasts.h"
 #include "tools/sim/record/AnimationRecording.h"
 #include "tools/sim/session/DeviceSetup.h"
 #include "tools/sim/session/HostSession.h"
 #include "tools/sim/session/ScreenCapture.h"
+#include "ui/AccessibilityElements.h"
 #include "ui/ScrollView.h"
 
 namespace sim {
@@ -26,6 +28,10 @@ namespace sim {
 // Recordings and snapshots hold the device's screen as the window shows it, without the window's own
 // marks (toasts, the recording dot): the same pictures `run` draws. A recording's frames are the
 // pictures drawn for the window, each shown for the virtual time that passed since the one before.
+//
+// With a ScenarioWriter, what is played is written as a scenario that `run` plays to the same screen:
+// touches, row scrolls, card drags, presenting, dismissing and rotating, each opened URL checked, and
+// the checks asked for by keys. The virtual clock moves by whole milliseconds, the waits' unit.
 class PlaySession {
  public:
   // A pointer that moves farther than this (in points) before it is lifted is a drag, not a touch.
@@ -34,8 +40,9 @@ class PlaySession {
   static constexpr double kLongestStep = 0.25;
 
   // Starts the host on the device and presents the switcher. Recordings and snapshots are written
-  // into `saveFolder`.
-  PlaySession(DeviceSetup& setup, std::string device, std::ostream& out, std::filesystem::path saveFolder = ".");
+  // into `saveFolder`. With a writer, the device and the presentation are written at once.
+  PlaySession(DeviceSetup& setup, std::string device, std::ostream& out, std::filesystem::path saveFolder = ".",
+              std::unique_ptr<ScenarioWriter> writer = nullptr);
   ~PlaySession();
   PlaySession(const PlaySession&) = delete;
   PlaySession& operator=(const PlaySession&) = delete;
@@ -50,10 +57,14 @@ class PlaySession {
   void pointerDown(const foundation::Point& point);
   void pointerMove(const foundation::Point& point);
   void pointerUp(const foundation::Point& point);
-  // ' ' presents or dismisses, 'r' rotates, '1' '2' '3' switch to the iphone4, iphone5 and ipad, 'v'
-  // starts or stops a recording (written to the first free tapdeck-NNN.webp when it stops), 's' writes
-  // a snapshot (tapdeck-NNN.png), 'q' and kEscape quit (writing a recording that is running); other
-  // keys do nothing.
+  // Where the pointer is while no button is held, or nothing when it left the window.
+  void pointerHover(std::optional<foundation::Point> point);
+  // ' ' presents or dismisses, 'r' rotates, '1' '2' '3' switch to the iphone4, iphone5 and ipad (not
+  // while writing a scenario), 'v' starts or stops a recording (written to the first free
+  // tapdeck-NNN.webp when it stops), 's' writes a snapshot (tapdeck-NNN.png), 'i' shows or hides the
+  // outlines of the visible elements, 'q' and kEscape quit (writing a recording that is running).
+  // While writing a scenario, 'e' adds `expect snapshot NAME-N.png` (writing that reference beside the
+  // scenario) and 't' an `expect visible` line for each visible label. Other keys do nothing.
   static constexpr char kEscape = '\x1b';
   void key(char key);
   void advance(double realSeconds);
@@ -64,6 +75,13 @@ class PlaySession {
   cairo_surface_t* draw();
   double scale() const;
   bool isRecording() const { return recording_ != nullptr; }
+  bool showsOutlines() const { return outlines_; }
+  bool isWriting() const { return writer_ != nullptr; }
+
+  // The visible labelled element at a window point: the smallest whose frame holds it.
+  std::optional<ui::AccessibilityElement> labelledElementAt(const foundation::Point& point);
+  // The label shown at the bottom of the window: the one of the element under the pointer.
+  std::optional<std::string> pointerLabel();
 
   // Seconds of real time given to advance() so far (toasts are timed by it).
   double realTime() const { return realTime_; }
@@ -82,6 +100,14 @@ class PlaySession {
   void startRecording();
   void stopRecording();
   void writeSnapshot();
+  // The scenario lines: the one of a touch (by its label when `tap "LABEL"` reaches the same view), the
+  // end of a drag, the checks of 'e' and 't'. write() puts a line at the current moment.
+  std::string tapLine(const foundation::Point& point);
+  void writeGestureEnd(bool released);
+  void dropPointer();
+  void writeExpectSnapshot();
+  void writeExpectVisible();
+  void write(const std::string& line);
 
   HostSession session_;
   std::ostream& out_;
@@ -93,13 +119,19 @@ class PlaySession {
   bool presented_ = false;
   bool quit_ = false;
   double realTime_ = 0;
+  // Real time not yet given to the clock, which moves by whole milliseconds.
+  double unspent_ = 0;
   Toasts toasts_;
+  std::unique_ptr<ScenarioWriter> writer_;
+  bool outlines_ = false;
+  std::optional<foundation::Point> hover_;
 
   struct Pointer {
     Gesture gesture = Gesture::Nothing;
     foundation::Point start;
     foundation::Point rowOffset;
     std::shared_ptr<ui::ScrollView> row;
+    double cardOffset = 0;
   };
   std::optional<Pointer> pointer_;
 };

@@ -12,6 +12,7 @@
 #include "tools/sim/session/DeviceSetup.h"
 #include "tools/sim/support/Interruption.h"
 #include "tools/sim/play/PlaySession.h"
+#include "tools/sim/play/ScenarioWriter.h"
 #include "tools/sim/play/ScreenFit.h"
 
 namespace sim {
@@ -29,6 +30,9 @@ std::optional<char> keyOf(SDL_Keycode code) {
     case SDLK_3: return '3';
     case SDLK_v: return 'v';
     case SDLK_s: return 's';
+    case SDLK_e: return 'e';
+    case SDLK_t: return 't';
+    case SDLK_i: return 'i';
     case SDLK_q: return 'q';
     case SDLK_ESCAPE: return PlaySession::kEscape;
     default: return std::nullopt;
@@ -147,31 +151,55 @@ class Window {
 int PlayWindow::run(const Options& options, std::ostream& out, std::ostream& err) {
   // Before SDL starts, which then leaves SIGINT and SIGTERM to these handlers.
   Interruption::install();
+  // The scenario file is made first: an existing one is refused before anything else happens. When no
+  // window opens, the file made for nothing goes again.
+  std::unique_ptr<ScenarioWriter> writer;
+  if (!options.writeTo.empty()) {
+    std::string error;
+    writer = ScenarioWriter::create(options.writeTo, error);
+    if (!writer) {
+      err << "tapdeck-sim: " << error << "\n";
+      return kExitSetupError;
+    }
+    // The device's files: a vCard file has a line of its own; a root or a backup must be given to run.
+    writer->add(0, "# Played in tapdeck-sim play; tapdeck-sim run plays it again (given the same --root or "
+                   "--from-backup).");
+    if (const auto& contacts = options.files.contacts) {
+      std::error_code ec;
+      std::filesystem::path vcard = std::filesystem::absolute(contacts->file, ec);
+      writer->add(0, ScenarioWriter::contactsLine(ec ? contacts->file : vcard, contacts->favourites));
+    }
+  }
+  auto abandon = [&options](int status) {
+    std::error_code ec;
+    if (!options.writeTo.empty()) std::filesystem::remove(options.writeTo, ec);
+    return status;
+  };
   std::string setupError;
   std::vector<std::string> setupWarnings;
   auto setup = DeviceSetup::create(options.files, setupError, &setupWarnings);
   for (const std::string& warning : setupWarnings) err << warning << "\n";
   if (!setup) {
     err << "tapdeck-sim: " << setupError << "\n";
-    return kExitSetupError;
+    return abandon(kExitSetupError);
   }
 
   constexpr const char* kNoDisplay =
       "tapdeck-sim: cannot open a window: no display (DISPLAY or WAYLAND_DISPLAY must name one)";
   if (!mayHaveDisplay()) {
     err << kNoDisplay << "\n";
-    return kExitNoWindow;
+    return abandon(kExitNoWindow);
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     err << kNoDisplay << ": " << SDL_GetError() << "\n";
-    return kExitNoWindow;
+    return abandon(kExitNoWindow);
   }
   Window window;
   if (isInvisible(SDL_GetCurrentVideoDriver())) {
     err << kNoDisplay << "\n";
-    return kExitNoWindow;
+    return abandon(kExitNoWindow);
   }
-  PlaySession session(*setup, options.device, out);
+  PlaySession session(*setup, options.device, out, ".", std::move(writer));
 
   foundation::Size screen = session.screenSize();
   int width = 0;
@@ -183,10 +211,15 @@ int PlayWindow::run(const Options& options, std::ostream& out, std::ostream& err
   if (window.window && !window.renderer) window.renderer = SDL_CreateRenderer(window.window, -1, 0);
   if (!window.renderer) {
     err << "tapdeck-sim: cannot open a window: " << SDL_GetError() << "\n";
-    return kExitNoWindow;
+    return abandon(kExitNoWindow);
   }
   out << "play: click a contact, drag the row or an app card up; space presents or dismisses, r rotates, "
-         "1 2 3 switch devices, v records, s snapshots, q quits\n";
+      << (session.isWriting() ? "" : "1 2 3 switch devices, ")
+      << "v records, s snapshots, i outlines the elements, q quits\n";
+  if (session.isWriting()) {
+    out << "writing: " << options.writeTo.string()
+        << " (each action a line; e adds an expect snapshot, t expect visible lines)\n";
+  }
   out.flush();
 
   bool pointerHeld = false;
@@ -214,7 +247,14 @@ int PlayWindow::run(const Options& options, std::ostream& out, std::ostream& err
           session.pointerDown(window.pointAt(event.button.x, event.button.y, screen));
           break;
         case SDL_MOUSEMOTION:
-          if (pointerHeld) session.pointerMove(window.pointAt(event.motion.x, event.motion.y, screen));
+          if (pointerHeld) {
+            session.pointerMove(window.pointAt(event.motion.x, event.motion.y, screen));
+          } else {
+            session.pointerHover(window.pointAt(event.motion.x, event.motion.y, screen));
+          }
+          break;
+        case SDL_WINDOWEVENT:
+          if (event.window.event == SDL_WINDOWEVENT_LEAVE && !pointerHeld) session.pointerHover(std::nullopt);
           break;
         case SDL_MOUSEBUTTONUP:
           if (event.button.button != SDL_BUTTON_LEFT || !pointerHeld) break;

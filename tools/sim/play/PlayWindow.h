@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <string>
 
@@ -14,9 +15,12 @@ class PlayWindow {
   struct Options {
     DeviceSetup::Options files;
     std::string device = "iphone5";
+    // A new scenario file to write what is played into (see PlaySession), or empty.
+    std::filesystem::path writeTo;
   };
 
   static constexpr int kExitOk = 0;
+  // The device cannot be set up, or the scenario to write exists already.
   static constexpr int kExitSetupError = 2;
   static constexpr int kExitNoWindow = 3;
 

@@ -17,7 +17,7 @@ std::vector<std::string> Toasts::shown(double now) const {
   return texts;
 }
 
-void Toasts::draw(cairo_surface_t* picture, double scale, double now) const {
+void Toasts::draw(cairo_surface_t* picture, double scale, double now, double above) const {
   std::vector<std::string> texts = shown(now);
   if (!picture || texts.empty()) return;
   cairo_surface_flush(picture);
@@ -30,7 +30,7 @@ void Toasts::draw(cairo_surface_t* picture, double scale, double now) const {
   constexpr double kMargin = 8;
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, kFontSize);
-  double y = height - kMargin - kLine * static_cast<double>(texts.size());
+  double y = height - above - kMargin - kLine * static_cast<double>(texts.size());
   for (const std::string& text : texts) {
     cairo_text_extents_t extents;
     cairo_text_extents(cr, text.c_str(), &extents);

@@ -16,8 +16,9 @@ class Toasts {
 
   void add(std::string text, double now);
   std::vector<std::string> shown(double now) const;
-  // Draws the messages shown at `now` over a picture of `scale` pixels per point.
-  void draw(cairo_surface_t* picture, double scale, double now) const;
+  // Draws the messages shown at `now` over a picture of `scale` pixels per point, the lowest `above`
+  // points above its bottom edge.
+  void draw(cairo_surface_t* picture, double scale, double now, double above = 0) const;
 
  private:
   struct Toast {
