@@ -434,6 +434,9 @@ TEST_F(WriterFolder, EachLineReachesTheFileAtOnceAfterItsWait) {
                                                      "wait 1.017", "orientation 3", "wait 1.467"}));
   EXPECT_EQ(writer->nextReference().path, folder_ / "flow-1.png");
   EXPECT_EQ(writer->nextReference().name, "flow-2.png");
+  // A picture of that name left from before is kept: the next free number is taken.
+  std::ofstream(folder_ / "flow-3.png") << "mine";
+  EXPECT_EQ(writer->nextReference().name, "flow-4.png");
 }
 
 TEST_F(WriterFolder, AnExistingFileIsNeverReplaced) {

@@ -53,8 +53,12 @@ bool ScenarioWriter::put(std::string_view line) {
 }
 
 ScenarioWriter::Reference ScenarioWriter::nextReference() {
-  std::string name = file_.stem().string() + "-" + std::to_string(++references_) + ".png";
-  return {name, file_.parent_path() / name};
+  // A picture already there is someone's: the count goes past it rather than over it.
+  for (;;) {
+    std::string name = file_.stem().string() + "-" + std::to_string(++references_) + ".png";
+    std::error_code ec;
+    if (!std::filesystem::exists(file_.parent_path() / name, ec)) return {name, file_.parent_path() / name};
+  }
 }
 
 std::string ScenarioWriter::waitLine(std::int64_t milliseconds) {

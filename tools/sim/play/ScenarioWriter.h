@@ -33,7 +33,8 @@ class ScenarioWriter {
   bool catchUp(double now);
   const std::optional<std::string>& error() const { return error_; }
 
-  // The next reference picture of `expect snapshot`: NAME-N.png for the file NAME.scenario, N from 1.
+  // The next reference picture of `expect snapshot`: NAME-N.png for the file NAME.scenario, N from 1,
+  // the first N whose picture is not there yet.
   struct Reference {
     std::string name;
     std::filesystem::path path;
