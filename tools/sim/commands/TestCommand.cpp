@@ -16,6 +16,7 @@
 #include "tools/sim/runner/ScenarioOutputs.h"
 #include "tools/sim/scenario/ScenarioParser.h"
 #include "tools/sim/session/DeviceSetup.h"
+#include "tools/sim/session/HostSession.h"
 #include "tools/sim/support/Interruption.h"
 #include "tools/sim/support/OutputFile.h"
 #include "tools/sim/support/OutputPaths.h"
@@ -212,6 +213,8 @@ int TestCommand::run(const Options& options, std::ostream& out, std::ostream& er
     printResult(results.back(), out);
     out.flush();
   };
+  HostSession::prepareProcess(*prepared, options.session.device,
+                              !options.reportDir.empty() || !options.recordDir.empty());
   Interruption::install();
   ProcessPool::run(scenarios.size(), processCount(options.jobs), play, report);
   if (Interruption::signal()) {

@@ -2,8 +2,10 @@
 
 #include "foundation/Log.h"
 #include "host/ExtensionProbe.h"
+#include "render/Renderer.h"
 #include "tools/sim/session/StateJson.h"
 #include "ui/Application.h"
+#include "ui/Label.h"
 
 namespace sim {
 
@@ -12,6 +14,15 @@ HostSession::HostSession(DeviceSetup& setup, std::string device) : setup_(setup)
 }
 
 HostSession::~HostSession() { reset(); }
+
+void HostSession::prepareProcess(const DeviceSetup& setup, const std::string& device, bool drawing) {
+  host::Host::prepareProcess(host::HostOptions{setup.layers(), device});
+  if (!drawing) return;
+  auto label = rt::make<ui::Label>(foundation::Rect(0, 0, 40, 20));
+  label->setText("Aa");
+  label->setFont(ui::Font::systemFontOfSize(14));
+  render::Renderer(1).render(*label, 0);
+}
 
 host::Host& HostSession::host() {
   if (host_) return *host_;
