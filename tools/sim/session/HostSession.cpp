@@ -1,5 +1,9 @@
 #include "tools/sim/session/HostSession.h"
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "foundation/Log.h"
 #include "host/ExtensionProbe.h"
 #include "render/Renderer.h"
@@ -8,6 +12,26 @@
 #include "ui/Label.h"
 
 namespace sim {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::size_t threadCount() {
+  std::error_code ec;
+  std::size_t count = 0;
+  for (fs::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec)) ++count;
+  return count;
+}
+
+void waitForOtherThreads() {
+  constexpr int kLongestWaitMilliseconds = 2000;
+  for (int waited = 0; threadCount() > 1 && waited < kLongestWaitMilliseconds; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+}  // namespace
 
 HostSession::HostSession(DeviceSetup& setup, std::string device) : setup_(setup), device_(std::move(device)) {
   foundation::Log::shared().setEcho(false);
@@ -22,6 +46,9 @@ void HostSession::prepareProcess(const DeviceSetup& setup, const std::string& de
   label->setText("Aa");
   label->setFont(ui::Font::systemFontOfSize(14));
   render::Renderer(1).render(*label, 0);
+  // The fonts are read on threads of their own that end when done; a process forked while one runs
+  // could inherit a lock it holds.
+  waitForOtherThreads();
 }
 
 host::Host& HostSession::host() {
