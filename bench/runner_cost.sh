@@ -2,7 +2,8 @@
 # What `test` pays a scenario before its first line, side by side with the lines themselves: 100 small
 # scenarios (present, a tap on an avatar, two waits, one expect) played by `test -j 1`, with and
 # without --report, against one `run` playing the same lines 100 times over (each repeat dismissed and
-# settled, so that each presents again).
+# settled, so that each presents again). The one run with --report is timed too: what the report costs
+# the lines themselves (their pictures), which `test --report` pays as well.
 #   bench/runner_cost.sh [TAPDECK_SIM]     (default: build/release/tools/sim/tapdeck-sim)
 # Build first: cmake --preset release && cmake --build --preset release --target tapdeck-sim -j2
 # Times are wall-clock seconds, the median of three runs, with the CPU seconds (user + system, the
@@ -55,22 +56,23 @@ verdict() {  # WHAT VALUE TARGET (holds when VALUE <= TARGET)
 
 declare -A walls cpus
 for _ in 1 2 3; do
-  for kind in run test report; do
+  for kind in run runreport test report; do
     rm -rf out report
     case $kind in
       run) measure "$sim" run repeated.scenario --seed 1 --out out ;;
+      runreport) measure "$sim" run repeated.scenario --seed 1 --out out --report report ;;
       test) measure "$sim" test -j 1 --seed 1 --out out scenarios ;;
       report) measure "$sim" test -j 1 --seed 1 --out out --report report scenarios ;;
     esac
     walls[$kind]+="$wall " cpus[$kind]+="$cpu "
-    if [ "$kind" != run ] && ! grep -q "^$count passed, 0 failed" out.txt; then
+    if [ "${kind#run}" = "$kind" ] && ! grep -q "^$count passed, 0 failed" out.txt; then
       echo "the small scenarios did not all pass:" >&2
       cat out.txt err.txt >&2
       exit 2
     fi
   done
 done
-for kind in run test report; do
+for kind in run runreport test report; do
   # shellcheck disable=SC2086
   declare "${kind}_wall=$(median ${walls[$kind]})" "${kind}_cpu=$(median ${cpus[$kind]})"
 done
@@ -79,6 +81,11 @@ echo "one run of the lines $count times over: ${run_wall} s (${run_cpu} s CPU)"
 echo "test -j 1 of $count small scenarios: ${test_wall} s (${test_cpu} s CPU)," \
   "$(awk -v a="$test_wall" -v b="$run_wall" -v n="$count" 'BEGIN { printf "%.1f", (a - b) / n * 1000 }') ms a scenario more"
 echo "  with --report: ${report_wall} s (${report_cpu} s CPU)"
+echo "the one run with --report: ${runreport_wall} s (${runreport_cpu} s CPU); what the report adds, test over run:" \
+  "$(ratio "$(awk -v a="$report_wall" -v b="$test_wall" 'BEGIN { print a - b }')" \
+    "$(awk -v a="$runreport_wall" -v b="$run_wall" 'BEGIN { print a - b }')") (CPU:" \
+  "$(ratio "$(awk -v a="$report_cpu" -v b="$test_cpu" 'BEGIN { print a - b }')" \
+    "$(awk -v a="$runreport_cpu" -v b="$run_cpu" 'BEGIN { print a - b }')"))"
 verdict "test -j 1 over the one run (wall)" "$(ratio "$test_wall" "$run_wall")" 15
 echo "  (CPU: $(ratio "$test_cpu" "$run_cpu"))"
 verdict "test -j 1 --report over test -j 1 (wall)" "$(ratio "$report_wall" "$test_wall")" 1.5
