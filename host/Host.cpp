@@ -32,6 +32,13 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
   windowController_ = rt::make<WindowController>();
 }
 
+void Host::prepareProcess(const HostOptions& options) {
+  registerSwitcherClasses();
+  const ui::DeviceProfile* device = ui::Screen::deviceNamed(options.device);
+  drawSwitcherArtwork(device ? *device : ui::Screen::main().device());
+  preloadExtensionLibraries(options.layers);
+}
+
 Host::~Host() {
   // Animations and timers hold views and targets of this device; let them go with it.
   foundation::RunLoop::main().reset();

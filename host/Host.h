@@ -28,6 +28,13 @@ class Host {
   Host& operator=(const Host&) = delete;
   ~Host();
 
+  // Does once what every host on such a device would do first and what a process forked afterwards
+  // keeps: registers the switcher's classes, draws its pictures and loads the extension libraries of
+  // the layers beneath the device root (see preloadExtensionLibraries), whose initialisers install
+  // their hooks. Makes no host and sends no hooked message: the screen, the clock, the log and the
+  // opened URLs are left as they are.
+  static void prepareProcess(const HostOptions& options);
+
   const std::vector<LoadedLibrary>& libraries() const { return libraries_; }
 
   // Builds the switcher: the controller's init, both loadView, and the window's root view controller.

@@ -13,10 +13,9 @@ namespace host {
 
 namespace fs = std::filesystem;
 
-std::vector<LoadedLibrary> loadExtensionLibraries() {
+std::vector<fs::path> extensionLibraryFiles(const std::vector<fs::path>& layers) {
   constexpr const char* kFolder = foundation::kDynamicLibrariesFolder;
   std::map<std::string, fs::path> byName;
-  const auto& layers = foundation::DeviceRoot::shared().layers();
   // Lowest layer first, so that upper layers replace files of the same name.
   for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
     auto folder = foundation::DeviceRoot::mapInto(*layer, kFolder);
@@ -29,8 +28,28 @@ std::vector<LoadedLibrary> loadExtensionLibraries() {
       if (mapped && fs::is_regular_file(*mapped, ec)) byName[name] = *mapped;
     }
   }
+  std::vector<fs::path> files;
+  for (auto& [name, path] : byName) files.push_back(std::move(path));
+  return files;
+}
+
+std::size_t preloadExtensionLibraries(const std::vector<fs::path>& layers) {
+  if (layers.empty()) return 0;
+  std::vector<fs::path> files = extensionLibraryFiles(layers);
+  std::vector<fs::path> rootOnly = extensionLibraryFiles({layers.front()});
+  if (!rootOnly.empty()) return 0;
+  std::size_t loaded = 0;
+  for (const fs::path& file : files) {
+    if (dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) ++loaded;
+  }
+  dlerror();
+  return loaded;
+}
+
+std::vector<LoadedLibrary> loadExtensionLibraries() {
   std::vector<LoadedLibrary> result;
-  for (const auto& [name, path] : byName) {
+  for (const fs::path& path : extensionLibraryFiles(foundation::DeviceRoot::shared().layers())) {
+    std::string name = path.filename().string();
     LoadedLibrary library{path, false, {}};
     dlerror();
     if (dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {

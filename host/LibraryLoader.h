@@ -20,4 +20,14 @@ struct LoadedLibrary {
 // loaded for the life of the process; loading the same file again does not run its initialiser again.
 std::vector<LoadedLibrary> loadExtensionLibraries();
 
+// The files loadExtensionLibraries() loads from these layers, in its order.
+std::vector<std::filesystem::path> extensionLibraryFiles(const std::vector<std::filesystem::path>& layers);
+
+// Loads the libraries of the layers beneath the device root ahead of the hosts of a process and of the
+// processes forked from it: a host's own load then finds each one loaded (by its path) and does not run
+// its initialiser again. A device root's libraries are left to the hosts, as is everything when the
+// root has one (so that all still load in their order); a library that fails is left to the hosts to
+// report. Answers how many libraries were loaded.
+std::size_t preloadExtensionLibraries(const std::vector<std::filesystem::path>& layers);
+
 }  // namespace host

@@ -48,9 +48,24 @@ constexpr ui::Color kCardInk = {0.80, 0.82, 0.86, 1};
 constexpr double kCardBarHeight = 30;
 // Icon pictures are made this many pixels wide and stretched to the icon's size.
 constexpr int kIconPixels = 120;
+// The icons of the home-screen card's grid.
+constexpr std::array<ui::Color, 8> kGridColors = {{{0.20, 0.52, 0.96, 1}, {0.16, 0.62, 0.86, 1},
+                                                   {0.96, 0.26, 0.38, 1}, {0.98, 0.80, 0.24, 1},
+                                                   {0.45, 0.75, 0.35, 1}, {0.60, 0.40, 0.80, 1},
+                                                   {0.98, 0.55, 0.20, 1}, {0.55, 0.58, 0.62, 1}}};
+// The home-screen card's wallpaper, in pixels.
+constexpr int kCardWallpaperWidth = 240;
+constexpr int kCardWallpaperHeight = 420;
 
 ui::ImagePtr iconImage(const ui::Color& color) {
   return artwork::appIcon(color, kIconPixels);
+}
+
+// The wallpaper behind the switcher, at the screen's pixel size so that it is shown pixel for pixel in
+// portrait.
+ui::ImagePtr screenWallpaper(const ui::DeviceProfile& device) {
+  return artwork::wallpaper(static_cast<int>(std::lround(device.points.width * device.scale)),
+                            static_cast<int>(std::lround(device.points.height * device.scale)));
 }
 
 // Makes a card or an icon one accessibility element, a button named after its app; what it shows
@@ -101,12 +116,8 @@ ui::ViewPtr makeAppCardFace(const AppLook& app) {
 ui::ViewPtr makeHomeCardFace() {
   auto face = rt::make<HomePageCellView>(Rect(0, 0, 100, 100));
   face->setBackgroundColor(ui::Color::colorWithRed(0.18, 0.27, 0.45, 1));
-  face->layer().setContents(artwork::wallpaper(240, 420));
+  face->layer().setContents(artwork::wallpaper(kCardWallpaperWidth, kCardWallpaperHeight));
   face->setClipsToBounds(true);
-  constexpr std::array<ui::Color, 8> kGridColors = {{{0.20, 0.52, 0.96, 1}, {0.16, 0.62, 0.86, 1},
-                                                     {0.96, 0.26, 0.38, 1}, {0.98, 0.80, 0.24, 1},
-                                                     {0.45, 0.75, 0.35, 1}, {0.60, 0.40, 0.80, 1},
-                                                     {0.98, 0.55, 0.20, 1}, {0.55, 0.58, 0.62, 1}}};
   auto grid = rt::make<ui::View>(Rect(0, 0, 100, 600));
   for (std::size_t i = 0; i < 20; ++i) {
     double column = static_cast<double>(i % 4);
@@ -126,10 +137,7 @@ void switcherLoadView(rt::Object* self, rt::SEL) {
   auto* controller = static_cast<SwitcherController*>(self);
   auto root = rt::make<ui::View>(ui::Screen::main().bounds());
   // The wallpaper is made at the screen's pixel size so it is shown pixel for pixel in portrait.
-  const ui::Screen& screen = ui::Screen::main();
-  ui::ImagePtr wallpaper =
-      artwork::wallpaper(static_cast<int>(std::lround(screen.bounds().width() * screen.scale())),
-                         static_cast<int>(std::lround(screen.bounds().height() * screen.scale())));
+  ui::ImagePtr wallpaper = screenWallpaper(ui::Screen::main().device());
   if (wallpaper) {
     root->layer().setContents(std::move(wallpaper));
   } else {
@@ -303,6 +311,14 @@ rt::Class* WindowController::staticClass() {
 }
 
 WindowController::WindowController() : window_(rt::make<ui::Window>()) {}
+
+void drawSwitcherArtwork(const ui::DeviceProfile& device) {
+  screenWallpaper(device);
+  artwork::wallpaper(kCardWallpaperWidth, kCardWallpaperHeight);
+  iconImage(kHomeIconColor);
+  for (const AppLook& app : kApps) iconImage(app.color);
+  for (const ui::Color& color : kGridColors) iconImage(color);
+}
 
 void registerSwitcherClasses() {
   SwitcherController::staticClass();

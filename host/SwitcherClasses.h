@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "runtime/Object.h"
+#include "ui/Screen.h"
 #include "ui/ScrollView.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -22,6 +23,9 @@ inline constexpr const char* kCardRowScrollViewClass = "SBAppSliderCardRowScroll
 
 // Registers the classes and their methods with the runtime (once per process).
 void registerSwitcherClasses();
+// Draws the pictures the switcher shows on the device, which are kept for the life of the process, so
+// that hosts made later (in this process or in processes forked from it) find them drawn.
+void drawSwitcherArtwork(const ui::DeviceProfile& device);
 
 // The controller of the switcher: the root view controller of the switcher window. Its view holds the
 // wallpaper, the card row (from the scrolling controller) and the icon row (from the icon controller).

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -63,6 +64,41 @@ TEST_F(HostTest, LoadsTheExtensionOfTheDeviceRootAndItsHookRuns) {
   again.start();
   again.present();
   EXPECT_EQ(logTexts(), std::vector<std::string>{"test extension: presented (animated)"});
+}
+
+// Libraries loaded ahead, as `tapdeck-sim test` does before it forks a process a scenario: the host of
+// a forked process finds them loaded, and their initialisers (which install the hooks) run once. All
+// of it in a child process, which keeps this one free of the library. The child's exit status says
+// what failed: 2 the host did not find the library loaded, 3 the host's log is not the hook's one line
+// (the initialiser's line shows it ran in the host's process; two lines, that the hook was installed
+// twice), 4 the host's process did not end normally.
+TEST_F(HostTest, LibrariesLoadedAheadRunTheirInitialiserOnce) {
+  const host::HostOptions options{{root_, TAPDECK_TEST_EXTENSION_LAYER}, "iphone5"};
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    host::Host::prepareProcess(options);
+    pid_t hostProcess = ::fork();
+    if (hostProcess == 0) {
+      host::Host host(options);
+      if (host.libraries().size() != 1 || !host.libraries()[0].loaded) ::_exit(2);
+      host.start();
+      host.present();
+      ::_exit(logTexts() == std::vector<std::string>{"test extension: presented (animated)"} ? 0 : 3);
+    }
+    int status = 0;
+    if (hostProcess < 0 || ::waitpid(hostProcess, &status, 0) != hostProcess || !WIFEXITED(status)) ::_exit(4);
+    ::_exit(WEXITSTATUS(status));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  // A root with libraries of its own (copied for each device, so never the same file) leaves every
+  // library to the host, which loads them all in their order.
+  std::ofstream(root_ / "Library/MobileSubstrate/DynamicLibraries/Own.dylib") << "not a library";
+  EXPECT_EQ(host::preloadExtensionLibraries(options.layers), 0u);
 }
 
 TEST_F(HostTest, PlaysTheSwitchersLifeThroughTheRuntime) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -134,4 +135,44 @@ TEST_F(TestCommandTest, PathsThatCannotBePlayedExitTwo) {
   Tested noRoot = test({scenarios.string()});
   EXPECT_EQ(noRoot.status, 2);
   EXPECT_EQ(noRoot.err, "tapdeck-sim: device root " + (folder.path() / "no-root").string() + " is not a folder\n");
+}
+
+namespace {
+
+// Every file under a folder with its bytes, and each folder.
+std::map<fs::path, std::string> filesUnder(const fs::path& root) {
+  std::map<fs::path, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    files[fs::relative(entry.path(), root)] = entry.is_regular_file() ? readText(entry.path()) : "(folder)";
+  }
+  return files;
+}
+
+}  // namespace
+
+// Each scenario's device shares what it can of the root's files (hard links where the file system
+// allows): whatever a scenario writes, in its settings or its address book, the root stays as it was,
+// with the people of --contacts too.
+TEST_F(TestCommandTest, ScenariosLeaveTheRootsFilesAsTheyWere) {
+  fs::path root = folder.path() / "root";
+  fs::copy(TAPDECK_SAMPLE_DEVICE, root, fs::copy_options::recursive);
+  const fs::path people = fs::path(TAPDECK_TEST_DATA_DIR).parent_path().parent_path() / "vcard/data/v40-data-png.vcf";
+  fs::path scenarios = folder.path() / "scenarios";
+  fs::create_directories(scenarios);
+  fs::copy_file(people, scenarios / "people.vcf");
+  writeText(scenarios / "settings.scenario",
+            "set contactSize 80\nunset isActive\npresent\ndismiss\nsettings garbage\npresent\n");
+  writeText(scenarios / "without-settings.scenario", "settings none\npresent\n");
+  writeText(scenarios / "people.scenario", "contacts people.vcf\npresent\nwait 1\n");
+  const auto before = filesUnder(root);
+  options.session.files.root = root;
+  options.jobs = 2;
+
+  for (bool givenPeople : {false, true}) {
+    SCOPED_TRACE(givenPeople ? "with --contacts" : "without --contacts");
+    if (givenPeople) options.session.files.contacts = contacts::ContactsDevice::Source{people, "all"};
+    Tested tested = test({scenarios.string()});
+    EXPECT_EQ(tested.status, 0) << tested.out << tested.err;
+    EXPECT_EQ(filesUnder(root), before);
+  }
 }

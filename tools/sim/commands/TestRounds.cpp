@@ -14,6 +14,7 @@
 #include "tools/sim/runner/ScenarioOutputs.h"
 #include "tools/sim/scenario/ScenarioParser.h"
 #include "tools/sim/session/DeviceSetup.h"
+#include "tools/sim/session/HostSession.h"
 #include "tools/sim/support/Interruption.h"
 #include "tools/sim/support/OutputFile.h"
 #include "tools/sim/support/OutputPaths.h"
@@ -194,6 +195,8 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
     printResult(results.back(), out);
     out.flush();
   };
+  HostSession::prepareProcess(*prepared, options_.session.device,
+                              !options_.reportDir.empty() || !options_.recordDir.empty());
   Interruption::install();
   ProcessPool::run(played.size(), processCount(options_.jobs), job, report);
   if (Interruption::signal()) {

@@ -1,6 +1,10 @@
 #include "tools/sim/session/DeviceSetup.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -18,6 +22,67 @@ std::optional<fs::path> makeScratchFolder() {
   std::string pattern = (fs::temp_directory_path() / "tapdeck-sim-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return std::nullopt;
   return fs::path(pattern);
+}
+
+// The folder of the property lists that are written in place (the settings a scenario sets, the
+// favourites a vCard file makes): a file under it gets a copy of its own. Every other file of the device
+// is only read, or removed before it is written again (the address book a vCard file makes, the files
+// of a backup), so a hard link to the root's file serves as a copy.
+constexpr const char* kRewrittenInPlace = "User/Library/Preferences";
+
+bool isRewrittenInPlace(const fs::path& relative) {
+  auto part = relative.begin();
+  for (const fs::path& folder : fs::path(kRewrittenInPlace)) {
+    if (part == relative.end() || *part != folder) return false;
+    ++part;
+  }
+  return true;
+}
+
+// A copy of the file that shares its blocks with the source where the file system can (a reflink),
+// else a plain copy.
+void copyFileContents(const fs::path& source, const fs::path& target, std::error_code& ec) {
+  int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (from >= 0) {
+    int to = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    bool cloned = to >= 0 && ::ioctl(to, FICLONE, from) == 0;
+    if (to >= 0) ::close(to);
+    ::close(from);
+    if (cloned) {
+      fs::permissions(target, fs::status(source, ec).permissions(), ec);
+      return;
+    }
+    if (to >= 0) fs::remove(target, ec);
+  }
+  fs::copy_file(source, target, ec);
+}
+
+// The root's tree into the scratch folder: folders made, symbolic links copied as links, each file
+// hard-linked where it may be shared (see kRewrittenInPlace) and the file system allows, else copied.
+void copyRoot(const fs::path& root, const fs::path& scratch, std::error_code& ec) {
+  fs::recursive_directory_iterator it(root, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const fs::path relative = it->path().lexically_relative(root);
+    const fs::path target = scratch / relative;
+    fs::file_status status = it->symlink_status(ec);
+    if (ec) return;
+    if (fs::is_symlink(status)) {
+      fs::copy_symlink(it->path(), target, ec);
+    } else if (fs::is_directory(status)) {
+      fs::create_directory(target, it->path(), ec);
+    } else if (fs::is_regular_file(status)) {
+      std::error_code linkError;
+      if (isRewrittenInPlace(relative)) {
+        copyFileContents(it->path(), target, ec);
+      } else {
+        fs::create_hard_link(it->path(), target, linkError);
+        if (linkError) copyFileContents(it->path(), target, ec);
+      }
+    } else {
+      ec = std::make_error_code(std::errc::not_supported);
+    }
+    if (ec) return;
+  }
 }
 
 // A backup file lies at the top of the backup folder or in the folder named by its first two digits.
@@ -50,8 +115,9 @@ bool copyFromBackup(const fs::path& backup, const fs::path& scratch, std::string
     fs::path target = foundation::pathInRoot(scratch, entry.devicePath);
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) fs::remove(target.string() + suffix, ec);
-    if (!fs::copy_file(*found, target, fs::copy_options::overwrite_existing, ec)) {
+    // Removed first: the root's file may be linked to it.
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(target.string() + suffix, ec);
+    if (!fs::copy_file(*found, target, ec)) {
       error = "cannot copy " + found->string() + ": " + ec.message();
       return false;
     }
@@ -78,7 +144,7 @@ std::unique_ptr<DeviceSetup> DeviceSetup::create(const Options& options, std::st
     return nullptr;
   }
   std::unique_ptr<DeviceSetup> setup(new DeviceSetup(*scratch, options.builtInLayer));
-  fs::copy(options.root, *scratch, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+  copyRoot(options.root, *scratch, ec);
   if (ec) {
     error = "cannot copy the device root " + options.root.string() + ": " + ec.message();
     return nullptr;

@@ -1,11 +1,37 @@
 #include "tools/sim/session/HostSession.h"
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "foundation/Log.h"
 #include "host/ExtensionProbe.h"
+#include "render/Renderer.h"
 #include "tools/sim/session/StateJson.h"
 #include "ui/Application.h"
+#include "ui/Label.h"
 
 namespace sim {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::size_t threadCount() {
+  std::error_code ec;
+  std::size_t count = 0;
+  for (fs::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec)) ++count;
+  return count;
+}
+
+void waitForOtherThreads() {
+  constexpr int kLongestWaitMilliseconds = 2000;
+  for (int waited = 0; threadCount() > 1 && waited < kLongestWaitMilliseconds; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+}  // namespace
 
 HostSession::HostSession(DeviceSetup& setup, std::string device, int orientation)
     : setup_(setup), device_(std::move(device)), orientation_(orientation) {
@@ -13,6 +39,18 @@ HostSession::HostSession(DeviceSetup& setup, std::string device, int orientation
 }
 
 HostSession::~HostSession() { reset(); }
+
+void HostSession::prepareProcess(const DeviceSetup& setup, const std::string& device, bool drawing) {
+  host::Host::prepareProcess(host::HostOptions{setup.layers(), device});
+  if (!drawing) return;
+  auto label = rt::make<ui::Label>(foundation::Rect(0, 0, 40, 20));
+  label->setText("Aa");
+  label->setFont(ui::Font::systemFontOfSize(14));
+  render::Renderer(1).render(*label, 0);
+  // The fonts are read on threads of their own that end when done; a process forked while one runs
+  // could inherit a lock it holds.
+  waitForOtherThreads();
+}
 
 host::Host& HostSession::host() {
   if (host_) return *host_;
