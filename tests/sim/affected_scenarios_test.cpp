@@ -36,6 +36,8 @@ struct Case {
   const char* described;
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
+
 class AffectedScenariosTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(AffectedScenariosTest, PlaysAgainWhatTheChangeTouches) {
