@@ -27,7 +27,7 @@ class RecordKeeper final : public sim::EventSink {
 
 }  // namespace
 
-TEST(LineRecords, OnlyWaitsWhileNothingRunsOrIsDueMoveOnlyTheClock) {
+TEST(LineRecords, WaitsWhileNothingRunsOrIsDueAndChecksMoveOnlyTheClock) {
   TempFolder folder;
   sim::SessionOptions options;
   options.files.root = TAPDECK_SAMPLE_DEVICE;
@@ -41,7 +41,7 @@ TEST(LineRecords, OnlyWaitsWhileNothingRunsOrIsDueMoveOnlyTheClock) {
       "wait idle",      // until it rests
       "wait 2",         // nothing runs: only the clock
       "wait idle",      // nothing to wait for
-      "expect time >= 2",  // not a wait: made anew, though it changes nothing
+      "expect time >= 2",  // a check looks and changes nothing
       "tap contact 2",  // the options start to fan out
       "wait idle",
       "wait 0.5",
@@ -54,7 +54,7 @@ TEST(LineRecords, OnlyWaitsWhileNothingRunsOrIsDueMoveOnlyTheClock) {
   };
   const Expected expected[] = {
       {false, false}, {false, true}, {false, true}, {false, true}, {true, false}, {true, false},
-      {false, true},  {false, true}, {false, true}, {true, false}, {false, true}, {false, true},
+      {true, false},  {false, true}, {false, true}, {true, false}, {false, true}, {false, true},
   };
   std::string text;
   for (const char* line : lines) text += std::string(line) + "\n";

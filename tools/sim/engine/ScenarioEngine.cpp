@@ -23,6 +23,14 @@ using nlohmann::json;
 
 namespace {
 
+// Lines that only look at the device: checks, and the snapshot, state and tree written out.
+bool onlyLooks(const Command& command) {
+  return command.is<cmd::ExpectOpen>() || command.is<cmd::ExpectNoOpen>() || command.is<cmd::ExpectLog>() ||
+         command.is<cmd::ExpectState>() || command.is<cmd::ExpectSnapshot>() || command.is<cmd::ExpectVisible>() ||
+         command.is<cmd::ExpectFocus>() || command.is<cmd::Snapshot>() || command.is<cmd::State>() ||
+         command.is<cmd::Tree>();
+}
+
 }  // namespace
 
 ScenarioEngine::ScenarioEngine(HostSession& session, Options options, EventSink& sink)
@@ -49,6 +57,9 @@ ScenarioEngine::Outcome ScenarioEngine::run(const std::vector<Command>& commands
 std::optional<std::string> ScenarioEngine::execute(const Command& command) {
   line_ = command.line;
   const bool mayMoveOnlyTheClock = waitMovesOnlyTheClock(command);
+  // Once the host runs, a line that only looks leaves the screen and the state as they were (a
+  // first line that looks makes the host, and with it the screen).
+  const bool looksAtARunningHost = session_.hasHost() && onlyLooks(command);
   const std::size_t eventsBefore = eventsSent_;
   Result error = std::visit([this](const auto& body) { return handle(body); }, command.body);
   bool waited = command.is<cmd::Wait>() || command.is<cmd::WaitIdle>();
@@ -57,7 +68,7 @@ std::optional<std::string> ScenarioEngine::execute(const Command& command) {
   }
   session_.collectSliders();
   sendPendingEvents();
-  publishLine(mayMoveOnlyTheClock && !error && eventsSent_ == eventsBefore);
+  publishLine(!error && (looksAtARunningHost || (mayMoveOnlyTheClock && eventsSent_ == eventsBefore)));
   return error;
 }
 

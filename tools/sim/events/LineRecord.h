@@ -27,8 +27,9 @@ struct LineRecord {
   // The screen drawn at the asked scale, premultiplied ARGB32; valid during the call only.
   cairo_surface_t* picture = nullptr;
   // Nothing but the clock moved during the line: it was a wait with no animation running and no timer
-  // due, so the screen and the state (but for its time) are those of the record before, and neither
-  // is made again (state and picture are null).
+  // due, or a line that only looks (a check, a snapshot) at a running host, so the screen and the state
+  // (but for its time) are those of the record before, and neither is made again (state and picture
+  // are null).
   bool onlyClockMoved = false;
 };
 
