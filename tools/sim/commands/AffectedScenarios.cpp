@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <iterator>
 
+#include "tools/sim/support/AbsolutePath.h"
+
 namespace sim {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path absolutePath(const fs::path& path) {
-  std::error_code ec;
-  fs::path full = fs::absolute(path, ec);
-  return (ec ? path : full).lexically_normal();
-}
 
 // The path is `folder` or lies under it (both absolute and normalised).
 bool within(const fs::path& path, const fs::path& folder) {

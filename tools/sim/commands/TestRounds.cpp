@@ -15,6 +15,7 @@
 #include "tools/sim/scenario/ScenarioParser.h"
 #include "tools/sim/session/DeviceSetup.h"
 #include "tools/sim/session/HostSession.h"
+#include "tools/sim/support/AbsolutePath.h"
 #include "tools/sim/support/Interruption.h"
 #include "tools/sim/support/OutputFile.h"
 #include "tools/sim/support/OutputPaths.h"
@@ -29,12 +30,6 @@ std::string seconds(double value) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.2f s", value);
   return buffer;
-}
-
-fs::path absolutePath(const fs::path& path) {
-  std::error_code ec;
-  fs::path full = fs::absolute(path, ec);
-  return (ec ? path : full).lexically_normal();
 }
 
 ScenarioResult unplayed(const Scenario& scenario, ScenarioError error) {

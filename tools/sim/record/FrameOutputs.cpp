@@ -7,21 +7,12 @@
 #include <cstring>
 
 #include "tools/sim/record/AnimationContents.h"
+#include "tools/sim/support/AbsolutePath.h"
 #include "tools/sim/support/OutputFile.h"
 
 namespace sim {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-fs::path shownPath(const fs::path& path) {
-  std::error_code ec;
-  fs::path full = fs::absolute(path, ec);
-  return ec ? path : full.lexically_normal();
-}
-
-}  // namespace
 
 std::optional<std::string> FrameOutputs::prepare(const Options& options) {
   if (options.recordFile) {
@@ -52,7 +43,7 @@ std::optional<std::string> FrameOutputs::prepare(const Options& options) {
 std::optional<std::string> FrameOutputs::finish(EventSink& sink, double time, std::vector<std::string>& notes) {
   if (frames_) {
     sink.onEvent({Event::Kind::Frames, 0, time,
-                  {{"count", frames_->framesWritten()}, {"folder", shownPath(frames_->folder()).string()}}});
+                  {{"count", frames_->framesWritten()}, {"folder", absolutePath(frames_->folder()).string()}}});
   }
   if (!recording_) return std::nullopt;
   // A run that never showed the screen has nothing to record; that is no fault of the run.
@@ -67,7 +58,7 @@ std::optional<std::string> FrameOutputs::finish(EventSink& sink, double time, st
   // What the file holds, which the encoder may have made fewer frames than were given to it.
   std::optional<AnimationContents> contents = AnimationContents::read(bytes);
   sink.onEvent({Event::Kind::Recording, 0, time,
-                {{"path", shownPath(recordFile_).string()},
+                {{"path", absolutePath(recordFile_).string()},
                  {"frames", contents ? contents->frames : recording_->framesStored()},
                  {"seconds", contents ? contents->seconds : recording_->secondsStored()}}});
   return std::nullopt;

@@ -2,30 +2,22 @@
 
 #include <map>
 
+#include "tools/sim/support/AbsolutePath.h"
+
 namespace sim {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-fs::path normalised(const fs::path& path) {
-  std::error_code ec;
-  fs::path full = fs::absolute(path, ec);
-  return (ec ? path : full).lexically_normal();
-}
-
-}  // namespace
 
 std::vector<ScenarioOutput> ScenarioOutputs::of(const Scenario& scenario, const std::vector<Command>& commands,
                                                 const SessionOptions& session) {
   std::vector<ScenarioOutput> outputs;
   for (const Command& command : commands) {
     if (const auto* snapshot = command.as<cmd::Snapshot>()) {
-      outputs.push_back({normalised(session.outDir / snapshot->file), command.line});
+      outputs.push_back({absolutePath(session.outDir / snapshot->file), command.line});
     } else if (const auto* state = command.as<cmd::State>(); state && !state->file.empty()) {
-      outputs.push_back({normalised(session.outDir / state->file), command.line});
+      outputs.push_back({absolutePath(session.outDir / state->file), command.line});
     } else if (const auto* expect = command.as<cmd::ExpectSnapshot>(); expect && session.updateSnapshots) {
-      outputs.push_back({normalised(scenario.folder / expect->file), command.line});
+      outputs.push_back({absolutePath(scenario.folder / expect->file), command.line});
     }
   }
   return outputs;
