@@ -2,6 +2,10 @@
 """Checks that the folders of tools/sim include one another in one direction only: a folder may include
 the folders before it in LAYERS, never one after it (main.cpp stands above them all).
 
+Every #include, quoted or angled, is resolved as the compiler would find it: a quoted one first beside
+the including file, then under each of the project's include folders. So "../engine/X.h",
+<tools/sim/engine/X.h> and "tools/sim/engine/X.h" all reach engine/.
+
     layers_test.py TOOLS_SIM_FOLDER
 """
 import pathlib
@@ -10,28 +14,60 @@ import sys
 
 LAYERS = ["support", "check", "scenario", "events", "record", "report", "session", "engine", "runner", "play",
           "commands"]
-INCLUDE = re.compile(r'#include\s+"tools/sim/([^/"]+)/')
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+# The folders the build adds to the include path (target_include_directories), under the project.
+INCLUDE_FOLDERS = [".", "platform", "extension", "tests"]
 
 
-def main():
-    root = pathlib.Path(sys.argv[1])
-    wrong = []
-    for path in sorted(root.rglob("*")):
-        if path.suffix not in (".h", ".cpp") or path.parent == root:
+def sources(folder):
+    return sorted(p for p in folder.rglob("*") if p.suffix in (".h", ".cpp") and p.is_file())
+
+
+def includes(path, project):
+    """Each include of a file that names a file of the project: (line number, the file it reaches)."""
+    for number, line in enumerate(path.read_text().splitlines(), 1):
+        match = INCLUDE.match(line)
+        if not match:
             continue
+        quoted, name = match.group(1) == '"', match.group(2)
+        candidates = [path.parent / name] if quoted else []
+        candidates += [project / folder / name for folder in INCLUDE_FOLDERS]
+        for candidate in candidates:
+            if candidate.is_file():
+                yield number, candidate.resolve()
+                break
+
+
+def layer_faults(root, project):
+    """The includes of tools/sim that go against LAYERS; None when there is no source to look at."""
+    files = [path for path in sources(root) if path.parent != root]
+    if not files:
+        return None
+    wrong = []
+    for path in files:
         folder = path.relative_to(root).parts[0]
         if folder not in LAYERS:
             wrong.append(f"{path}: the folder {folder} has no place in the layers")
             continue
-        for number, line in enumerate(path.read_text().splitlines(), 1):
-            match = INCLUDE.search(line)
-            if not match:
+        for number, target in includes(path, project):
+            if root not in target.parents:
                 continue
-            target = match.group(1)
-            if target not in LAYERS:
-                wrong.append(f"{path}:{number}: includes {target}/, which has no place in the layers")
-            elif LAYERS.index(target) > LAYERS.index(folder):
-                wrong.append(f"{path}:{number}: {folder}/ includes {target}/, a layer above it")
+            parts = target.relative_to(root).parts
+            reached = parts[0] if len(parts) > 1 else "."
+            if reached not in LAYERS:
+                wrong.append(f"{path}:{number}: includes {target}, which has no place in the layers")
+            elif LAYERS.index(reached) > LAYERS.index(folder):
+                wrong.append(f"{path}:{number}: {folder}/ includes {reached}/, a layer above it")
+    return wrong
+
+
+def main():
+    root = pathlib.Path(sys.argv[1]).resolve()
+    project = root.parent.parent
+    wrong = layer_faults(root, project)
+    if wrong is None:
+        print(f"no .h or .cpp files in the folders of {root}")
+        return 1
     for message in wrong:
         print(message)
     print(f"{len(wrong)} includes against the layers")
