@@ -6,8 +6,9 @@
 # Then a `run` report of a scenario longer than a page: both pages, their links to each other, the
 # visible elements each page lists, and the whole state the script rebuilds from a page's changes.
 #   report_browser_test.sh TAPDECK_SIM SCENARIOS_FOLDER
-# Exits 77 (skipped) only when Chromium is not installed (scripts/install-deps.sh installs it); a
-# report that fails always fails the test. On failure the report is kept and its folder named.
+# Exits 77 only when Chromium is not installed (scripts/install-deps.sh installs it): CTest reports that as
+# skipped, except in the test command's build (TAPDECK_REQUIRE_ALL), where it is a failure. A report that
+# fails always fails the test. On failure the report is kept and its folder named.
 set -euo pipefail
 
 sim=$1
@@ -15,7 +16,7 @@ scenarios=$2
 
 readonly skipped=77
 if ! command -v chromium >/dev/null; then
-  echo "skipped: chromium is not installed (scripts/install-deps.sh installs it)"
+  echo "missing: chromium is not installed (scripts/install-deps.sh installs it)"
   exit $skipped
 fi
 # ImageMagick through its Debian path: another `identify` may come first in PATH.
@@ -123,6 +124,50 @@ shoot() {
 }
 shoot "$index" "$work/index.png"
 shoot "$report/$failing" "$work/fails.png"
+
+# Every picture a page shows decodes and is drawn: the page, with a script added that makes each picture
+# load at once (lazy ones too), lists each src as drawn (decoded, wider than nothing) or broken once the
+# page has loaded. The viewer's empty picture (no src until a picture is opened) is left out. A page with
+# no picture at all fails, as does a picture the browser cannot read.
+pictures_drawn() {
+  local page=$1
+  local probe
+  probe="$(dirname "$page")/.pictures-$(basename "$page")"
+  python3 - "$page" "$probe" <<'PYTHON'
+import sys
+script = """<script>
+for (const img of document.images) img.loading = "eager";
+window.addEventListener("load", () => {
+  const list = document.createElement("pre");
+  list.id = "pictures-drawn";
+  list.textContent = [...document.images].filter(img => img.hasAttribute("src")).map(img =>
+    (img.complete && img.naturalWidth > 0 ? "drawn " : "broken ") + img.getAttribute("src")).join("\\n");
+  document.body.appendChild(list);
+});
+</script>"""
+page = open(sys.argv[1]).read()
+open(sys.argv[2], "w").write(page.replace("</body>", script + "</body>"))
+PYTHON
+  chromium_run --dump-dom --virtual-time-budget=10000 "file://$probe" >"$work/pictures.dom" ||
+    fail "chromium could not open $probe"
+  rm "$probe"
+  python3 - "$work/pictures.dom" "$page" <<'PYTHON' || fail "not every picture of $page is drawn"
+import html, re, sys
+dom, page = open(sys.argv[1]).read(), sys.argv[2]
+found = re.search(r'<pre id="pictures-drawn">(.*?)</pre>', dom, re.S)
+if not found:
+    sys.exit(f"{page}: the pictures were never listed")
+lines = html.unescape(found.group(1)).split("\n")
+if lines == [""]:
+    sys.exit(f"{page} shows no picture")
+broken = [line for line in lines if not line.startswith("drawn ")]
+if broken:
+    sys.exit(f"{page}: " + "; ".join(broken))
+print(f"{page}: {len(lines)} pictures drawn")
+PYTHON
+}
+pictures_drawn "$report/$failing"
+pictures_drawn "$report/$passing"
 
 # A scenario longer than a page: its lines go on over a second page, each page linking to the other,
 # and a page's script rebuilds the whole state after a line from the page's first state and the
