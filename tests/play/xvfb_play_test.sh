@@ -3,7 +3,8 @@
 # `tapdeck-sim run` draws for the same moments, fan an avatar's options out on a click, write the same
 # picture as a snapshot on `s`, record on `v`, and print the URL of the phone option clicked next.
 #   xvfb_play_test.sh TAPDECK_SIM TAPDECK_MAKE_DEVICE
-# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick is missing, never for a failing tapdeck-sim.
+# Exits 77 when Xvfb, xdotool or ImageMagick is missing, never for a failing tapdeck-sim: CTest reports
+# that as skipped, except in the test command's build (TAPDECK_REQUIRE_ALL), where it is a failure.
 # On failure the screenshots and outputs are kept and their folder named.
 set -euo pipefail
 
@@ -17,13 +18,13 @@ readonly compare=/usr/bin/compare
 readonly identify=/usr/bin/identify
 for tool in Xvfb xdotool; do
   if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed (scripts/install-deps.sh installs it)"
+    echo "missing: $tool is not installed (scripts/install-deps.sh installs it)"
     exit $skipped
   fi
 done
 for tool in "$import" "$compare" "$identify"; do
   if [ ! -x "$tool" ]; then
-    echo "skipped: $tool is not installed (ImageMagick, scripts/install-deps.sh installs it)"
+    echo "missing: $tool is not installed (ImageMagick, scripts/install-deps.sh installs it)"
     exit $skipped
   fi
 done
@@ -40,10 +41,9 @@ readonly budget=90
 readonly device=iphone5
 readonly device_points_wide=320
 readonly title="^Tapdeck - $device\$"
-# Pixels differing by more than the fuzz, and how many of them may: the window shows the renderer's
-# picture unscaled, so it should match exactly; the slack only absorbs a stray pixel of the X server.
-readonly fuzz=2%
-readonly most_differing=200
+# The window shows the renderer's picture unscaled on a 24-bit X server, and its screenshots match the
+# run's pictures exactly: not a pixel may differ, by any amount.
+readonly most_differing=0
 # Toasts (log lines shown over the picture) cover at most this many points at the bottom.
 readonly toast_points=100
 
@@ -76,11 +76,11 @@ fail() {
 
 out_of_time() { [ "$SECONDS" -ge "$budget" ]; }
 
-# The number of pixels of two pictures (optionally cut to a WIDTHxHEIGHT+X+Y region) that differ.
+# The number of pixels of two pictures (optionally cut to a WIDTHxHEIGHT+X+Y region) that differ at all.
 differing_pixels() {
   local first=$1 second=$2 region=${3:-}
   local count
-  count=$("$compare" -metric AE -fuzz "$fuzz" "$first$region" "$second$region" null: 2>&1) || true
+  count=$("$compare" -metric AE "$first$region" "$second$region" null: 2>&1) || true
   echo "$count"
 }
 

@@ -5,7 +5,8 @@
 # and draw, where `e` was pressed, the very picture the window wrote as its reference. Writing to the same
 # file again is refused.
 #   xvfb_write_test.sh TAPDECK_SIM TAPDECK_MAKE_DEVICE
-# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick is missing, never for a failing tapdeck-sim.
+# Exits 77 when Xvfb, xdotool or ImageMagick is missing, never for a failing tapdeck-sim: CTest reports
+# that as skipped, except in the test command's build (TAPDECK_REQUIRE_ALL), where it is a failure.
 # On failure the outputs are kept and their folder named.
 set -euo pipefail
 
@@ -18,13 +19,13 @@ readonly compare=/usr/bin/compare
 readonly identify=/usr/bin/identify
 for tool in Xvfb xdotool; do
   if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed (scripts/install-deps.sh installs it)"
+    echo "missing: $tool is not installed (scripts/install-deps.sh installs it)"
     exit $skipped
   fi
 done
 for tool in "$import" "$compare" "$identify"; do
   if [ ! -x "$tool" ]; then
-    echo "skipped: $tool is not installed (ImageMagick, scripts/install-deps.sh installs it)"
+    echo "missing: $tool is not installed (ImageMagick, scripts/install-deps.sh installs it)"
     exit $skipped
   fi
 done
@@ -89,9 +90,9 @@ wait_for_frame() {
   local region="[${size%x*}x$(( ${size#*x} - 200 ))+0+0]"
   while ! out_of_time; do
     if "$import" -window "$window" "$work/shot.png" 2>/dev/null; then
-      count=$("$compare" -metric AE -fuzz 2% "$work/shot.png$region" "$picture$region" null: 2>&1) || true
-      # As in xvfb_play_test.sh, a few pixels of slack for the X server.
-      if awk -v count="$count" 'BEGIN { exit !(count ~ /^[0-9.e+]+$/ && count + 0 <= 200) }'; then return 0; fi
+      count=$("$compare" -metric AE "$work/shot.png$region" "$picture$region" null: 2>&1) || true
+      # As in xvfb_play_test.sh, the window shows the picture exactly.
+      [ "$count" = 0 ] && return 0
     fi
     kill -0 "$play_pid" 2>/dev/null || fail "play ended early"
     sleep 0.1
