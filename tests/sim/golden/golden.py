@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """Plays the built-in tour and the project's scenarios and compares what tapdeck-sim prints and writes
-with the golden outputs kept beside this script. Paths are normalised; pictures, recordings and report
-pages are compared by their SHA-256 (pages after their run-dependent parts are normalised).
+with the golden outputs kept beside this script. Paths are normalised; report pages are compared by their
+SHA-256 after their run-dependent parts are normalised; pictures by the SHA-256 of their decoded pixels
+(with their size), so that a change of encoder that leaves the pixels alone changes no digest. The
+tour's first picture, the row sliding in mid-animation, is checked that way like every other.
 
     golden.py SIM SCENARIO_FOLDER            compare; exit 1 with a diff when something changed
-    golden.py SIM SCENARIO_FOLDER --update   write the golden file anew
+    golden.py SIM SCENARIO_FOLDER --update   write the golden file anew (the one way to renew it)
+
+Exits 77 when ImageMagick, which decodes the pictures, is missing (scripts/install-deps.sh installs it).
 """
 import difflib
 import hashlib
@@ -31,14 +35,35 @@ def normalise(text, replacements):
     return text
 
 
+# ImageMagick through its Debian path (another `convert` may come first in PATH) decodes the pictures.
+CONVERT = "/usr/bin/convert"
+IDENTIFY = "/usr/bin/identify"
+
+
+def decoded_pixels(path):
+    """What a picture shows, decoded: its size, frame count and the RGBA samples of every frame as a
+    viewer shows it (each frame of an animation drawn over the ones before)."""
+    sizes = subprocess.run([IDENTIFY, "-format", "%Wx%H\n", str(path)], capture_output=True, text=True, check=True)
+    frames = sizes.stdout.split()
+    pixels = subprocess.run([CONVERT, str(path), "-coalesce", "-depth", "8", "rgba:-"], capture_output=True,
+                            check=True).stdout
+    return frames[0], len(frames), pixels
+
+
+def digest(path, replacements):
+    data = path.read_bytes()
+    if path.suffix in (".png", ".webp", ".gif"):
+        size, frames, pixels = decoded_pixels(path)
+        shown = f"{size}, {frames} frames" if frames > 1 else size
+        return f"{shown}, pixels {hashlib.sha256(pixels).hexdigest()[:16]}"
+    if path.suffix in (".html", ".json", ".txt", ".css", ".js"):
+        data = normalise(data.decode("utf-8", "replace"), replacements).encode()
+    return hashlib.sha256(data).hexdigest()[:16]
+
+
 def digest_tree(folder, replacements):
-    lines = []
-    for path in sorted(p for p in folder.rglob("*") if p.is_file()):
-        data = path.read_bytes()
-        if path.suffix in (".html", ".json", ".txt", ".css", ".js"):
-            data = normalise(data.decode("utf-8", "replace"), replacements).encode()
-        lines.append(f"  {path.relative_to(folder)} {hashlib.sha256(data).hexdigest()[:16]}")
-    return lines
+    return [f"  {path.relative_to(folder)} {digest(path, replacements)}"
+            for path in sorted(p for p in folder.rglob("*") if p.is_file())]
 
 
 def play(sim, args, work, replacements, label):
@@ -50,6 +75,10 @@ def play(sim, args, work, replacements, label):
 
 
 def main():
+    for tool in (CONVERT, IDENTIFY):
+        if not os.access(tool, os.X_OK):
+            print(f"missing: {tool} is not installed (ImageMagick, scripts/install-deps.sh installs it)")
+            return 77
     sim, scenarios = str(pathlib.Path(sys.argv[1]).resolve()), pathlib.Path(sys.argv[2]).resolve()
     update = "--update" in sys.argv[3:]
     lines = []
@@ -75,7 +104,7 @@ def main():
         lines += play(sim, ["test", str(scenarios), "-j", "1", "--seed", "1", "--out", "test-out", "--junit",
                             "junit.xml"], work, replacements, "test --junit")
         lines += ["junit: " + l for l in normalise((work / "junit.xml").read_text(), replacements).splitlines()]
-        lines += [f"  a.webp {hashlib.sha256((work / 'a.webp').read_bytes()).hexdigest()[:16]}"]
+        lines += [f"  a.webp {digest(work / 'a.webp', replacements)}"]
     text = "\n".join(lines) + "\n"
     if update:
         GOLDEN.write_text(text)
