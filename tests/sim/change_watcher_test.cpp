@@ -3,9 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
+#include <thread>
 
 #include "sim_files.h"
 #include "tools/sim/runner/ChangeWatcher.h"
+
+namespace sim {
+// A change as a failed expectation shows it.
+void PrintTo(const ChangeWatcher::Change& change, std::ostream* out) {
+  *out << change.path << (change.folder ? " (folder)" : "");
+}
+}  // namespace sim
 
 namespace {
 
@@ -35,16 +44,27 @@ TEST_F(ChangeWatcherTest, AFileSavedByRenameIsTheFileChanged) {
   EXPECT_TRUE(has(*changes, Change{file, false}));
 }
 
+// The burst goes on while wait() waits, each change well within the quiet interval of the one before:
+// the answer comes only once the writes stop, and names every file of the burst.
 TEST_F(ChangeWatcherTest, ABurstIsOneAnswerNamingEachFileOnce) {
+  constexpr std::chrono::milliseconds kBurstQuiet{1000};
+  constexpr std::chrono::milliseconds kBetweenWrites{50};
   ASSERT_FALSE(watcher_.watchFolder(folder_.path(), false));
   const fs::path file = folder_.path() / "picture.png";
-  for (int i = 0; i < 5; ++i) writeText(file, std::string(static_cast<std::size_t>(i), 'x'));
-  fs::remove(folder_.path() / "gone.txt");
-  writeText(folder_.path() / "gone.txt", "");
-  fs::remove(folder_.path() / "gone.txt");
-  auto changes = watcher_.wait(kQuiet);
+  const fs::path gone = folder_.path() / "gone.txt";
+  std::thread writer([&] {
+    for (int i = 0; i < 5; ++i) {
+      writeText(file, std::string(static_cast<std::size_t>(i), 'x'));
+      std::this_thread::sleep_for(kBetweenWrites);
+    }
+    writeText(gone, "");
+    std::this_thread::sleep_for(kBetweenWrites);
+    fs::remove(gone);
+  });
+  auto changes = watcher_.wait(kBurstQuiet);
+  writer.join();
   ASSERT_TRUE(changes);
-  EXPECT_EQ(*changes, (std::vector<Change>{{folder_.path() / "gone.txt", false}, {file, false}}));
+  EXPECT_EQ(*changes, (std::vector<Change>{{gone, false}, {file, false}}));
 }
 
 TEST_F(ChangeWatcherTest, AFolderMadeUnderARecursiveWatchIsWatchedToo) {

@@ -23,6 +23,9 @@ import zlib
 
 # Generous: the machine may be slow and busy. Waits end as soon as the output shows what they wait for.
 TIMEOUT = 120
+# How long the watch is left alone after the last change before SIGINT: many times its own quiet interval
+# (100 ms), so that a round the watch started by itself (on its own output, say) would show.
+SETTLE = 3
 
 HEADER = re.compile(r"^-- \d\d:\d\d:\d\d changed: (.*)$")
 COUNT = re.compile(r"^(\d+) passed, (\d+) failed$")
@@ -169,12 +172,17 @@ def main():
             check(played(sixth) == ["alpha", "beta", "gamma"] and sixth[-1] == "1 passed, 2 failed",
                   "a root file plays every scenario", output)
 
+            time.sleep(SETTLE)
             proc.send_signal(signal.SIGINT)
             status = proc.wait(timeout=TIMEOUT)
             errors = proc.stderr.read()
+            output.thread.join(timeout=TIMEOUT)
+            check(not output.thread.is_alive(), "the watch's output ends with the watch", output)
             check(status == 130, f"SIGINT ends the watch with 130, not {status}; stderr: {errors}", output)
             check("interrupted by SIGINT" in errors, "SIGINT is reported: " + errors, output)
-            check(len(output.rounds()) == 6, "no round after the last change", output)
+            # Every line read: a round begun after the last change shows by its header even if SIGINT cut it short.
+            headers = [line for line in output.lines if HEADER.match(line)]
+            check(len(headers) == 5 and len(output.rounds()) == 6, "no round after the last change", output)
             junit_cases(junit)  # still whole
         except AssertionError as failure:
             print(failure)
