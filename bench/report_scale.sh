@@ -29,6 +29,25 @@ measure() {
   rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' time.txt)
 }
 median() { printf '%s\n' "$@" | sort -g | sed -n "$((($# + 1) / 2))p"; }
+ratio() {
+  awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) exit 1; printf "%.2f", a / b }' ||
+    { echo "cannot set $1 against $2: the time measured is not above zero" >&2; exit 2; }
+}
+broken() {
+  echo "$*" >&2
+  exit 2
+}
+
+# A report as a run writes it: the index says how many pages there are, and each is there. A run that
+# left its report out (or part of it) stops the script, so that no time stands for work not done.
+check_report() {  # FOLDER
+  [ -s "$1/index.html" ] || broken "the run wrote no $1/index.html"
+  local said found
+  said=$(grep -oE 'Page 1 of [0-9]+' "$1/index.html" | head -n1 | awk '{ print $4 }')
+  [ -n "$said" ] || broken "$1/index.html does not say how many pages the report has"
+  found=$(find "$1" -name '*.html' -size +0 | wc -l)
+  [ "$found" = "$said" ] || broken "$1/index.html names $said pages; $found are there"
+}
 
 missed=0
 verdict() {  # WHAT VALUE TARGET (holds when VALUE <= TARGET)
@@ -45,7 +64,9 @@ for _ in 1 2 3; do
   measure "$sim" run 20k.scenario --seed 1
   plain_walls+=("$wall") plain_cpus+=("$cpu") plain_rss=$rss
   rm -rf report
+  [ ! -e report ] || broken "a run without --report wrote a report"
   measure "$sim" run 20k.scenario --seed 1 --report report
+  check_report report
   report_walls+=("$wall") report_cpus+=("$cpu") report_rss=$rss
 done
 plain_wall=$(median "${plain_walls[@]}") report_wall=$(median "${report_walls[@]}")
@@ -54,32 +75,47 @@ report_bytes=$(du -sb report | cut -f1)
 pages=$(find report -name '*.html' | wc -l)
 echo "20,000 lines: run ${plain_wall} s (${plain_cpu} s CPU), ${plain_rss} KiB; with --report ${report_wall} s" \
   "(${report_cpu} s CPU), ${report_rss} KiB, ${report_bytes} bytes in ${pages} pages"
-verdict "20,000 lines: --report over the run without it (wall)" \
-  "$(awk -v a="$report_wall" -v b="$plain_wall" 'BEGIN { printf "%.2f", a / b }')" 5
-echo "  (CPU: $(awk -v a="$report_cpu" -v b="$plain_cpu" 'BEGIN { printf "%.2f", a / b }'))"
+report_over_plain=$(ratio "$report_wall" "$plain_wall")
+report_over_plain_cpu=$(ratio "$report_cpu" "$plain_cpu")
+verdict "20,000 lines: --report over the run without it (wall)" "$report_over_plain" 5
+echo "  (CPU: $report_over_plain_cpu)"
 verdict "20,000 lines: bytes the report writes" "$report_bytes" 10000000
 verdict "20,000 lines: peak RSS with --report (KiB)" "$report_rss" 200000
 
 rm -rf report200k
 measure "$sim" run 200k.scenario --seed 1 --report report200k
+check_report report200k
 echo "200,000 lines with --report: ${wall} s (${cpu} s CPU), ${rss} KiB," \
   "$(du -sb report200k | cut -f1) bytes in $(find report200k -name '*.html' | wc -l) pages"
 verdict "200,000 lines: peak RSS with --report (KiB)" "$rss" 200000
 rm -rf report200k
 
-# SIGTERM in the middle of the long run: from the signal to the end of the process.
+# SIGTERM in the middle of the long run: from the signal to the end of the process, which must end with
+# 143 as shells expect. The run is given a minute to start writing its report, and ten seconds to end
+# (a watchdog kills it then).
 mkdir stopped
 "$sim" run 200k.scenario --seed 1 --report stopped >/dev/null 2>&1 &
 pid=$!
-until [ -n "$(find stopped -name '.*' -print -quit)" ]; do sleep 0.01; done
+deadline=$((SECONDS + 60))
+until [ -n "$(find stopped -name '.*' -print -quit)" ]; do
+  kill -0 "$pid" 2>/dev/null || broken "the run ended before it began its report"
+  [ "$SECONDS" -lt "$deadline" ] || { kill -KILL "$pid"; broken "the run began no report within a minute"; }
+  sleep 0.01
+done
 sleep 0.3
+kill -0 "$pid" 2>/dev/null || broken "the run ended before the signal"
 start=$(date +%s%N)
 kill -TERM "$pid"
+(sleep 10 && kill -KILL "$pid" 2>/dev/null) &
+watchdog=$!
 status=0
 wait "$pid" || status=$?
 latency=$(awk -v a="$(date +%s%N)" -v b="$start" 'BEGIN { printf "%.3f", (a - b) / 1e9 }')
+kill "$watchdog" 2>/dev/null || true
+[ "$status" != 137 ] || broken "the run did not end within 10 s of SIGTERM"
 left=$(find stopped -mindepth 1 | wc -l)
 echo "SIGTERM during the 200,000 lines: exit status $status after ${latency} s, $left files left in the report folder"
+[ "$status" = 143 ] || broken "the run ended with status $status after SIGTERM, not 143"
 verdict "SIGTERM to the end of the run (s)" "$latency" 0.5
 verdict "files an interrupted report leaves" "$left" 0
 
@@ -88,17 +124,27 @@ verdict "files an interrupted report leaves" "$left" 0
 if command -v chromium >/dev/null; then
   export HOME="$work/home"
   mkdir -p "$HOME"
+  # Sets seconds to the time Chromium took to open the address and write its screenshot; a page that is
+  # not there, a Chromium that fails or one that writes no screenshot stops the script.
   open_page() {
-    local start
+    local start status=0
+    rm -f "$work/shot.png"
+    case $1 in
+      file://*) [ -s "${1#file://}" ] || broken "no page ${1#file://} to open" ;;
+    esac
     start=$(date +%s%N)
     timeout 60 chromium --headless --no-sandbox --disable-gpu --no-first-run --disable-background-networking \
       --disable-component-update --disable-sync --user-data-dir="$work/profile" --window-size=1100,1400 \
-      --screenshot="$work/shot.png" "$1" >/dev/null 2>&1
-    awk -v a="$(date +%s%N)" -v b="$start" 'BEGIN { printf "%.2f", (a - b) / 1e9 }'
+      --screenshot="$work/shot.png" "$1" >/dev/null 2>"$work/chromium.err" || status=$?
+    seconds=$(awk -v a="$(date +%s%N)" -v b="$start" 'BEGIN { printf "%.2f", (a - b) / 1e9 }')
+    [ "$status" = 0 ] || broken "chromium exited $status on $1: $(tail -n 5 "$work/chromium.err")"
+    [ -s "$work/shot.png" ] || broken "chromium wrote no screenshot of $1"
   }
-  echo "Chromium start-up alone (about:blank): $(open_page about:blank) s"
+  open_page about:blank
+  echo "Chromium start-up alone (about:blank): $seconds s"
   for page in index.html page-0011.html page-0021.html; do
-    verdict "Chromium opens and draws $page (s)" "$(open_page "file://$work/report/$page")" 5
+    open_page "file://$work/report/$page"
+    verdict "Chromium opens and draws $page (s)" "$seconds" 5
   done
 else
   echo "Chromium is not installed: the pages' opening times are not measured"

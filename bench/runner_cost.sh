@@ -42,7 +42,43 @@ measure() {
   cpu=$(awk -F': ' '/User time/ { u = $2 } /System time/ { s = $2 } END { printf "%.2f", u + s }' time.txt)
 }
 median() { printf '%s\n' "$@" | sort -g | sed -n "$((($# + 1) / 2))p"; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# A ratio over a time of zero (or below) means nothing was timed: the script stops rather than print one.
+ratio() {
+  awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) exit 1; printf "%.2f", a / b }' ||
+    { echo "cannot set $1 against $2: the time measured is not above zero" >&2; exit 2; }
+}
+
+# Stops the script when a run left out what it was asked to write, so that no time stands for work that
+# was not done.
+broken() {
+  echo "$kind: $*" >&2
+  cat out.txt err.txt >&2
+  exit 2
+}
+# A report page and the pictures of the screen it shows, each of them there.
+check_page() {  # PAGE
+  [ -s "$1" ] || broken "no $1"
+  local pictures picture
+  pictures=$(grep -oE 'src="[^"]+\.png"' "$1" | sed -E 's/^src="(.*)"$/\1/' | sort -u)
+  [ -n "$pictures" ] || broken "$1 shows no picture of the screen"
+  while read -r picture; do
+    [ -s "$(dirname "$1")/$picture" ] || broken "$1 shows $picture, which is not there"
+  done <<<"$pictures"
+}
+# The report of the one run: the page the run names, with its pictures.
+check_run_report() {
+  grep -qx "report: $work/report/index.html" out.txt || broken "the run did not name its report"
+  check_page report/index.html
+}
+# The report of a test: the index the test names, linking a page for each scenario, each with its pictures.
+check_test_report() {
+  grep -qx "report: $work/report/index.html" out.txt || broken "the test did not name its report"
+  [ -s report/index.html ] || broken "no report/index.html"
+  local pages page
+  pages=$(grep -oE 'scenarios/[^"]+/index\.html' report/index.html | sort -u)
+  [ "$(grep -c . <<<"$pages")" = "$count" ] || broken "report/index.html does not link $count scenario pages"
+  while read -r page; do check_page "report/$page"; done <<<"$pages"
+}
 
 missed=0
 verdict() {  # WHAT VALUE TARGET (holds when VALUE <= TARGET)
@@ -65,11 +101,16 @@ for _ in 1 2 3; do
       report) measure "$sim" test -j 1 --seed 1 --out out --report report scenarios ;;
     esac
     walls[$kind]+="$wall " cpus[$kind]+="$cpu "
-    if [ "${kind#run}" = "$kind" ] && ! grep -q "^$count passed, 0 failed" out.txt; then
-      echo "the small scenarios did not all pass:" >&2
-      cat out.txt err.txt >&2
-      exit 2
-    fi
+    case $kind in
+      run | runreport)
+        [ "$(grep -c '^expect: ok ' out.txt)" = "$count" ] || broken "the run did not pass its $count expectations" ;;
+      test | report) grep -qx "$count passed, 0 failed" out.txt || broken "the small scenarios did not all pass" ;;
+    esac
+    case $kind in
+      runreport) check_run_report ;;
+      report) check_test_report ;;
+      *) [ ! -e report ] || broken "a report was written without --report" ;;
+    esac
   done
 done
 for kind in run runreport test report; do
@@ -81,13 +122,28 @@ echo "one run of the lines $count times over: ${run_wall} s (${run_cpu} s CPU)"
 echo "test -j 1 of $count small scenarios: ${test_wall} s (${test_cpu} s CPU)," \
   "$(awk -v a="$test_wall" -v b="$run_wall" -v n="$count" 'BEGIN { printf "%.1f", (a - b) / n * 1000 }') ms a scenario more"
 echo "  with --report: ${report_wall} s (${report_cpu} s CPU)"
+difference() { awk -v a="$1" -v b="$2" 'BEGIN { print a - b }'; }
+# What the report adds to test, set against what it adds to the one run; a report that added no time to
+# the one run gives no ratio.
+added_ratio() {
+  local test_added run_added
+  test_added=$(difference "$1" "$2") run_added=$(difference "$3" "$4")
+  if awk -v b="$run_added" 'BEGIN { exit !(b > 0) }'; then
+    ratio "$test_added" "$run_added"
+  else
+    echo "none (the one run's report added ${run_added} s)"
+  fi
+}
 echo "the one run with --report: ${runreport_wall} s (${runreport_cpu} s CPU); what the report adds, test over run:" \
-  "$(ratio "$(awk -v a="$report_wall" -v b="$test_wall" 'BEGIN { print a - b }')" \
-    "$(awk -v a="$runreport_wall" -v b="$run_wall" 'BEGIN { print a - b }')") (CPU:" \
-  "$(ratio "$(awk -v a="$report_cpu" -v b="$test_cpu" 'BEGIN { print a - b }')" \
-    "$(awk -v a="$runreport_cpu" -v b="$run_cpu" 'BEGIN { print a - b }')"))"
-verdict "test -j 1 over the one run (wall)" "$(ratio "$test_wall" "$run_wall")" 15
-echo "  (CPU: $(ratio "$test_cpu" "$run_cpu"))"
-verdict "test -j 1 --report over test -j 1 (wall)" "$(ratio "$report_wall" "$test_wall")" 1.5
-echo "  (CPU: $(ratio "$report_cpu" "$test_cpu"))"
+  "$(added_ratio "$report_wall" "$test_wall" "$runreport_wall" "$run_wall")" \
+  "(CPU: $(added_ratio "$report_cpu" "$test_cpu" "$runreport_cpu" "$run_cpu"))"
+# Each ratio in a variable first: one that cannot be made stops the script there.
+test_over_run=$(ratio "$test_wall" "$run_wall")
+test_over_run_cpu=$(ratio "$test_cpu" "$run_cpu")
+report_over_test=$(ratio "$report_wall" "$test_wall")
+report_over_test_cpu=$(ratio "$report_cpu" "$test_cpu")
+verdict "test -j 1 over the one run (wall)" "$test_over_run" 15
+echo "  (CPU: $test_over_run_cpu)"
+verdict "test -j 1 --report over test -j 1 (wall)" "$report_over_test" 1.5
+echo "  (CPU: $report_over_test_cpu)"
 exit $missed
