@@ -179,6 +179,15 @@ TEST(Faults, OutputsAndInputsAsAUserMeetsThem) {
        0,
        {"label \"Home screen\""},
        {}},
+      {"a dismissal in landscape after a turn while open moves the container up until the device turns again",
+       {{"s.scenario", "present\nwait idle\norientation 3\nexpect container.frame[1] == 34\ndismiss\nwait idle\n"
+                       "expect container.frame[1] == -32\npresent\nwait idle\nexpect container.frame[1] == 34\n"
+                       "dismiss\nwait idle\norientation 1\norientation 3\npresent\nwait idle\n"
+                       "expect container.frame[1] == 100\n"}},
+       "run s.scenario",
+       0,
+       {"expect: ok container.frame[1] == 100"},
+       {}},
       {"a bad line stops the scenario before anything plays",
        {{"s.scenario", "present\nwait 1\nsnapshot a.png\njump\n"}},
        "run s.scenario",
