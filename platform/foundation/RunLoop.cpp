@@ -15,7 +15,7 @@ RunLoop& RunLoop::main() {
 
 std::int64_t RunLoop::ticksOf(double seconds) {
   if (!(seconds > 0)) return 0;
-  if (seconds >= static_cast<double>(kLastTick / kTicksPerSecond)) return kLastTick;
+  if (seconds >= secondsOf(kLastTick)) return kLastTick;
   return std::llround(seconds * kTicksPerSecond);
 }
 

@@ -132,6 +132,17 @@ TEST_F(RunLoopTest, TheClockNeverGoesBack) {
   EXPECT_EQ(RunLoop::secondsOf(RunLoop::kLastTick), RunLoop::main().now());
 }
 
+// Seconds up to the clock's end are ticks to the nearest; anything from the end on is the last tick.
+TEST_F(RunLoopTest, SecondsNearTheClocksEndKeepTheirTicks) {
+  const std::pair<double, std::int64_t> cases[] = {
+      {9007199254.0, 9007199254000000},
+      {9007199254.5, 9007199254500000},
+      {RunLoop::secondsOf(RunLoop::kLastTick), RunLoop::kLastTick},
+      {1e300, RunLoop::kLastTick},
+  };
+  for (const auto& [seconds, ticks] : cases) EXPECT_EQ(RunLoop::ticksOf(seconds), ticks) << seconds;
+}
+
 // Waits add up as written, as a scenario's `wait` lines do, whatever their sum would be in binary
 // fractions; a timer set after the first wait for the rest of them fires at that very moment.
 TEST_F(RunLoopTest, WaitsAddUpExactly) {

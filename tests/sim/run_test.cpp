@@ -13,6 +13,7 @@
 
 #include "addressbook/AddressBookBuilder.h"
 #include "foundation/PropertyList.h"
+#include "foundation/RunLoop.h"
 #include "tools/sim/session/DeviceSetup.h"
 #include "tools/sim/commands/RunCommand.h"
 #include "sim_run.h"
@@ -262,6 +263,49 @@ TEST(SimRun, FramesCoverEveryCommandAndEveryStepOfAWait) {
   EXPECT_NE(run.out.find("frames: 9 in "), std::string::npos) << run.out;
   // The row slides in: its frames differ from one another while it moves.
   EXPECT_NE(readText(frames / "frame-00001.png"), readText(frames / "frame-00002.png"));
+}
+
+// A wait until draws a frame every 1/FPS s, as a wait does; one that holds at once is drawn as a command.
+TEST(SimRun, FramesOfAWaitUntilFollowTheFramesPerSecond) {
+  TempFolder folder;
+  fs::path root = folder.path() / "root";
+  writeIndependentRoot(root);
+  struct Case {
+    const char* wait;
+    int status;
+    std::size_t frames;  // present's, then the wait's
+  };
+  const Case cases[] = {
+      {"wait 1", 0, 11},
+      {"wait until visible \"Nobody\" within 1", 1, 11},
+      {"wait until visible \"Nobody\" within 0.25", 1, 4},
+      {"wait until hidden \"Nobody\" within 1", 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wait);
+    fs::path frames = folder.path() / "frames";
+    fs::remove_all(frames);
+    RunResult run = runScenario("present\n" + std::string(c.wait) + "\n", root, folder.path(), std::nullopt, frames, 10);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.out.find("frames: " + std::to_string(c.frames) + " in "), std::string::npos) << run.out;
+  }
+}
+
+// With nothing moving and no timer due, nothing can come into view: the clock goes to the limit at once
+// rather than a sixtieth of a second at a time.
+TEST(SimRun, AWaitUntilOnAStillScreenGoesStraightToItsLimit) {
+  TempFolder folder;
+  fs::path root = folder.path() / "root";
+  writeIndependentRoot(root);
+  auto turnsOf = [&](const std::string& scenario) {
+    std::uint64_t before = foundation::RunLoop::main().turn();
+    runScenario(scenario, root, folder.path());
+    return foundation::RunLoop::main().turn() - before;
+  };
+  std::uint64_t waited = turnsOf("start\nwait until visible \"Nobody\" within 100\n");
+  std::uint64_t slept = turnsOf("start\nwait 100\n");
+  // The clock moves about as often as for a wait of 100 s; a sixtieth at a time it would move 6000 times.
+  EXPECT_LE(waited, slept + 2);
 }
 
 // A shorter run into the folder of a longer one: only this run's frames are left, and nothing but old

@@ -90,12 +90,14 @@ TEST_F(TestCommandTest, ManyProcessesPrintWhatOneDoes) {
   fs::path scenarios = writeScenarios();
   Tested one = test({scenarios.string()});
   options.jobs = 3;
+  // A file given before its folder plays first, and once.
   Tested three = test({(scenarios / "wrong-url.scenario").string(), scenarios.string()});
   EXPECT_EQ(three.status, 1);
-  const std::string wrongUrl = one.out.substr(one.out.find("FAIL wrong-url"));
-  EXPECT_EQ(withoutTimes(three.out),
-            withoutTimes(wrongUrl.substr(0, wrongUrl.find('\n') + 1) + one.out.substr(0, one.out.find("2 passed")) +
-                         "2 passed, 3 failed\n"));
+  std::string wrongUrl = one.out.substr(one.out.find("FAIL wrong-url"));
+  wrongUrl = wrongUrl.substr(0, wrongUrl.find('\n') + 1);
+  std::string others = one.out.substr(0, one.out.find("2 passed"));
+  others.erase(others.find(wrongUrl), wrongUrl.size());
+  EXPECT_EQ(withoutTimes(three.out), withoutTimes(wrongUrl + others + "2 passed, 2 failed\n"));
 }
 
 TEST_F(TestCommandTest, AllPassingExitsZeroAndKeepGoingReportsEveryFailure) {

@@ -2,7 +2,8 @@
 """`tapdeck-sim test --watch` plays again what a change affects: a scenario saved the way editors save
 (a new file renamed over the old one) plays alone, a new scenario file plays alone, a changed reference
 picture plays the scenario that names it, a deleted scenario leaves the count, a file of the device
-root plays them all; --junit is written anew each round; SIGINT ends it with status 130 and a whole
+root plays them all; a scenario changed while scenarios clash plays in the next round that can;
+--junit is written anew each round; SIGINT ends it with status 130 and a whole
 JUnit file.
 
     watch_test.py SIM SAMPLE_DEVICE
@@ -56,6 +57,17 @@ class Output:
                 rounds.append(current)
                 current = []
         return rounds
+
+    def wait_for_line(self, matches, after=0):
+        """Waits for a line that matches among those printed after the first `after`."""
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            with self.lock:
+                lines = list(self.lines)
+            if any(matches(line) for line in lines[after:]):
+                return
+            time.sleep(0.05)
+        raise AssertionError(f"no such line within {TIMEOUT} s; output so far:\n" + "\n".join(self.lines))
 
     def wait_for_rounds(self, count):
         deadline = time.monotonic() + TIMEOUT
@@ -172,6 +184,26 @@ def main():
             check(played(sixth) == ["alpha", "beta", "gamma"] and sixth[-1] == "1 passed, 2 failed",
                   "a root file plays every scenario", output)
 
+            # Two scenarios made to write one file: nothing plays. gamma, one of the two, also fails now;
+            # when beta no longer writes the file, the next round plays gamma as well as beta.
+            shared = tmp / "shared.png"
+            (folder / "beta.scenario").write_text("start\nexpect log.length == 1\n")
+            seventh = output.wait_for_rounds(7)
+            check(played(seventh) == ["beta"] and seventh[-1] == "2 passed, 1 failed", "beta passes again", output)
+            (folder / "beta.scenario").write_text(f"start\nexpect log.length == 1\nsnapshot {shared}\n")
+            eighth = output.wait_for_rounds(8)
+            check(played(eighth) == ["beta"], "beta alone writes the file", output)
+            (folder / "gamma.scenario").write_text(f"present\nwait idle\ndismiss\nsnapshot {shared}\n"
+                                                   "expect log.length == 99\n")
+            output.wait_for_line(lambda line: HEADER.match(line) and "gamma.scenario" in line,
+                                 after=sum(len(lines) for lines in output.rounds()))
+            (folder / "beta.scenario").write_text("start\nexpect log.length == 1\n")
+            ninth = output.wait_for_rounds(9)
+            check(played(ninth) == ["beta", "gamma"] and ninth[-1] == "1 passed, 2 failed",
+                  "the round after the clash plays what changed during it too", output)
+            check(junit_cases(junit) == {"alpha": False, "beta": True, "gamma": False}, "--junit is not stale",
+                  output)
+
             time.sleep(SETTLE)
             proc.send_signal(signal.SIGINT)
             status = proc.wait(timeout=TIMEOUT)
@@ -180,9 +212,10 @@ def main():
             check(not output.thread.is_alive(), "the watch's output ends with the watch", output)
             check(status == 130, f"SIGINT ends the watch with 130, not {status}; stderr: {errors}", output)
             check("interrupted by SIGINT" in errors, "SIGINT is reported: " + errors, output)
-            # Every line read: a round begun after the last change shows by its header even if SIGINT cut it short.
+            # Every line read: a round begun after the last change shows by its header even if SIGINT cut it short
+            # (the round that met the clash has a header and no count).
             headers = [line for line in output.lines if HEADER.match(line)]
-            check(len(headers) == 5 and len(output.rounds()) == 6, "no round after the last change", output)
+            check(len(headers) == 9 and len(output.rounds()) == 9, "no round after the last change", output)
             junit_cases(junit)  # still whole
         except AssertionError as failure:
             print(failure)

@@ -1,5 +1,6 @@
 #include "tools/sim/commands/TestWatch.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <iostream>
@@ -88,15 +89,22 @@ int TestWatch::run(const TestCommand::Options& options, std::ostream& out, std::
   int status = rounds.play(std::vector<bool>(rounds.current().scenarios.size(), true), out, err);
   if (Interruption::signal()) return interrupted(status, err);
   if (status == TestCommand::kExitBadInput) return status;
+  // The changes since the last round that played: a round that cannot play (the scenarios clash or
+  // cannot be read) leaves what changed before it to the next one that can.
+  std::vector<ChangeWatcher::Change> unplayed;
   for (;;) {
     auto changes = watcher.wait(kQuiet);
     if (!changes) return interrupted(0, err);
+    unplayed.insert(unplayed.end(), changes->begin(), changes->end());
+    std::sort(unplayed.begin(), unplayed.end());
+    unplayed.erase(std::unique(unplayed.begin(), unplayed.end()), unplayed.end());
     // The scenarios both before and after the change: a deleted one counts as much as a new one.
-    AffectedScenarios affected(options, *changes);
+    AffectedScenarios affected(options, unplayed);
     affected.look(rounds.current());
     std::optional<std::string> readError = rounds.read();
     const ScenarioSet& set = rounds.current();
     affected.look(set);
+    if (!readError) unplayed.clear();
     std::vector<bool> chosen(set.scenarios.size());
     for (std::size_t i = 0; i < chosen.size(); ++i) {
       chosen[i] = affected.all() || affected.touches(set.scenarios[i]) || !rounds.hasResult(i);

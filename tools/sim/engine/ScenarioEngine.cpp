@@ -1,5 +1,6 @@
 #include "tools/sim/engine/ScenarioEngine.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "foundation/RunLoop.h"
@@ -61,8 +62,11 @@ std::optional<std::string> ScenarioEngine::execute(const Command& command) {
   // first line that looks makes the host, and with it the screen).
   const bool looksAtARunningHost = session_.hasHost() && onlyLooks(command);
   const std::size_t eventsBefore = eventsSent_;
+  const double timeBefore = now();
   Result error = std::visit([this](const auto& body) { return handle(body); }, command.body);
-  bool waited = command.is<cmd::Wait>() || command.is<cmd::WaitIdle>();
+  // A wait draws its own frames; one that took no time is drawn as a command.
+  bool waited = command.is<cmd::Wait>() || command.is<cmd::WaitIdle>() ||
+                (command.is<cmd::WaitUntil>() && now() > timeBefore);
   if (!error && options_.frames && session_.hasHost() && !waited) {
     error = options_.frames->addAfterCommand(capture_.draw(session_.host()), now());
   }
@@ -209,7 +213,10 @@ ScenarioEngine::Result ScenarioEngine::handle(const cmd::ScrollCards& command) {
   return std::nullopt;
 }
 
-ScenarioEngine::Result ScenarioEngine::handle(const cmd::Wait& command) { return advance(command.seconds); }
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::Wait& command) {
+  if (auto error = clockHolds("wait", command.seconds)) return error;
+  return advance(command.seconds);
+}
 
 ScenarioEngine::Result ScenarioEngine::handle(const cmd::WaitIdle& /*command*/) {
   host::Host& h = session_.host();
@@ -358,29 +365,89 @@ ScenarioEngine::Result ScenarioEngine::handle(const cmd::TapLabel& command) {
 }
 
 ScenarioEngine::Result ScenarioEngine::handle(const cmd::ExpectVisible& command) {
+  session_.host().start();
   report(LabelTargets::visibility(session_.host(), command.label, command.visible));
   return std::nullopt;
 }
 
-// The clock moves a frame time at a time until the label shows (or no longer does), at most `within`.
+// The clock moves a sixtieth of a second at a time until the label shows (or no longer does), at most
+// `within`. While nothing moves and no timer is due, nothing on the screen can change: the clock goes
+// at once to the step at which the next timer has fired, or to the limit. Frames, when drawn, follow
+// their own interval, as a wait's do.
 ScenarioEngine::Result ScenarioEngine::handle(const cmd::WaitUntil& command) {
   host::Host& h = session_.host();
-  const double deadline = h.now() + command.within;
-  constexpr double kStep = 1.0 / 60;
+  h.start();
+  if (auto error = clockHolds("wait until", command.within)) return error;
+  foundation::RunLoop& loop = foundation::RunLoop::main();
+  const std::int64_t start = loop.nowTicks();
+  const std::int64_t deadline = loop.tickAfter(command.within);
+  const std::int64_t step = foundation::RunLoop::ticksOf(1.0 / 60);
+  WaitFrames frames{start, start};
   check::CheckResult result = LabelTargets::visibility(h, command.label, command.visible);
-  while (!result.passed && h.now() < deadline) {
+  while (!result.passed && loop.nowTicks() < deadline) {
     if (Interruption::signal()) return Interruption::message();
-    if (auto error = advance(std::min(kStep, deadline - h.now()))) return error;
+    std::int64_t next = loop.nowTicks() + step;
+    if (ui::Animator::shared().runningCount() == 0) {
+      std::optional<double> timer = loop.nextFireDate();
+      std::int64_t due = timer ? foundation::RunLoop::ticksOf(*timer) : deadline;
+      // The first step at or after it, counted from the start as the steps are.
+      std::int64_t steps = (due - start + step - 1) / step;
+      next = std::max(next, start + steps * step);
+    }
+    if (auto error = advanceTo(std::min(next, deadline), frames)) return error;
     result = LabelTargets::visibility(h, command.label, command.visible);
+  }
+  // The end of the wait shows, for the time since the last frame.
+  if (options_.frames && loop.nowTicks() > frames.last) {
+    if (auto error = options_.frames->add(capture_.draw(h), h.now(),
+                                          foundation::RunLoop::secondsOf(loop.nowTicks() - frames.last))) {
+      return error;
+    }
   }
   result.expected += " within " + numberText(command.within) + " s";
   report(result);
   return std::nullopt;
 }
 
+// Moves the clock to `tick`, drawing a frame at each frame interval of the wait on the way.
+ScenarioEngine::Result ScenarioEngine::advanceTo(std::int64_t tick, WaitFrames& frames) {
+  foundation::RunLoop& loop = foundation::RunLoop::main();
+  FrameRecorder* recorder = options_.frames;
+  if (!recorder) {
+    loop.advanceToTick(tick);
+    return std::nullopt;
+  }
+  const std::int64_t interval = foundation::RunLoop::ticksOf(1.0 / recorder->framesPerSecond());
+  const std::int64_t count = (tick - frames.start) / interval - (frames.last - frames.start) / interval;
+  if (auto error = recorder->roomFor(count, foundation::RunLoop::secondsOf(tick - loop.nowTicks()))) return error;
+  for (std::int64_t frame = frames.last + interval; frame <= tick; frame += interval) {
+    loop.advanceToTick(frame);
+    if (auto error = recorder->add(capture_.draw(session_.host()), loop.now(),
+                                   foundation::RunLoop::secondsOf(frame - frames.last))) {
+      return error;
+    }
+    frames.last = frame;
+  }
+  loop.advanceToTick(tick);
+  return std::nullopt;
+}
+
+// The clock holds about 285 years from time 0; a wait that would take it past that is refused.
+ScenarioEngine::Result ScenarioEngine::clockHolds(const std::string& what, double seconds) const {
+  // A host made later starts its clock at 0.
+  const std::int64_t nowTicks = session_.hasHost() ? foundation::RunLoop::main().nowTicks() : 0;
+  const std::int64_t left = foundation::RunLoop::kLastTick - nowTicks;
+  if (!(seconds <= foundation::RunLoop::secondsOf(left))) {
+    return what + ": the virtual clock cannot go " + numberText(seconds) + " s past " + numberText(now()) +
+           " s (it ends at " + numberText(foundation::RunLoop::secondsOf(foundation::RunLoop::kLastTick)) + " s)";
+  }
+  return std::nullopt;
+}
+
 ScenarioEngine::Result ScenarioEngine::handle(const cmd::Focus& command) {
   static constexpr ScreenReader::Move kMoves[] = {ScreenReader::Move::First, ScreenReader::Move::Next,
                                                   ScreenReader::Move::Previous, ScreenReader::Move::Last};
+  session_.host().start();
   if (auto reached = reader_.move(session_.host(), kMoves[static_cast<int>(command.move)])) {
     send(Event::Kind::Speak, {{"text", ScreenReader::spoken(*reached)}});
   }
@@ -405,6 +472,7 @@ ScenarioEngine::Result ScenarioEngine::handle(const cmd::ExpectFocus& command) {
 }
 
 ScenarioEngine::Result ScenarioEngine::handle(const cmd::Tree& command) {
+  session_.host().start();
   std::vector<std::string> lines = viewTreeLines(session_.host().window(), now());
   if (command.file.empty()) {
     send(Event::Kind::Tree, {{"lines", lines}});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -97,6 +98,14 @@ class ScenarioEngine {
   // The state JSON (makes the host), with the screen reader's focus.
   nlohmann::json state();
   Result advance(double seconds);
+  // The frames of a wait that draws them on its own interval: its first tick and its last frame's.
+  struct WaitFrames {
+    std::int64_t start = 0;
+    std::int64_t last = 0;
+  };
+  Result advanceTo(std::int64_t tick, WaitFrames& frames);
+  // An error message when the clock cannot move `seconds` further.
+  Result clockHolds(const std::string& what, double seconds) const;
   void report(const check::CheckResult& result);
   void sendPendingEvents();
   // Whether the wait about to be played can move nothing but the clock.

@@ -55,6 +55,7 @@ std::optional<std::string> FrameOutputs::finish(EventSink& sink, double time, st
   std::vector<std::uint8_t> bytes;
   if (auto error = recording_->finish(bytes)) return "no recording written to " + recordFile_.string() + ": " + *error;
   if (auto error = OutputFile::replace(recordFile_, bytes)) return error;
+  recordingWritten_ = true;
   // What the file holds, which the encoder may have made fewer frames than were given to it.
   std::optional<AnimationContents> contents = AnimationContents::read(bytes);
   sink.onEvent({Event::Kind::Recording, 0, time,

@@ -36,12 +36,15 @@ class FrameOutputs {
   // and seconds the file holds). A recording of a run that drew nothing is not written: `notes` says
   // so. Answers an error message.
   std::optional<std::string> finish(EventSink& sink, double time, std::vector<std::string>& notes);
+  // Whether finish() wrote the recording's file.
+  bool recordingWritten() const { return recordingWritten_; }
 
  private:
   std::optional<PngFrameFolder> frames_;
   std::unique_ptr<AnimationRecording> recording_;
   std::filesystem::path recordFile_;
   std::optional<FrameRecorder> recorder_;
+  bool recordingWritten_ = false;
 };
 
 }  // namespace sim

@@ -28,10 +28,7 @@ std::optional<std::string> FrameRecorder::waitSteps(double seconds, std::vector<
   const double step = 1.0 / framesPerSecond_;
   // A wait of a whole number of frames is not split into one more step by rounding.
   const double count = std::max(1.0, std::ceil(seconds * framesPerSecond_ - 1e-9));
-  if (!(count <= kMaxFrames - framesDrawn_)) {
-    return "a wait of " + std::to_string(seconds) + " s would take the run past " + std::to_string(kMaxFrames) +
-           " frames";
-  }
+  if (auto error = roomFor(count, seconds)) return error;
   double left = seconds;
   for (double i = 0; i < count; ++i) {
     double duration = i + 1 < count ? step : left;
@@ -39,6 +36,12 @@ std::optional<std::string> FrameRecorder::waitSteps(double seconds, std::vector<
     left -= duration;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> FrameRecorder::roomFor(double count, double seconds) const {
+  if (count <= kMaxFrames - framesDrawn_) return std::nullopt;
+  return "a wait of " + std::to_string(seconds) + " s would take the run past " + std::to_string(kMaxFrames) +
+         " frames";
 }
 
 }  // namespace sim

@@ -35,6 +35,9 @@ class FrameRecorder {
   // The steps a wait of `seconds` (more than 0) is cut into, each followed by a frame; an error message
   // when they would take the run past kMaxFrames.
   std::optional<std::string> waitSteps(double seconds, std::vector<double>& steps) const;
+  // An error message when `count` more frames, those of a wait of `seconds`, would take the run past
+  // kMaxFrames.
+  std::optional<std::string> roomFor(double count, double seconds) const;
 
   int framesPerSecond() const { return framesPerSecond_; }
   int framesDrawn() const { return framesDrawn_; }

@@ -44,7 +44,8 @@ std::optional<std::string> Playback::finish(const Scenario& /*scenario*/, const 
     return picturesError ? picturesError : Interruption::message();
   }
   std::optional<std::string> reportError;
-  if (outputs_.recordFile && !picturesError) reportError = report_->addRecording(*outputs_.recordFile);
+  // A run that drew nothing has no recording to show, which its notes say.
+  if (pictures_.recordingWritten()) reportError = report_->addRecording(*outputs_.recordFile);
   if (!reportError) reportError = report_->finish(result);
   if (!reportError) {
     std::error_code ec;

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <map>
 
+#include "tools/sim/support/AbsolutePath.h"
+
 namespace sim {
 
 namespace fs = std::filesystem;
@@ -43,8 +45,30 @@ std::optional<std::vector<ScenarioFiles::Found>> ScenarioFiles::collect(const st
     std::sort(inFolder.begin(), inFolder.end(), [](const Found& a, const Found& b) { return a.name < b.name; });
     result.insert(result.end(), inFolder.begin(), inFolder.end());
   }
+  withoutRepeats(result);
   makeNamesUnique(result);
   return result;
+}
+
+// One file is one file however it was reached: by two spellings of its path, through a link, or given
+// and also found in a folder given. It stays where it first came, given if it was given at all.
+void ScenarioFiles::withoutRepeats(std::vector<Found>& found) {
+  auto identity = [](const fs::path& path) {
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(path, ec);
+    return ec ? absolutePath(path) : real;
+  };
+  std::map<fs::path, std::size_t> firstOf;
+  std::vector<Found> kept;
+  for (Found& file : found) {
+    auto [it, added] = firstOf.emplace(identity(file.path), kept.size());
+    if (added) {
+      kept.push_back(std::move(file));
+    } else {
+      kept[it->second].given = kept[it->second].given || file.given;
+    }
+  }
+  found = std::move(kept);
 }
 
 std::optional<std::string> ScenarioFiles::read(const fs::path& path, std::string& reason) {
@@ -102,10 +126,9 @@ void ScenarioFiles::makeNamesUnique(std::vector<Found>& found) {
     for (std::size_t k = 0; k < indexes.size(); ++k) {
       for (std::size_t count = 1; count <= parts[k].size(); ++count) {
         std::string candidate = ending(parts[k], count);
-        // The same file given twice keeps one name.
         bool shared = false;
         for (std::size_t other = 0; other < indexes.size(); ++other) {
-          shared = shared || (parts[other] != parts[k] && ending(parts[other], count) == candidate);
+          shared = shared || (other != k && ending(parts[other], count) == candidate);
         }
         if (!shared || count == parts[k].size()) {
           found[indexes[k]].name = candidate;

@@ -19,8 +19,8 @@ class ScenarioFiles {
     bool given = false;
   };
 
-  // The files given, and every *.scenario file under each folder given (sorted), in the order given.
-  // Nothing, with a message, when a path does not exist.
+  // The files given, and every *.scenario file under each folder given (sorted), in the order given,
+  // each file once. Nothing, with a message, when a path does not exist.
   static std::optional<std::vector<Found>> collect(const std::vector<std::string>& paths, std::string& error);
 
   // The text of a scenario file. Nothing, with the reason, for a path that is not a regular file (a
@@ -30,6 +30,9 @@ class ScenarioFiles {
   // Makes the names unique, each name that more than one file has becoming the shortest ending of
   // its path (without ".scenario") that no other file of the list shares.
   static void makeNamesUnique(std::vector<Found>& found);
+
+ private:
+  static void withoutRepeats(std::vector<Found>& found);
 };
 
 }  // namespace sim

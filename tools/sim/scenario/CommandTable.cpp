@@ -3,7 +3,9 @@
 #include <array>
 #include <charconv>
 
+#include "foundation/RunLoop.h"
 #include "tools/sim/check/PixelComparison.h"
+#include "tools/sim/support/NumberText.h"
 #include "ui/Screen.h"
 
 namespace sim {
@@ -117,6 +119,10 @@ Parsed parseTap(ArgumentReader& reader) {
   return cmd::TapPoint{*x, *y};
 }
 
+// A wait longer than the whole virtual clock, from time 0, could never end where it says.
+const double kClockSeconds = foundation::RunLoop::secondsOf(foundation::RunLoop::kLastTick);
+std::string clockLimitText() { return numberText(kClockSeconds) + " (all the virtual clock holds)"; }
+
 // wait until visible|hidden "LABEL" [within S]
 Parsed parseWaitUntil(ArgumentReader& reader) {
   const auto& tokens = reader.tokens;
@@ -130,6 +136,7 @@ Parsed parseWaitUntil(ArgumentReader& reader) {
     auto seconds = reader.real(5, "S");
     if (!seconds) return std::nullopt;
     if (*seconds < 0) return reader.fail("wait until: S must not be negative");
+    if (*seconds > kClockSeconds) return reader.fail("wait until: S must be at most " + clockLimitText());
     wait.within = *seconds;
   }
   return wait;
@@ -142,6 +149,7 @@ Parsed parseWait(ArgumentReader& reader) {
   auto seconds = reader.real(1, "S");
   if (!seconds) return std::nullopt;
   if (*seconds < 0) return reader.fail("wait: S must not be negative");
+  if (*seconds > kClockSeconds) return reader.fail("wait: S must be at most " + clockLimitText());
   return cmd::Wait{*seconds};
 }
 
