@@ -1,5 +1,6 @@
 #include "tools/sim/commands/PlayCommand.h"
 
+#include "tools/sim/commands/PictureOptionsCli.h"
 #include "tools/sim/commands/SessionOptionsCli.h"
 
 namespace sim {
@@ -17,7 +18,8 @@ PlayCommand::Line::Line(CLI::App& app, const std::filesystem::path& sampleRoot, 
   contactsOption_ = SessionOptionsCli::addContactsOptions(*command_, contacts_, command_->get_option("--from-backup"));
   command_->add_option("--write", options_.writeTo,
                        "Write what is played as a scenario into FILE.scenario, a new file (see below)")
-      ->type_name("FILE.scenario");
+      ->type_name("FILE.scenario")
+      ->check(nonEmpty());
   command_->footer(R"(
 Mouse: a click touches (an avatar fans its options out, an option opens its URL); drag the contact row
 sideways to scroll it; drag an app card up (the row fades). The label of the element under the pointer
@@ -33,8 +35,8 @@ the virtual time between two actions wait S (to the millisecond), each opened UR
 expect snapshot NAME-N.png (writing that reference beside FILE), t an expect visible line for each visible
 element. tapdeck-sim run FILE (with the same --root or --from-backup) plays it to the same screen; the
 --contacts file is named in it. Devices cannot be switched while writing.
-Exit status: 0, 2 when the device cannot be set up or FILE exists already (it is not replaced), 3 when no
-window can be opened (no display).)");
+Exit status: 0, 2 when the device cannot be set up or FILE is empty or exists already (it is not replaced),
+3 when no window can be opened (no display).)");
 }
 
 PlayWindow::Options PlayCommand::Line::options() const {
