@@ -29,8 +29,9 @@ v starts and stops a recording of the screen (written to tapdeck-NNN.webp in the
 free number), s writes a snapshot (tapdeck-NNN.png), i outlines every visible element with its label,
 q or Escape quits (writing a recording that runs).
 Opened URLs, log lines and the files written are printed and shown in the window.
-With --write FILE.scenario, each action becomes a line of FILE as it happens: a click on a labelled element
-tap "LABEL", another click tap X Y, drags scroll X or drag-card V, space present or dismiss, r orientation N,
+With --write FILE.scenario, each action becomes a line of FILE as it happens: a click that reaches a labelled
+element tap "LABEL", another click tap X Y, drags scroll X or drag-card V (a drag held while e or t is
+pressed is written first, at its offset then), space present or dismiss, r orientation N,
 the virtual time between two actions wait S (to the millisecond), each opened URL expect open URL; e adds
 expect snapshot NAME-N.png (writing that reference beside FILE), t an expect visible line for each visible
 element. tapdeck-sim run FILE (with the same --root or --from-backup) plays it to the same screen; the
