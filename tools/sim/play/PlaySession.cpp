@@ -117,11 +117,13 @@ void PlaySession::pointerMove(const Point& given) {
       if (pointer_->row->contentOffset().x != before) pointer_->movedAt = session_.now();
       break;
     }
-    case Gesture::DragCard:
-      if (plain(-dy) != pointer_->cardOffset) pointer_->movedAt = session_.now();
-      pointer_->cardOffset = plain(-dy);
-      session_.host().dragCard(pointer_->cardOffset);
+    case Gesture::DragCard: {
+      double offset = plain(-dy);
+      if (offset != pointer_->cardOffset) pointer_->movedAt = session_.now();
+      pointer_->cardOffset = offset;
+      session_.host().dragCard(offset);
       break;
+    }
     case Gesture::Pending:
     case Gesture::Nothing:
       break;
