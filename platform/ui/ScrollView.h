@@ -5,12 +5,14 @@
 namespace ui {
 
 // A view that scrolls its content: the content offset is its bounds origin. Each change of the offset
-// is told to the delegate with scrollViewDidScroll: when the delegate answers it.
+// is told to the delegate with scrollViewDidScroll: when the delegate answers it. Unlike a plain view,
+// a scroll view clips its content to its bounds until told otherwise.
 class ScrollView : public View {
  public:
   static rt::Class* staticClass();
 
-  using View::View;
+  ScrollView() { setClipsToBounds(true); }
+  explicit ScrollView(const foundation::Rect& frame) : View(frame) { setClipsToBounds(true); }
 
   foundation::Point contentOffset() const { return bounds().origin; }
   void setContentOffset(const foundation::Point& offset);  // immediate

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# `tapdeck-sim play --write` on a virtual X server, driven like a user would: an app card dragged up, an
-# avatar clicked, its phone option clicked, a rotation, `t` and `e`, then q. The written file must hold
-# those lines; `tapdeck-sim run` must play it with every check passing, open the URLs the window opened,
-# and draw, where `e` was pressed, the very picture the window wrote as its reference. Writing to the same
-# file again is refused.
+# `tapdeck-sim play --write` on a virtual X server, driven like a user would: an app card dragged up with
+# `e` pressed while it is held, an avatar clicked, its phone option clicked, a rotation, `t` and `e`, then
+# q. The written file must hold those lines, the drag's before the check taken during it; `tapdeck-sim
+# run` must play it with every check passing, open the URLs the window opened, and draw, where `e` was
+# pressed, the very picture the window wrote as its reference. Writing to the same file again, or to an
+# empty file name, is refused.
 #   xvfb_write_test.sh TAPDECK_SIM TAPDECK_MAKE_DEVICE
 # Exits 77 when Xvfb, xdotool or ImageMagick is missing, never for a failing tapdeck-sim: CTest reports
 # that as skipped, except in the test command's build (TAPDECK_REQUIRE_ALL), where it is a failure.
@@ -119,6 +120,9 @@ tap contact 0
 wait 2
 snapshot fanned.png
 tap option 1
+orientation 3
+wait idle
+tree turned.txt
 EOF
 "$sim" run "$work/where.scenario" --root "$work/root" --out "$work" >"$work/run.out" 2>"$work/run.err" ||
   fail "tapdeck-sim run failed: $(cat "$work/run.err")"
@@ -133,6 +137,13 @@ card=$(grep -E '^tree: *SBAppSliderItemScrollView ' "$work/run.out" | sed -n 2p 
 [ -n "$card" ] || fail "the tree has no second app card"
 read -r card_x card_y <<<"$card"
 [ "$card_x" -lt 300 ] || fail "the first app card starts off the screen ($card)"
+# Turned to landscape, the contact row keeps its portrait width: the avatars past its edge are cut off.
+# A click between the first two app cards at the avatars' height, where one would be, reaches the card
+# row's background, not an avatar: it is written by its point (a whole pixel of the window).
+beyond=$(grep -E '^ *(SBAppSliderItemScrollView tag [01]|ContactButton tag 0) ' "$work/turned.txt" |
+  awk '{ for (i = 1; i < NF; ++i) if ($i == "frame") { ++n; x[n] = $(i + 1); w[n] = $(i + 3); y[n] = $(i + 2) + $(i + 4) / 2 } }
+       END { if (n == 3) printf "%g %g\n", int(x[1] + w[1] + x[2] + 0.5) / 2, int(y[3] * 2 + 0.5) / 2 }')
+[ -n "$beyond" ] || fail "the landscape tree has no two app cards and avatar: $(cat "$work/turned.txt")"
 pixels_per_point=2
 
 Xvfb -displayfd 3 -screen 0 1600x1600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
@@ -160,10 +171,17 @@ wait_for_line '^present$' "$scenario"
 # The row has slid in (the virtual clock follows real time, but a busy machine draws few frames).
 wait_for_frame "$work/presented.png"
 
-# The first app card dragged up and let go.
+# The first app card dragged up, e pressed while it is held (the drag so far must come before that
+# check), dragged on and let go.
 read -r x y < <(window_pixel "$card_x $card_y")
 xdotool mousemove --window "$window" "$x" "$y" mousedown 1
-for step in 1 2 3 4 5 6 7; do
+for step in 1 2 3 4; do
+  xdotool mousemove --window "$window" "$x" $(( y - step * 20 ))
+  sleep 0.05
+done
+xdotool key e
+wait_for_line '^expect snapshot flow-1\.png$' "$scenario"
+for step in 5 6 7; do
   xdotool mousemove --window "$window" "$x" $(( y - step * 20 ))
   sleep 0.05
 done
@@ -181,10 +199,17 @@ wait_for_line '^expect open ' "$scenario"
 xdotool key r
 wait_for_line '^orientation 3$' "$scenario"
 sleep 1
+taps=$(grep -c '^tap ' "$scenario")
+read -r x y < <(window_pixel "$beyond")
+xdotool mousemove --window "$window" "$x" "$y" click 1
+until [ "$(grep -c '^tap ' "$scenario")" -gt "$taps" ]; do
+  out_of_time && fail "no tap line for the click past the row's edge"
+  sleep 0.05
+done
 xdotool key t
 wait_for_line '^expect visible "' "$scenario"
 xdotool key e
-wait_for_line '^expect snapshot flow-1\.png$' "$scenario"
+wait_for_line '^expect snapshot flow-2\.png$' "$scenario"
 xdotool key q
 while kill -0 "$play_pid" 2>/dev/null; do
   out_of_time && fail "play did not quit on q"
@@ -198,11 +223,16 @@ play_pid=
 # The lines: the set-up, then each action as it was done, with waits to the millisecond.
 [ "$(sed -n 2,3p "$scenario")" = "device $device"$'\n'"present" ] || fail "the file does not start with the device and present"
 grep -qE '^drag-card [0-9.]+$' "$scenario" || fail "no drag-card line for the card drag"
+before_check=$(grep -vE '^wait ' "$scenario" | grep -B1 -xF 'expect snapshot flow-1.png' | head -n1)
+[[ "$before_check" =~ ^drag-card\ [1-9][0-9.]*$ ]] ||
+  fail "the card held during e is not written before its check (the line before it: $before_check)"
 grep -qxF "tap \"$avatar_label\"" "$scenario" || fail "the avatar was not tapped by its label \"$avatar_label\""
+turned_tap=$(sed -n '/^orientation 3$/,$p' "$scenario" | grep -m1 '^tap ')
+[ "$turned_tap" = "tap $beyond" ] || fail "the click past the row's edge is written as $turned_tap, not tap $beyond"
 grep -qxF "expect open ${opened#open: }" "$scenario" || fail "no expect open line for ${opened#open: }"
 grep -qxF "expect visible \"$avatar_label\"" "$scenario" || fail "t wrote no expect visible line for the avatar"
-[ -s "$work/written/flow-1.png" ] || fail "e wrote no reference beside the file"
-unexpected=$(grep -vE '^(#.*|device [a-z0-9]+|present|dismiss|orientation [13]|wait [0-9]+(\.[0-9]{1,3})?|tap "[^"]*"|tap -?[0-9.]+ -?[0-9.]+|scroll -?[0-9.]+|drag-card -?[0-9.]+|expect open .+|expect visible "[^"]*"|expect snapshot flow-1\.png)$' "$scenario") || true
+[ -s "$work/written/flow-1.png" ] && [ -s "$work/written/flow-2.png" ] || fail "e wrote no reference beside the file"
+unexpected=$(grep -vE '^(#.*|device [a-z0-9]+|present|dismiss|orientation [13]|wait [0-9]+(\.[0-9]{1,3})?|tap "[^"]*"|tap -?[0-9.]+ -?[0-9.]+|scroll -?[0-9.]+|drag-card -?[0-9.]+|expect open .+|expect visible "[^"]*"|expect snapshot flow-[12]\.png)$' "$scenario") || true
 [ -z "$unexpected" ] || fail "lines of no action played: $unexpected"
 play_opened=$(grep '^open: ' "$work/play.out") || fail "play printed no open: line"
 
@@ -212,11 +242,17 @@ play_opened=$(grep '^open: ' "$work/play.out") || fail "play printed no open: li
 [ "$(grep '^open: ' "$work/replay.out")" = "$play_opened" ] || fail "run opened other URLs than play"
 
 # And the run's own snapshot where e was pressed is the window's reference, pixel for pixel.
-sed 's/^expect snapshot flow-1\.png$/&\nsnapshot final.png/' "$scenario" >"$work/written/with-snapshot.scenario"
+sed 's/^expect snapshot flow-2\.png$/&\nsnapshot final.png/' "$scenario" >"$work/written/with-snapshot.scenario"
 "$sim" run "$work/written/with-snapshot.scenario" --root "$work/root" --out "$work/replay" >/dev/null 2>"$work/run.err" ||
   fail "tapdeck-sim run with the snapshot failed"
-differing=$("$compare" -metric AE "$work/replay/final.png" "$work/written/flow-1.png" null: 2>&1) || true
+differing=$("$compare" -metric AE "$work/replay/final.png" "$work/written/flow-2.png" null: 2>&1) || true
 [ "$differing" = 0 ] || fail "run's snapshot differs from the window's reference in $differing pixels"
+
+# An empty file name is refused before any window opens (the display is there to open one).
+status=0
+timeout 30 "$sim" play --root "$work/root" --write '' >/dev/null 2>"$work/empty.err" || status=$?
+[ "$status" = 2 ] || fail "play --write '' exited $status, not 2"
+grep -qF -- "--write" "$work/empty.err" || fail "the refusal does not name --write: $(cat "$work/empty.err")"
 
 # An existing file is never replaced.
 cp "$scenario" "$work/kept.scenario"

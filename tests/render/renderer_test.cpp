@@ -9,6 +9,7 @@
 #include "foundation/RunLoop.h"
 #include "render/Renderer.h"
 #include "runtime/Runtime.h"
+#include "ui/AccessibilityElements.h"
 #include "ui/Animator.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -223,6 +224,37 @@ TEST_F(RendererTest, SubviewsOutsideTheBoundsShowUnlessTheViewClips) {
   parent->setClipsToBounds(true);
   ASSERT_TRUE(renderer.render(*root, 0));
   EXPECT_EQ(renderer.pixelAt(60, 60), 0u);
+}
+
+// As on the platform: a scroll view clips its content to its bounds until told otherwise, a plain view
+// does not. What the drawing shows, what the accessibility walk calls visible and where a touch lands
+// agree on it.
+TEST_F(RendererTest, AScrollViewClipsByDefaultAPlainViewDoesNot) {
+  struct Case {
+    const char* kind;
+    ui::ViewPtr parent;
+    bool clips;
+  };
+  const Case cases[] = {
+      {"plain view", rt::make<ui::View>(Rect(0, 0, 20, 20)), false},
+      {"scroll view", rt::make<ui::ScrollView>(Rect(0, 0, 20, 20)), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    root = rt::make<ui::View>(Rect(0, 0, 40, 40));
+    root->addSubview(c.parent);
+    ui::ViewPtr outside = addColoured(c.parent, Rect(25, 25, 10, 10), {1, 0, 0, 1});
+    outside->setIsAccessibilityElement(true);
+    outside->setAccessibilityLabel("Outside");
+    EXPECT_EQ(c.parent->clipsToBounds(), c.clips);
+    ASSERT_TRUE(renderer.render(*root, 0));
+    EXPECT_EQ(renderer.pixelAt(60, 60) == kRed, !c.clips);
+    std::vector<ui::AccessibilityElement> elements = ui::accessibilityElements(*root, 0);
+    ASSERT_EQ(elements.size(), 1u);
+    EXPECT_EQ(elements[0].visible, !c.clips);
+    // A touch outside a view's bounds misses its subviews either way, as on the platform.
+    EXPECT_EQ(root->hitTest({30, 30}, 0), root.get());
+  }
 }
 
 TEST_F(RendererTest, HiddenViewsAreNotDrawn) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -241,6 +242,16 @@ TEST_F(ExpectationsTest, EveryOutputLineIsOneEvent) {
   EXPECT_EQ(last["state"]["focus"], "Élodie Durand");
   const json& first = last["state"]["accessibility"][0];
   EXPECT_EQ(first, (json{{"label", "Élodie Durand"}, {"traits", {"button"}}, {"frame", {2, 12.5, 60, 60}}, {"visible", true}}));
+  // The tree marks the elements the state lists, no more (not the text inside a card or an avatar).
+  std::multiset<std::string> marked;
+  for (const json& treeLine : screenReader[2]["lines"]) {
+    const std::string viewLine = treeLine.get<std::string>();
+    std::size_t at = viewLine.find(" label \"");
+    if (at != std::string::npos) marked.insert(viewLine.substr(at + 8, viewLine.find('"', at + 8) - (at + 8)));
+  }
+  std::multiset<std::string> listed;
+  for (const json& element : last["state"]["accessibility"]) listed.insert(element["label"].get<std::string>());
+  EXPECT_EQ(marked, listed);
 }
 
 TEST_F(ExpectationsTest, ReferencePicturesAreWrittenThenMatchedAndAChangeIsShown) {

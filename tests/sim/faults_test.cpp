@@ -44,6 +44,8 @@ constexpr const char* kRow = "present\nwait idle\n";
 // A snapshot of the row and of the fanned-out row, both into one reference.
 constexpr const char* kSharedRow = "present\nwait idle\nexpect snapshot shared.png\n";
 constexpr const char* kSharedFan = "present\nwait idle\ntap contact 2\nwait idle\nexpect snapshot shared.png\n";
+// Marcus's options fanned out in portrait, then the device turned to landscape.
+constexpr const char* kTurnedWithOptions = "present\nwait idle\ntap \"Marcus Webb\"\nwait idle\norientation 3\nwait idle\n";
 
 }  // namespace
 
@@ -256,6 +258,52 @@ TEST(Faults, OutputsAndInputsAsAUserMeetsThem) {
        "run s.scenario --orientation landscape",
        0,
        {"expect: ok orientation == 3\n", "expect: ok orientation == 1\n"},
+       {}},
+      // Turned after the row was built, the row keeps its portrait width: what lies past it is cut off.
+      {"an avatar past the edge of a scroll view is not visible, so not tapped",
+       {{"s.scenario", kTurnedWithOptions + std::string("tap \"Priya Raman\"\n")}},
+       "run s.scenario",
+       2,
+       {},
+       {"s.scenario:7: no visible element labelled \"Priya Raman\""}},
+      {"an element another view covers is not touched: the tap fails as an expectation",
+       {{"s.scenario", kTurnedWithOptions + std::string("focus first\nfocus next\nfocus next\nfocus next\nfocus next\n"
+                                                        "expect focus \"Home screen\"\nactivate\n")}},
+       "run s.scenario",
+       1,
+       {"expect: FAIL \"Home screen\" is covered at 284 99 by TapdeckView\n"},
+       {"s.scenario:13: \"Home screen\" is covered at 284 99 by TapdeckView"}},
+      {"an element that moves is touched where it shows, with the note of what the touch met",
+       {{"s.scenario", "present\nwait idle\ntap \"Marcus Webb\"\nwait 0.1\ntap \"Message Marcus Webb\"\n"}},
+       "run s.scenario",
+       0,
+       {"tap: 120.276 49.725 -> TapdeckView tag 0 (UIButton tag 0 is moving until t=1.00)\n"},
+       {}},
+      {"a label two visible elements share: the message says how to pick one",
+       {{"s.scenario", "orientation 3\npresent\nwait idle\ntap \"Mail\"\n"}},
+       "run s.scenario",
+       2,
+       {},
+       {"s.scenario:4: 2 visible elements labelled \"Mail\" (frames 404.56 108 193.12 114, 476.12 242 50 50); "
+        "use tap \"Mail\" 1 or tap \"Mail\" 2\n"}},
+      {"tap \"LABEL\" N picks the Nth in reading order",
+       {{"s.scenario", "orientation 3\npresent\nwait idle\ntap \"Mail\" 2\ntap \"Mail\" 1\n"}},
+       "run s.scenario",
+       0,
+       {"tap: 501.12 267 -> UIView tag 1\ntap: 486.28 165 -> UIView tag 0\n"},
+       {}},
+      {"tap \"LABEL\" N past the last one so labelled",
+       {{"s.scenario", "orientation 3\npresent\nwait idle\ntap \"Mail\" 3\n"}},
+       "run s.scenario",
+       2,
+       {},
+       {"s.scenario:4: tap \"Mail\" 3: only 2 visible elements labelled \"Mail\" (frames 404.56 108 193.12 114, "}},
+      {"the tree prints at most three decimals, the state the exact values",
+       {{"s.scenario", "orientation 3\npresent\nwait idle\ntree\nstate\n"}},
+       "run s.scenario",
+       0,
+       {"SBAppSliderItemScrollView tag 2 frame 621.68 108 193.12 114 alpha 1 label \"Safari\" traits button\n",
+        "[621.6800000000001,108.0,193.12,114.0]"},
        {}},
       {"the view tree as lines",
        {{"s.scenario", "present\nwait idle\ntree\n"}},

@@ -463,6 +463,32 @@ TEST_F(WriterFolder, AnExistingFileIsNeverReplaced) {
 #endif
 }
 
+// A click is written by its label only when it reached that element; a pointer's position is written
+// (and played) as the shortest number within half a screen pixel of it.
+TEST_F(PlayFixture, AClickIsWrittenByItsLabelOnlyWhenItReachesThatElement) {
+  fs::path file = saved_ / "covered.scenario";
+  startWriting(file);
+  play(1.01);
+  auto row = slider();
+  ASSERT_TRUE(row);
+  ui::ViewPtr avatar = contactButton(*row, 2);
+  ASSERT_TRUE(avatar && avatar->accessibilityLabel());
+  const Point at = centreOf(*avatar);
+  auto cover = rt::make<ui::View>(Rect(at.x - 5, at.y - 5, 10, 10));
+  session_->host().window().addSubview(cover);
+  click(at);
+  play(0.1);
+  cover->removeFromSuperview();
+  click(at);
+  play(0.1);
+  click({160, 499.55555555555554});
+  session_.reset();
+
+  std::vector<std::string> taps = linesStartingWith(readText(file), "tap ");
+  EXPECT_EQ(taps, (std::vector<std::string>{sim::ScenarioWriter::tapLine(at.x, at.y),
+                                            "tap \"" + *avatar->accessibilityLabel() + "\"", "tap 160 499.6"}));
+}
+
 // Played as the window plays (real time in frames of a 60th of a second), written, then played again by
 // `run`: the same URLs open, and the references written on 'e' are the screen `run` draws there.
 TEST_F(PlayFixture, AWrittenScenarioPlaysToTheSameScreen) {

@@ -56,7 +56,7 @@ struct Flatten {
   Flat operator()(const cmd::ExpectLog& c) const { return {Kind::ExpectLog, 0, 0, 0, c.text}; }
   Flat operator()(const cmd::ExpectState& c) const { return {Kind::ExpectState, 0, 0, 0, c.pathText}; }
   Flat operator()(const cmd::ExpectSnapshot& c) const { return {Kind::ExpectSnapshot, 0, c.maxDiffPercent, 0, c.file}; }
-  Flat operator()(const cmd::TapLabel& c) const { return {Kind::TapLabel, 0, 0, 0, c.label}; }
+  Flat operator()(const cmd::TapLabel& c) const { return {Kind::TapLabel, c.number, 0, 0, c.label}; }
   Flat operator()(const cmd::ExpectVisible& c) const {
     return {c.visible ? Kind::ExpectVisible : Kind::ExpectHidden, 0, 0, 0, c.label};
   }
@@ -130,6 +130,7 @@ TEST(ScenarioParser, ReadsEveryCommand) {
       {"  state s.json   # trailing comment", Kind::State, 0, 0, 0, "s.json"},
       // By what the screen shows.
       {"tap \"Call Marcus Webb\"", Kind::TapLabel, 0, 0, 0, "Call Marcus Webb"},
+      {"tap \"Mail\" 2", Kind::TapLabel, 2, 0, 0, "Mail"},
       {"expect visible \"Mail\"", Kind::ExpectVisible, 0, 0, 0, "Mail"},
       {"expect hidden \"Zoë Ångström\"", Kind::ExpectHidden, 0, 0, 0, "Zoë Ångström"},
       {"wait until visible \"Message Marcus Webb\"", Kind::WaitUntilVisible, 0, 10, 0, "Message Marcus Webb"},
@@ -224,7 +225,11 @@ TEST(ScenarioParser, RejectsBadLinesWithAMessage) {
       {"tap option phone", "the option must be call, message, mail or its number from 1, not 'phone'"},
       {"tap contact Marcus", "the contact's tag must be an integer from 0, or its name in quotes, not 'Marcus'"},
       {"wait soon", "wait: S must be a number, not 'soon'"},
-      {"tap Mail", "tap takes '\"LABEL\"', 'contact K'"},
+      {"tap Mail", "tap takes '\"LABEL\"', '\"LABEL\" N', 'contact K'"},
+      {"tap \"Mail\" 0", "tap \"LABEL\" N: N counts the elements so labelled from 1, not '0'"},
+      {"tap \"Mail\" 1.5", "N counts the elements so labelled from 1, not '1.5'"},
+      {"tap \"Mail\" \"2\"", "N counts the elements so labelled from 1"},
+      {"tap \"Mail\" 1 2", "tap takes"},
       {"expect visible Mail", "expect visible takes one \"LABEL\" in quotes"},
       {"expect hidden \"a\" \"b\"", "expect hidden takes one \"LABEL\""},
       {"wait until shown \"Mail\"", "wait until takes visible \"LABEL\" or hidden \"LABEL\""},

@@ -120,6 +120,11 @@ void ScenarioEngine::report(const check::CheckResult& result) {
   if (!result.passed) failures_.push_back(ScenarioError{line_, result.message()});
 }
 
+void ScenarioEngine::fail(const std::string& expected, const std::string& message) {
+  send(Event::Kind::Expect, {{"passed", false}, {"expected", expected}, {"got", message}, {"message", message}});
+  failures_.push_back(ScenarioError{line_, message});
+}
+
 ScenarioEngine::Result ScenarioEngine::handle(const cmd::Device& command) {
   if (session_.isStarted()) return "device must come before the host starts";
   session_.setDevice(command.name);
@@ -360,8 +365,9 @@ ScenarioEngine::Result ScenarioEngine::handle(const cmd::ExpectSnapshot& command
 
 ScenarioEngine::Result ScenarioEngine::handle(const cmd::TapLabel& command) {
   session_.host().start();
-  LabelTargets::Target target = LabelTargets::tap(session_.host(), command.label);
-  return target.error ? target.error : tapAt(target.point);
+  LabelTargets::Target target = LabelTargets::tap(session_.host(), command.label, command.number);
+  if (target.error) return target.error;
+  return tapElement(command.label, *target.view, target.point);
 }
 
 ScenarioEngine::Result ScenarioEngine::handle(const cmd::ExpectVisible& command) {
@@ -458,7 +464,7 @@ ScenarioEngine::Result ScenarioEngine::handle(const cmd::Activate& /*command*/) 
   if (!reader_.hasFocus()) return "activate: nothing is focused (focus first)";
   auto focused = reader_.focused(session_.host());
   if (!focused) return "activate: the focused element \"" + reader_.focusedLabel() + "\" is no longer visible";
-  return tapAt(ScreenReader::touchPoint(session_.host(), *focused));
+  return tapElement(focused->label, *focused->view, ScreenReader::touchPoint(session_.host(), *focused));
 }
 
 ScenarioEngine::Result ScenarioEngine::handle(const cmd::ExpectFocus& command) {
@@ -487,6 +493,17 @@ ScenarioEngine::Result ScenarioEngine::handle(const cmd::Tree& command) {
 json ScenarioEngine::state() {
   auto focused = reader_.focused(session_.host());
   return session_.state(focused ? std::optional<std::string>(focused->label) : std::nullopt);
+}
+
+// A touch meant for an element that would land on another view fails as an expectation does, and
+// touches nothing.
+ScenarioEngine::Result ScenarioEngine::tapElement(const std::string& label, const ui::View& element,
+                                                  const foundation::Point& point) {
+  if (auto missed = LabelTargets::missed(session_.host(), label, element, point)) {
+    fail("tap \"" + label + "\" reaches it", *missed);
+    return std::nullopt;
+  }
+  return tapAt(point);
 }
 
 ScenarioEngine::Result ScenarioEngine::tapAt(const foundation::Point& point) {

@@ -95,6 +95,7 @@ class ScenarioEngine {
   Result handle(const cmd::Tree& command);
 
   Result tapAt(const foundation::Point& point);
+  Result tapElement(const std::string& label, const ui::View& element, const foundation::Point& point);
   // The state JSON (makes the host), with the screen reader's focus.
   nlohmann::json state();
   Result advance(double seconds);
@@ -107,6 +108,8 @@ class ScenarioEngine {
   // An error message when the clock cannot move `seconds` further.
   Result clockHolds(const std::string& what, double seconds) const;
   void report(const check::CheckResult& result);
+  // A failed check whose message is not "expected ..., got ...".
+  void fail(const std::string& expected, const std::string& message);
   void sendPendingEvents();
   // Whether the wait about to be played can move nothing but the clock.
   bool waitMovesOnlyTheClock(const Command& command) const;

@@ -1,8 +1,8 @@
 #include "tools/sim/events/TextPrinter.h"
 
-#include <array>
-#include <charconv>
 #include <cstdio>
+
+#include "tools/sim/support/NumberText.h"
 
 namespace sim {
 
@@ -10,13 +10,8 @@ using nlohmann::json;
 
 namespace {
 
-// The shortest text that reads back as the same number.
-std::string number(const json& value) {
-  std::array<char, 32> buffer{};
-  auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value.get<double>());
-  if (ec != std::errc()) return "?";
-  return std::string(buffer.data(), end);
-}
+// At most three decimals: a point of the window, not float noise.
+std::string number(const json& value) { return shownNumber(value.get<double>()); }
 
 std::string text(const json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
 

@@ -12,6 +12,7 @@
 #include "tools/sim/engine/LabelTargets.h"
 #include "tools/sim/play/ElementMarks.h"
 #include "tools/sim/session/ScreenReader.h"
+#include "tools/sim/support/NumberText.h"
 #include "tools/sim/support/OutputFile.h"
 #include "tools/sim/support/PngEncoding.h"
 #include "ui/Screen.h"
@@ -88,27 +89,41 @@ double PlaySession::scale() const { return ui::Screen::main().scale(); }
 
 std::shared_ptr<ui::ScrollView> PlaySession::slider() { return probe::slider(session_.host()); }
 
-void PlaySession::pointerDown(const Point& point) {
+// A pointer is only known to the nearest pixel: the numbers the session plays (and writes) are the
+// shortest within half a screen pixel of what it is given, not 499.55555555555554.
+double PlaySession::plain(double value) const { return shortestWithin(value, 0.5 / scale()); }
+
+Point PlaySession::plain(const Point& point) const { return {plain(point.x), plain(point.y)}; }
+
+void PlaySession::pointerDown(const Point& given) {
+  Point point = plain(given);
   hover_ = point;
   pointer_ = Pointer{Gesture::Pending, point, {}, nullptr};
 }
 
 void PlaySession::pointerHover(std::optional<Point> point) { hover_ = point; }
 
-void PlaySession::pointerMove(const Point& point) {
+void PlaySession::pointerMove(const Point& given) {
+  Point point = plain(given);
   hover_ = point;
   if (!pointer_) return;
   if (pointer_->gesture == Gesture::Pending) decideGesture(point);
   double dx = point.x - pointer_->start.x;
   double dy = point.y - pointer_->start.y;
   switch (pointer_->gesture) {
-    case Gesture::ScrollRow:
-      pointer_->row->userScrollTo({pointer_->rowOffset.x - dx, pointer_->rowOffset.y});
+    case Gesture::ScrollRow: {
+      double before = pointer_->row->contentOffset().x;
+      pointer_->row->userScrollTo({plain(pointer_->rowOffset.x - dx), pointer_->rowOffset.y});
+      if (pointer_->row->contentOffset().x != before) pointer_->movedAt = session_.now();
       break;
-    case Gesture::DragCard:
-      pointer_->cardOffset = -dy;
-      session_.host().dragCard(-dy);
+    }
+    case Gesture::DragCard: {
+      double offset = plain(-dy);
+      if (offset != pointer_->cardOffset) pointer_->movedAt = session_.now();
+      pointer_->cardOffset = offset;
+      session_.host().dragCard(offset);
       break;
+    }
     case Gesture::Pending:
     case Gesture::Nothing:
       break;
@@ -127,6 +142,7 @@ void PlaySession::decideGesture(const Point& point) {
     pointer_->gesture = Gesture::ScrollRow;
     pointer_->row = row;
     pointer_->rowOffset = row->contentOffset();
+    pointer_->writtenOffset = row->contentOffset().x;
     return;
   }
   if (dy > 0 || !session_.host().scrollingController()) return;
@@ -151,24 +167,35 @@ void PlaySession::pointerUp(const Point& point) {
   printEvents();
 }
 
-// The written line of a drag that ends (or is cut short by a key): where it left the row or the card.
-// A released card goes back to its place.
-void PlaySession::writeGestureEnd(bool released) {
+// The line of a drag in progress, when it moved the row or the card since its last line: where it has
+// it now, at the moment it got there.
+void PlaySession::writeGestureSoFar() {
   if (!writer_ || !pointer_) return;
   switch (pointer_->gesture) {
     case Gesture::ScrollRow: {
       double offset = pointer_->row->contentOffset().x;
-      if (offset != pointer_->rowOffset.x) write(ScenarioWriter::scrollLine(offset));
+      if (offset == pointer_->writtenOffset) return;
+      writeAt(pointer_->movedAt, ScenarioWriter::scrollLine(offset));
+      pointer_->writtenOffset = offset;
       break;
     }
     case Gesture::DragCard:
-      if (pointer_->cardOffset != 0) write(ScenarioWriter::dragCardLine(pointer_->cardOffset));
-      if (released) write(ScenarioWriter::dragCardLine(0));
+      if (pointer_->cardOffset == pointer_->writtenOffset) return;
+      writeAt(pointer_->movedAt, ScenarioWriter::dragCardLine(pointer_->cardOffset));
+      pointer_->writtenOffset = pointer_->cardOffset;
       break;
     case Gesture::Pending:
     case Gesture::Nothing:
       break;
   }
+}
+
+// The written line of a drag that ends (or is cut short by a key): where it left the row or the card.
+// A released card goes back to its place.
+void PlaySession::writeGestureEnd(bool released) {
+  if (!writer_ || !pointer_) return;
+  writeGestureSoFar();
+  if (pointer_->gesture == Gesture::DragCard && released) write(ScenarioWriter::dragCardLine(0));
 }
 
 void PlaySession::dropPointer() {
@@ -338,15 +365,19 @@ std::optional<std::string> PlaySession::pointerLabel() {
   return element->label;
 }
 
-// By the label when the element under the point has one that no other visible element has, and a
-// touch there reaches the view this one reaches; by the point otherwise.
+// By the label when the click reached the element under the point (it or a view inside it), no other
+// visible element has its label, and `tap "LABEL"` reaches the view the click reached; by the point
+// otherwise.
 std::string PlaySession::tapLine(const Point& point) {
   auto element = labelledElementAt(point);
   if (element && ScenarioWriter::canWrite(element->label)) {
     host::Host& host = session_.host();
+    const double now = host.now();
+    ui::View* clicked = host.window().hitTest(point, now);
+    const bool reached = clicked && (clicked == element->view || clicked->isDescendantOf(element->view));
     LabelTargets::Target target = LabelTargets::tap(host, element->label);
-    double now = host.now();
-    if (!target.error && host.window().hitTest(target.point, now) == host.window().hitTest(point, now)) {
+    if (reached && !target.error && target.view == element->view &&
+        host.window().hitTest(target.point, now) == clicked) {
       return ScenarioWriter::tapLine(element->label);
     }
   }
@@ -363,6 +394,7 @@ void PlaySession::writeExpectSnapshot() {
     say("no reference: cannot draw the screen");
     return;
   }
+  writeGestureSoFar();
   ScenarioWriter::Reference reference = writer_->nextReference();
   if (auto error = OutputFile::replace(reference.path, *bytes)) {
     say("no reference: " + *error);
@@ -377,6 +409,7 @@ void PlaySession::writeExpectVisible() {
     say("t writes expect visible lines: start play with --write FILE.scenario");
     return;
   }
+  writeGestureSoFar();
   std::set<std::string> written;
   for (const ui::AccessibilityElement& element : ScreenReader::visibleElements(session_.host())) {
     if (element.label.empty() || !ScenarioWriter::canWrite(element.label)) continue;
@@ -385,9 +418,11 @@ void PlaySession::writeExpectVisible() {
   say("expect visible: " + std::to_string(written.size()) + " labels");
 }
 
-void PlaySession::write(const std::string& line) {
+void PlaySession::write(const std::string& line) { writeAt(session_.now(), line); }
+
+void PlaySession::writeAt(double now, const std::string& line) {
   if (!writer_ || writer_->error()) return;
-  if (!writer_->add(session_.now(), line)) say("scenario: " + *writer_->error());
+  if (!writer_->add(now, line)) say("scenario: " + *writer_->error());
 }
 
 void PlaySession::say(const std::string& line) {

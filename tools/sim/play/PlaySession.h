@@ -100,14 +100,21 @@ class PlaySession {
   void startRecording();
   void stopRecording();
   void writeSnapshot();
-  // The scenario lines: the one of a touch (by its label when `tap "LABEL"` reaches the same view), the
-  // end of a drag, the checks of 'e' and 't'. write() puts a line at the current moment.
+  // The scenario lines: the one of a touch (by its label when it reached that element and `tap "LABEL"`
+  // reaches the same view), a drag so far and its end, the checks of 'e' and 't'. write() puts a line at
+  // the current moment.
   std::string tapLine(const foundation::Point& point);
+  void writeGestureSoFar();
   void writeGestureEnd(bool released);
   void dropPointer();
   void writeExpectSnapshot();
   void writeExpectVisible();
   void write(const std::string& line);
+  // Puts a line at the virtual moment `now` (not before the lines written already).
+  void writeAt(double now, const std::string& line);
+  // A pointer's number as played and written: the shortest within half a screen pixel.
+  double plain(double value) const;
+  foundation::Point plain(const foundation::Point& point) const;
 
   HostSession session_;
   std::ostream& out_;
@@ -132,6 +139,10 @@ class PlaySession {
     foundation::Point rowOffset;
     std::shared_ptr<ui::ScrollView> row;
     double cardOffset = 0;
+    // The row's or the card's offset in the last line written for the drag, and when the drag last
+    // moved it.
+    double writtenOffset = 0;
+    double movedAt = 0;
   };
   std::optional<Pointer> pointer_;
 };

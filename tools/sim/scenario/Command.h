@@ -95,6 +95,7 @@ struct ExpectSnapshot {
 // By what the screen shows: accessibility labels, as a screen reader reads them.
 struct TapLabel {
   std::string label;
+  long number = 0;  // the Nth visible element so labelled in reading order, from 1; 0: the only one
 };
 struct ExpectVisible {
   std::string label;

@@ -92,7 +92,14 @@ Parsed parseDismiss(ArgumentReader& reader) {
 Parsed parseTap(ArgumentReader& reader) {
   const auto& tokens = reader.tokens;
   if (tokens.size() == 2 && tokens[1].quoted) return cmd::TapLabel{tokens[1].text};
-  if (!reader.count(2, 2, "'\"LABEL\"', 'contact K', 'contact \"NAME\"', 'option M', 'option call|message|mail' or 'X Y'")) {
+  if (tokens.size() == 3 && tokens[1].quoted) {
+    auto number = tokens[2].quoted ? std::nullopt : parseInteger(tokens[2].text);
+    if (!number || *number < 1) {
+      return reader.fail("tap \"LABEL\" N: N counts the elements so labelled from 1, not " + shown(tokens[2].text));
+    }
+    return cmd::TapLabel{tokens[1].text, *number};
+  }
+  if (!reader.count(2, 2, "'\"LABEL\"', '\"LABEL\" N', 'contact K', 'contact \"NAME\"', 'option M', 'option call|message|mail' or 'X Y'")) {
     return std::nullopt;
   }
   const Token& what = tokens[2];
@@ -296,7 +303,8 @@ constexpr std::array kTable = {
                "  tap contact K | \"NAME\"         touch the avatar whose tag is K, or whose name is NAME\n"
                "  tap option M | call|message|mail   touch the M-th option button (from 1), or the one that does that\n"
                "  tap X Y                        touch a point of the window\n"
-               "  tap \"LABEL\"                    touch the visible element a screen reader calls LABEL\n",
+               "  tap \"LABEL\" [N]                touch the visible element a screen reader calls LABEL (the Nth\n"
+               "                                 of those so labelled, in reading order, from 1)\n",
                parseTap},
     CommandRow{"scroll", "  scroll X                       drag the contact row to content offset X\n",
                [](ArgumentReader& reader) { return oneReal<cmd::Scroll>(reader, "X"); }},
