@@ -33,9 +33,10 @@ const void* addressOf(const T* object) {
 
 // The reference of a stand-in object; nothing for null.
 template <class Handle, class T>
-Handle wrap(const std::shared_ptr<T>& object) {
+Handle wrap(std::shared_ptr<T> object) {
   if (!object) return Handle();
-  return Handle(makeRef(object, addressOf(object.get())));
+  const void* address = addressOf(object.get());
+  return Handle(makeRef(std::move(object), address));
 }
 
 // The object of a reference the toolkit made of a T (or, for objects of the runtime, of a class
