@@ -24,7 +24,7 @@ void Text::takeFrom(Text& other) {
     other.heap_ = nullptr;
     other.heapCapacity_ = 0;
   } else {
-    for (size_t i = 0; i <= size_; ++i) inline_[i] = other.inline_[i];
+    __builtin_memcpy(inline_, other.inline_, size_ + 1);
   }
   other.size_ = 0;
   other.inline_[0] = '\0';
@@ -41,9 +41,7 @@ void Text::release() {
 void Text::reserve(size_t wanted) {
   if (wanted <= capacity()) return;
   auto* grown = static_cast<char*>(allocate(wanted + 1));
-  const char* old = data();
-  for (size_t i = 0; i < size_; ++i) grown[i] = old[i];
-  grown[size_] = '\0';
+  __builtin_memcpy(grown, data(), size_ + 1);
   deallocate(heap_);
   heap_ = grown;
   heapCapacity_ = wanted;
@@ -53,7 +51,7 @@ Text& Text::append(TextView text) {
   const size_t wanted = size_ + text.size();
   if (wanted > capacity()) reserve(wanted > capacity() * 2 ? wanted : capacity() * 2);
   char* out = buffer();
-  for (size_t i = 0; i < text.size(); ++i) out[size_ + i] = text[i];
+  if (!text.empty()) __builtin_memcpy(out + size_, text.data(), text.size());
   size_ = wanted;
   out[size_] = '\0';
   return *this;

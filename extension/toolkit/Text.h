@@ -51,7 +51,9 @@ class Text {
   Text(Text&& other) noexcept { takeFrom(other); }
   Text& operator=(const Text& other);
   Text& operator=(Text&& other) noexcept;
-  ~Text() { release(); }
+  ~Text() {
+    if (heap_) deallocate(heap_);
+  }
 
   const char* c_str() const { return data(); }
   const char* data() const { return heap_ ? heap_ : inline_; }
