@@ -1,0 +1,19 @@
+#pragma once
+
+// The few CoreFoundation types and calls the address book's C interface needs. The address book hands
+// out CoreFoundation objects; under ARC they cross into Objective-C with __bridge (borrowed) or
+// __bridge_transfer (a +1 result from a Copy or Create call, which ARC then releases).
+#include <stdint.h>
+
+typedef long CFIndex;
+typedef const void* CFTypeRef;
+typedef const struct __CFString* CFStringRef;
+typedef const struct __CFDictionary* CFDictionaryRef;
+typedef const struct __CFData* CFDataRef;
+typedef struct __CFError* CFErrorRef;
+
+extern "C" {
+
+void CFRelease(CFTypeRef object);
+
+}  // extern "C"

@@ -1,0 +1,14 @@
+#pragma once
+
+// What the extension calls of QuartzCore: a layer with contents, used as a view's mask.
+#include "toolkit/uikit/declarations/Foundation.h"
+
+@interface CALayer : NSObject
++ (instancetype)layer;
+@property(nonatomic) CGRect frame;
+// An image's bitmap (a CGImageRef bridged to id); by default it is stretched over the whole frame.
+@property(nonatomic, strong) id contents;
+@property(nonatomic, strong) CALayer* mask;
+@property(nonatomic) CGFloat cornerRadius;
+@property(nonatomic) BOOL masksToBounds;
+@end
