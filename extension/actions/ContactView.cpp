@@ -1,6 +1,6 @@
 #include "actions/ContactView.h"
 
-#include "toolkit/Toolkit.h"
+#include "toolkit/standin/LegacyToolkit.h"
 
 namespace tapdeck {
 

@@ -1,7 +1,7 @@
 // The option buttons' actions: each opens one URL for the current contact.
 #include "actions/ContactButton.h"
 #include "switcher/TapdeckView.h"
-#include "toolkit/Toolkit.h"
+#include "toolkit/standin/LegacyToolkit.h"
 
 namespace tapdeck {
 

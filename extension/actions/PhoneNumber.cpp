@@ -4,7 +4,7 @@
 
 #include "actions/ContactButton.h"
 #include "switcher/TapdeckView.h"
-#include "toolkit/Utf8.h"
+#include "toolkit/standin/LegacyUtf8.h"
 
 namespace tapdeck {
 

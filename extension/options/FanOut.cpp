@@ -1,7 +1,7 @@
 // The option buttons of a tapped contact, fanned out into evenly spaced slots to its right.
 #include "actions/ContactButton.h"
 #include "switcher/TapdeckView.h"
-#include "toolkit/Toolkit.h"
+#include "toolkit/standin/LegacyToolkit.h"
 
 namespace tapdeck {
 

@@ -3,7 +3,7 @@
 #include "actions/ContactButton.h"
 #include "options/MovesAside.h"
 #include "switcher/TapdeckView.h"
-#include "toolkit/Toolkit.h"
+#include "toolkit/standin/LegacyToolkit.h"
 
 namespace tapdeck {
 

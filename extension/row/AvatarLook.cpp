@@ -4,7 +4,7 @@
 #include <wctype.h>
 
 #include "foundation/Random.h"
-#include "toolkit/Utf8.h"
+#include "toolkit/standin/LegacyUtf8.h"
 
 namespace tapdeck {
 

@@ -7,7 +7,7 @@
 #include "row/ContactRow.h"
 #include "row/RowSettings.h"
 #include "switcher/TapdeckView.h"
-#include "toolkit/Toolkit.h"
+#include "toolkit/standin/LegacyToolkit.h"
 
 namespace tapdeck {
 

@@ -5,7 +5,7 @@
 
 #include "row/RowSettings.h"
 #include "switcher/TapdeckView.h"
-#include "toolkit/Toolkit.h"
+#include "toolkit/standin/LegacyToolkit.h"
 
 namespace tapdeck {
 

@@ -1,7 +1,7 @@
 #include "switcher/TapdeckView.h"
 
 #include "actions/ContactButton.h"
-#include "toolkit/Toolkit.h"
+#include "toolkit/standin/LegacyToolkit.h"
 
 namespace tapdeck {
 

@@ -1,32 +1,21 @@
 #pragma once
 
 // Where the extension meets the platform: the view toolkit, property lists, the address book, the
-// runtime with its hooking service, and the few helpers the extension's code shares.
-#include <string>
-
-#include "addressbook/ABAddressBook.h"
-#include "foundation/DevicePaths.h"
-#include "foundation/Geometry.h"
-#include "foundation/Log.h"
-#include "foundation/Numbers.h"
-#include "foundation/PropertyList.h"
-#include "foundation/Random.h"
-#include "foundation/TextNumbers.h"
-#include "foundation/Timer.h"
-#include "foundation/URL.h"
-#include "foundation/Value.h"
-#include "runtime/Hooking.h"
-#include "runtime/Runtime.h"
-#include "ui/Image.h"
-#include "ui/Toolkit.h"
-
-namespace tapdeck {
-
-// The selector for a name.
-inline rt::SEL sel(const char* name) { return rt::sel_registerName(name); }
-
-// Hands a URL text to the platform's URL parser and opens what it gives; nothing opens for text the
-// parser rejects, and the result of the opening is not looked at.
-void openURLText(const std::string& text);
-
-}  // namespace tapdeck
+// runtime with its hooking service, the extension's own classes, and the freestanding helpers the
+// extension's code shares. Each toolkit (standin/, uikit/) implements these headers.
+#include "toolkit/AddressBook.h"
+#include "toolkit/Callback.h"
+#include "toolkit/DevicePaths.h"
+#include "toolkit/Foundation.h"
+#include "toolkit/Geometry.h"
+#include "toolkit/Memory.h"
+#include "toolkit/Numbers.h"
+#include "toolkit/Optional.h"
+#include "toolkit/Ref.h"
+#include "toolkit/Runtime.h"
+#include "toolkit/Span.h"
+#include "toolkit/TapdeckClasses.h"
+#include "toolkit/Text.h"
+#include "toolkit/UIKit.h"
+#include "toolkit/Utf8.h"
+#include "toolkit/Vector.h"

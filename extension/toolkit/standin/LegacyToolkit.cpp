@@ -1,4 +1,4 @@
-#include "toolkit/Toolkit.h"
+#include "toolkit/standin/LegacyToolkit.h"
 
 namespace tapdeck {
 
