@@ -73,7 +73,11 @@ fi
 
 # --- compiling ---
 # The shared folders and the phone's toolkit; toolkit/standin/ is the simulator's and stays out.
-mapfile -t sources < <(cd extension && find toolkit/uikit -name '*.mm' -o -name '*.cpp' | sort)
+mapfile -t sources < <(cd extension && {
+  find switcher row options actions -name '*.cpp'
+  find toolkit -maxdepth 1 -name '*.cpp'
+  find toolkit/uikit -name '*.mm'
+} | sort)
 common_flags=(-target arm64-apple-ios7.0 -std=c++20 -O2 -ffreestanding -nostdlibinc
   -fno-exceptions -fno-rtti -fvisibility=hidden -fvisibility-inlines-hidden
   -Wall -Wextra -Werror -I "$root/extension" -MMD)

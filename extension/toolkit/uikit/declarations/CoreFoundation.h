@@ -14,6 +14,7 @@ typedef struct __CFError* CFErrorRef;
 
 extern "C" {
 
+CFTypeRef CFRetain(CFTypeRef object);
 void CFRelease(CFTypeRef object);
 
 }  // extern "C"

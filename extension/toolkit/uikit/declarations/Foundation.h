@@ -40,6 +40,7 @@ __attribute__((objc_root_class))
 - (const char*)UTF8String;
 - (NSUInteger)lengthOfBytesUsingEncoding:(NSUInteger)encoding;
 - (BOOL)isEqualToString:(NSString*)other;
+- (NSString*)uppercaseString;
 - (NSArray*)componentsSeparatedByCharactersInSet:(NSCharacterSet*)separators;
 - (BOOL)boolValue;
 - (float)floatValue;

@@ -9,6 +9,7 @@
 typedef bool BOOL;
 #define YES true
 #define NO false
+#define nil nullptr
 
 typedef long NSInteger;
 typedef unsigned long NSUInteger;
@@ -19,6 +20,7 @@ typedef unsigned long NSUInteger;
 typedef void (*IMP)(void);
 
 typedef struct objc_ivar* Ivar;
+typedef struct objc_method* Method;
 
 extern "C" {
 
@@ -27,6 +29,7 @@ Class object_getClass(id object);
 const char* class_getName(Class cls);
 Ivar class_getInstanceVariable(Class cls, const char* name);
 ptrdiff_t ivar_getOffset(Ivar ivar);
+Method class_getInstanceMethod(Class cls, SEL selector);
 SEL sel_registerName(const char* name);
 
 // The message send. Declared without parameters for the reason given at IMP: callers cast it to the

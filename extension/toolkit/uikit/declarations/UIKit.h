@@ -42,6 +42,11 @@ enum : NSTextAlignment { NSTextAlignmentCenter = 1 };
 @property(nonatomic, readonly) NSArray* subviews;
 - (void)addSubview:(UIView*)view;
 - (void)removeFromSuperview;
+// UIKit's accessibility properties (declared for every object; the extension sets them on views).
+- (BOOL)isAccessibilityElement;
+- (void)setIsAccessibilityElement:(BOOL)element;
+- (NSString*)accessibilityLabel;
+- (void)setAccessibilityLabel:(NSString*)label;
 @end
 
 @interface UIScrollView : UIView
