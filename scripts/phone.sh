@@ -6,6 +6,9 @@
 #   bash scripts/phone.sh [OUT]        OUT defaults to build/phone
 #   TAPDECK_PHONE_IMAGES=DIR           the mask and the four option images (default: those the debug
 #                                      build draws, built when missing)
+#   TAPDECK_PHONE_SDK=DIR              an iPhoneOS SDK: the same sources are built with its headers and
+#                                      linked with its libraries, in place of the project's declarations
+#                                      and stubs (the hooking library's stub stays: no SDK has it)
 # Each step prints one line; its output goes to OUT/logs/STEP.log and is printed when it fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -78,14 +81,27 @@ mapfile -t sources < <(cd extension && {
   find toolkit -maxdepth 1 -name '*.cpp'
   find toolkit/uikit -name '*.mm'
 } | sort)
-common_flags=(-target arm64-apple-ios7.0 -std=c++20 -O2 -ffreestanding -nostdlibinc
+sdk=${TAPDECK_PHONE_SDK:-}
+common_flags=(-target arm64-apple-ios7.0 -std=c++20 -O2 -ffreestanding
   -fno-exceptions -fno-rtti -fvisibility=hidden -fvisibility-inlines-hidden
   -Wall -Wextra -Werror -I "$root/extension" -MMD)
+if [ -n "$sdk" ]; then
+  common_flags+=(-isysroot "$sdk" -DTAPDECK_WITH_SDK)
+else
+  # Only the compiler's own headers: no C or C++ library of the phone exists here.
+  common_flags+=(-nostdlibinc)
+fi
 # Objective-C++ with ARC. Without -fno-objc-exceptions clang still adds unwinding cleanups (and the C++
 # personality) around ARC's releases; nothing of the extension catches or throws.
 objc_flags=(-x objective-c++ -fobjc-arc -fno-objc-exceptions)
 
 objects_dir=$out/obj
+# Objects of other flags (an SDK given or taken away) are all made again.
+flags_record=$out/compile-flags.txt
+if ! printf '%s\n' "${common_flags[@]}" "${objc_flags[@]}" | cmp -s - "$flags_record"; then
+  rm -rf "$objects_dir"
+  printf '%s\n' "${common_flags[@]}" "${objc_flags[@]}" >"$flags_record"
+fi
 mkdir -p "$objects_dir"
 # Whether the object is older than its source, this script (its flags) or any header it read (from the
 # compiler's .d file).
@@ -117,9 +133,15 @@ quietly compile xargs -P "$(nproc)" -I{} -d '\n' bash -c {} <"$commands"
 
 # --- linking ---
 echo "linking Tapdeck.dylib"
-mapfile -t stubs < <(find "$root/extension/toolkit/uikit/stubs" -name '*.tbd' | sort)
+stub_dir=$root/extension/toolkit/uikit/stubs
+if [ -n "$sdk" ]; then
+  libraries=(-syslibroot "$sdk" -lobjc -lSystem -lc++abi -framework Foundation -framework CoreFoundation
+    -framework UIKit -framework QuartzCore -framework AddressBook "$stub_dir/CydiaSubstrate.tbd")
+else
+  mapfile -t libraries < <(find "$stub_dir" -name '*.tbd' | sort)
+fi
 quietly link "$ld64" -arch arm64 -dylib -platform_version ios 7.0 7.0 -install_name "$install_name" \
-  -dead_strip -adhoc_codesign -o "$out/Tapdeck.dylib" "${objects[@]}" "${stubs[@]}"
+  -dead_strip -adhoc_codesign -o "$out/Tapdeck.dylib" "${objects[@]}" "${libraries[@]}"
 
 # --- packaging ---
 version=$(sed -n 's/^Version: //p' extension/package/control)

@@ -2,6 +2,11 @@
 
 // What the extension calls of the AddressBook framework's C interface. Every Create or Copy call hands
 // out a +1 CoreFoundation object that the caller releases; Get calls lend one.
+#ifdef TAPDECK_WITH_SDK
+// Built with the phone's SDK (TAPDECK_PHONE_SDK): its own headers instead.
+#import <AddressBook/AddressBook.h>
+#else
+
 #include "toolkit/uikit/declarations/CoreFoundation.h"
 
 typedef CFTypeRef ABAddressBookRef;
@@ -29,3 +34,5 @@ CFStringRef ABMultiValueCopyLabelAtIndex(ABMultiValueRef multiValue, CFIndex ind
 CFDataRef ABPersonCopyImageDataWithFormat(ABRecordRef person, ABPersonImageFormat format);
 
 }  // extern "C"
+
+#endif  // TAPDECK_WITH_SDK

@@ -3,6 +3,11 @@
 // The few CoreFoundation types and calls the address book's C interface needs. The address book hands
 // out CoreFoundation objects; under ARC they cross into Objective-C with __bridge (borrowed) or
 // __bridge_transfer (a +1 result from a Copy or Create call, which ARC then releases).
+#ifdef TAPDECK_WITH_SDK
+// Built with the phone's SDK (TAPDECK_PHONE_SDK): its own headers instead.
+#import <CoreFoundation/CoreFoundation.h>
+#else
+
 #include <stdint.h>
 
 typedef long CFIndex;
@@ -18,3 +23,5 @@ CFTypeRef CFRetain(CFTypeRef object);
 void CFRelease(CFTypeRef object);
 
 }  // extern "C"
+
+#endif  // TAPDECK_WITH_SDK

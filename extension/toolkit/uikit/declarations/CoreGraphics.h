@@ -3,6 +3,11 @@
 // Geometry in points as the phone's toolkit passes it. CGFloat is double on arm64 (float on 32-bit
 // ARM), so a CGRect is four doubles and is returned in registers d0..d3 by objc_msgSend; nothing of
 // CoreGraphics is called, only these types cross the boundary.
+#ifdef TAPDECK_WITH_SDK
+// Built with the phone's SDK (TAPDECK_PHONE_SDK): its own headers instead.
+#import <CoreGraphics/CoreGraphics.h>
+#else
+
 typedef double CGFloat;
 
 struct CGPoint {
@@ -20,3 +25,5 @@ struct CGRect {
 
 // A bitmap image, handed from an image to a layer's contents without being looked into.
 typedef struct CGImage* CGImageRef;
+
+#endif  // TAPDECK_WITH_SDK

@@ -1,6 +1,11 @@
 #pragma once
 
 // What the extension calls of Foundation, and the root class NSObject (which libobjc provides).
+#ifdef TAPDECK_WITH_SDK
+// Built with the phone's SDK (TAPDECK_PHONE_SDK): its own headers instead.
+#import <Foundation/Foundation.h>
+#else
+
 #include "toolkit/uikit/declarations/CoreGraphics.h"
 #include "toolkit/uikit/declarations/ObjcRuntime.h"
 
@@ -120,3 +125,5 @@ extern "C" {
 void NSLog(NSString* format, ...);
 
 }  // extern "C"
+
+#endif  // TAPDECK_WITH_SDK

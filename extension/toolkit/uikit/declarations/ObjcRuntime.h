@@ -2,6 +2,12 @@
 
 // What the extension calls of the Objective-C runtime (libobjc), as the phone's arm64 ABI has it.
 // `id`, `Class` and `SEL` are the compiler's own; everything else is declared here.
+#ifdef TAPDECK_WITH_SDK
+// Built with the phone's SDK (TAPDECK_PHONE_SDK): its own headers instead.
+#import <objc/message.h>
+#import <objc/runtime.h>
+#else
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -37,3 +43,5 @@ SEL sel_registerName(const char* name);
 void objc_msgSend(void);
 
 }  // extern "C"
+
+#endif  // TAPDECK_WITH_SDK

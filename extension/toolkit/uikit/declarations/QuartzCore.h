@@ -1,6 +1,11 @@
 #pragma once
 
 // What the extension calls of QuartzCore: a layer with contents, used as a view's mask.
+#ifdef TAPDECK_WITH_SDK
+// Built with the phone's SDK (TAPDECK_PHONE_SDK): its own headers instead.
+#import <QuartzCore/QuartzCore.h>
+#else
+
 #include "toolkit/uikit/declarations/Foundation.h"
 
 @interface CALayer : NSObject
@@ -12,3 +17,5 @@
 @property(nonatomic) CGFloat cornerRadius;
 @property(nonatomic) BOOL masksToBounds;
 @end
+
+#endif  // TAPDECK_WITH_SDK

@@ -1,6 +1,12 @@
 #pragma once
 
 // What the extension calls of the C library (libSystem): memory, bytes and the random source.
+#ifdef TAPDECK_WITH_SDK
+// Built with the phone's SDK (TAPDECK_PHONE_SDK): its own headers instead.
+#import <stdlib.h>
+#import <string.h>
+#else
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -17,3 +23,5 @@ size_t strlen(const char* text);
 uint32_t arc4random(void);
 
 }  // extern "C"
+
+#endif  // TAPDECK_WITH_SDK

@@ -1,6 +1,11 @@
 #pragma once
 
 // What the extension calls of UIKit.
+#ifdef TAPDECK_WITH_SDK
+// Built with the phone's SDK (TAPDECK_PHONE_SDK): its own headers instead.
+#import <UIKit/UIKit.h>
+#else
+
 #include "toolkit/uikit/declarations/Foundation.h"
 #include "toolkit/uikit/declarations/QuartzCore.h"
 
@@ -117,3 +122,5 @@ enum : NSTextAlignment { NSTextAlignmentCenter = 1 };
 @interface UIViewController : NSObject
 @property(nonatomic, strong) UIView* view;
 @end
+
+#endif  // TAPDECK_WITH_SDK
