@@ -141,7 +141,7 @@ else
   mapfile -t libraries < <(find "$stub_dir" -name '*.tbd' | sort)
 fi
 quietly link "$ld64" -arch arm64 -dylib -platform_version ios 7.0 7.0 -install_name "$install_name" \
-  -dead_strip -adhoc_codesign -o "$out/Tapdeck.dylib" "${objects[@]}" "${libraries[@]}"
+  -dead_strip -dead_strip_dylibs -adhoc_codesign -o "$out/Tapdeck.dylib" "${objects[@]}" "${libraries[@]}"
 
 # --- packaging ---
 version=$(sed -n 's/^Version: //p' extension/package/control)

@@ -1,6 +1,7 @@
 #pragma once
 
-// What the extension calls of the C library (libSystem): memory, bytes and the random source.
+// What the extension calls of the C library (libSystem): memory and the random source. (The compiler
+// itself may call memcpy, memmove, memset and strlen, and the stack protector; the stub lists those.)
 #ifdef TAPDECK_WITH_SDK
 // Built with the phone's SDK (TAPDECK_PHONE_SDK): its own headers instead.
 #import <stdlib.h>
@@ -13,13 +14,7 @@
 extern "C" {
 
 void* malloc(size_t size);
-void* realloc(void* pointer, size_t size);
 void free(void* pointer);
-void* memcpy(void* destination, const void* source, size_t count);
-void* memmove(void* destination, const void* source, size_t count);
-void* memset(void* destination, int value, size_t count);
-int memcmp(const void* left, const void* right, size_t count);
-size_t strlen(const char* text);
 uint32_t arc4random(void);
 
 }  // extern "C"
