@@ -2,11 +2,7 @@
 
 // What the extension calls of the C library (libSystem): memory and the random source. (The compiler
 // itself may call memcpy, memmove, memset and strlen, and the stack protector; the stub lists those.)
-#ifdef TAPDECK_WITH_SDK
-// Built with the phone's SDK (TAPDECK_PHONE_SDK): its own headers instead.
-#import <stdlib.h>
-#import <string.h>
-#else
+// With the phone's SDK these stay: they match the C library's own declarations.
 
 #include <stddef.h>
 #include <stdint.h>
@@ -18,5 +14,3 @@ void free(void* pointer);
 uint32_t arc4random(void);
 
 }  // extern "C"
-
-#endif  // TAPDECK_WITH_SDK
