@@ -10,74 +10,47 @@
 #include "toolkit/uikit/declarations/ObjcRuntime.h"
 
 typedef double NSTimeInterval;
-typedef uint16_t unichar;
 
 enum : NSUInteger { NSUTF8StringEncoding = 4 };
-
-struct NSRange {
-  NSUInteger location;
-  NSUInteger length;
-};
 
 __attribute__((objc_root_class))
 @interface NSObject {
   Class isa;
 }
 + (instancetype)alloc;
-+ (instancetype)new;
 + (Class)class;
 - (instancetype)init;
-- (Class)class;
 - (BOOL)isKindOfClass:(Class)cls;
-- (BOOL)isEqual:(id)object;
-- (NSUInteger)hash;
 - (id)description;
 @end
 
-@class NSArray;
-@class NSCharacterSet;
-
 @interface NSString : NSObject
-+ (instancetype)stringWithFormat:(NSString*)format, ...;
 - (instancetype)initWithBytes:(const void*)bytes length:(NSUInteger)length encoding:(NSUInteger)encoding;
-- (NSUInteger)length;
-- (unichar)characterAtIndex:(NSUInteger)index;
 - (const char*)UTF8String;
 - (NSUInteger)lengthOfBytesUsingEncoding:(NSUInteger)encoding;
-- (BOOL)isEqualToString:(NSString*)other;
 - (NSString*)uppercaseString;
-- (NSArray*)componentsSeparatedByCharactersInSet:(NSCharacterSet*)separators;
 - (BOOL)boolValue;
 - (float)floatValue;
-- (double)doubleValue;
 - (int)intValue;
 - (NSInteger)integerValue;
 @end
 
 @interface NSNumber : NSObject
-+ (NSNumber*)numberWithBool:(BOOL)value;
-+ (NSNumber*)numberWithInt:(int)value;
-+ (NSNumber*)numberWithInteger:(NSInteger)value;
-+ (NSNumber*)numberWithDouble:(double)value;
 - (BOOL)boolValue;
 - (float)floatValue;
-- (double)doubleValue;
 - (int)intValue;
 - (NSInteger)integerValue;
 @end
 
 @interface NSArray : NSObject
-+ (instancetype)array;
 + (instancetype)arrayWithContentsOfFile:(NSString*)path;
 - (NSUInteger)count;
 - (id)objectAtIndex:(NSUInteger)index;
-- (NSString*)componentsJoinedByString:(NSString*)separator;
 @end
 
 @interface NSMutableArray : NSArray
 + (instancetype)arrayWithCapacity:(NSUInteger)capacity;
 - (void)addObject:(id)object;
-- (void)removeAllObjects;
 @end
 
 @interface NSDictionary : NSObject
@@ -93,20 +66,10 @@ __attribute__((objc_root_class))
 @end
 
 @interface NSData : NSObject
-+ (instancetype)dataWithBytes:(const void*)bytes length:(NSUInteger)length;
-+ (instancetype)dataWithContentsOfFile:(NSString*)path;
-- (NSUInteger)length;
-- (const void*)bytes;
-@end
-
-@interface NSCharacterSet : NSObject
-+ (NSCharacterSet*)whitespaceCharacterSet;
-- (BOOL)characterIsMember:(unichar)character;
 @end
 
 @interface NSURL : NSObject
 + (instancetype)URLWithString:(NSString*)text;
-- (NSString*)absoluteString;
 @end
 
 @interface NSTimer : NSObject
@@ -116,7 +79,6 @@ __attribute__((objc_root_class))
                                   userInfo:(id)userInfo
                                    repeats:(BOOL)repeats;
 - (void)invalidate;
-- (BOOL)isValid;
 @end
 
 extern "C" {

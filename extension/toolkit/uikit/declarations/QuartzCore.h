@@ -14,8 +14,6 @@
 // An image's bitmap (a CGImageRef bridged to id); by default it is stretched over the whole frame.
 @property(nonatomic, strong) id contents;
 @property(nonatomic, strong) CALayer* mask;
-@property(nonatomic) CGFloat cornerRadius;
-@property(nonatomic) BOOL masksToBounds;
 @end
 
 #endif  // TAPDECK_WITH_SDK

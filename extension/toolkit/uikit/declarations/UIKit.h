@@ -14,7 +14,6 @@ typedef NSUInteger UIControlState;
 typedef NSUInteger UIViewAnimationOptions;
 typedef NSInteger UIButtonType;
 typedef NSInteger NSTextAlignment;
-typedef NSInteger UIInterfaceOrientation;
 
 enum : UIControlEvents { UIControlEventTouchUpInside = 1 << 6 };
 enum : UIControlState { UIControlStateNormal = 0 };
@@ -34,13 +33,9 @@ enum : NSTextAlignment { NSTextAlignmentCenter = 1 };
                  completion:(void (^)(BOOL finished))completion;
 - (instancetype)initWithFrame:(CGRect)frame;
 @property(nonatomic) CGRect frame;
-@property(nonatomic) CGRect bounds;
 @property(nonatomic) CGPoint center;
 @property(nonatomic) CGFloat alpha;
 @property(nonatomic) NSInteger tag;
-@property(nonatomic, getter=isHidden) BOOL hidden;
-@property(nonatomic, getter=isUserInteractionEnabled) BOOL userInteractionEnabled;
-@property(nonatomic) BOOL clipsToBounds;
 @property(nonatomic, strong) UIColor* backgroundColor;
 @property(nonatomic, readonly) CALayer* layer;
 @property(nonatomic, readonly) UIView* superview;
@@ -78,33 +73,25 @@ enum : NSTextAlignment { NSTextAlignmentCenter = 1 };
 @interface UIButton : UIControl
 + (instancetype)buttonWithType:(UIButtonType)type;
 - (void)setImage:(UIImage*)image forState:(UIControlState)state;
-- (void)setBackgroundImage:(UIImage*)image forState:(UIControlState)state;
 - (void)setTitle:(NSString*)title forState:(UIControlState)state;
 - (void)setTitleColor:(UIColor*)color forState:(UIControlState)state;
-- (UIImage*)imageForState:(UIControlState)state;
-- (NSString*)titleForState:(UIControlState)state;
 @property(nonatomic) BOOL adjustsImageWhenHighlighted;
-@property(nonatomic, readonly) UILabel* titleLabel;
 @end
 
 @interface UIColor : NSObject
 + (UIColor*)whiteColor;
 + (UIColor*)blackColor;
 + (UIColor*)grayColor;
-+ (UIColor*)clearColor;
 + (UIColor*)colorWithRed:(CGFloat)red green:(CGFloat)green blue:(CGFloat)blue alpha:(CGFloat)alpha;
-- (BOOL)getRed:(CGFloat*)red green:(CGFloat*)green blue:(CGFloat*)blue alpha:(CGFloat*)alpha;
 @end
 
 @interface UIFont : NSObject
 + (UIFont*)systemFontOfSize:(CGFloat)size;
-@property(nonatomic, readonly) CGFloat pointSize;
 @end
 
 @interface UIImage : NSObject
 + (UIImage*)imageWithContentsOfFile:(NSString*)path;
 + (UIImage*)imageWithData:(NSData*)data;
-@property(nonatomic, readonly) CGSize size;
 @property(nonatomic, readonly) CGImageRef CGImage;
 @end
 
