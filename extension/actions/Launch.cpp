@@ -1,40 +1,41 @@
 // The option buttons' actions: each opens one URL for the current contact.
 #include "actions/ContactButton.h"
 #include "switcher/TapdeckView.h"
-#include "toolkit/standin/LegacyToolkit.h"
+#include "toolkit/Toolkit.h"
 
 namespace tapdeck {
 
 // With no current contact or no number there is nobody to call: nothing is opened.
-void TapdeckView::callViaFaceTimeNow() {
-  std::int32_t kind = kindNumber(contactParent_ ? contactParent_->getKindOfCall() : nullptr);
-  std::optional<std::string> number = adjustPhoneNumber();
+void callViaFaceTimeNow(const tk::TapdeckView& slider) {
+  const tk::ContactButton& contact = slider.fields().contactParent;
+  int32_t kind = kindNumber(contact ? contact.getKindOfCall() : tk::Value());
+  tk::Optional<tk::Text> number = adjustPhoneNumber(slider);
   if (!number) return;
-  openURLText((kind == 1 ? "facetime://" : "facetime-audio://") + *number);
+  tk::openURLWithString((kind == 1 ? "facetime://" : "facetime-audio://") + *number);
 }
 
-void TapdeckView::callViaPhoneNow() {
-  std::optional<std::string> number = adjustPhoneNumber();
+void callViaPhoneNow(const tk::TapdeckView& slider) {
+  tk::Optional<tk::Text> number = adjustPhoneNumber(slider);
   if (!number) return;
-  openURLText("tel://" + *number);
+  tk::openURLWithString("tel://" + *number);
 }
 
-void TapdeckView::sendMessageToContactNow() {
-  std::optional<std::string> number = adjustPhoneNumber();
+void sendMessageToContactNow(const tk::TapdeckView& slider) {
+  tk::Optional<tk::Text> number = adjustPhoneNumber(slider);
   if (!number) return;
-  openURLText("sms://" + *number);
+  tk::openURLWithString("sms://" + *number);
 }
 
 // Mails the address under the first label of the mail dictionary's key list; nothing without one.
-void TapdeckView::sendMailToContactNow() {
-  if (!contactParent_) return;
-  const foundation::ValuePtr& mail = contactParent_->getMailAdress();
-  const foundation::DictionaryEntries* entries = mail ? mail->asDictionary() : nullptr;
-  if (!entries || entries->empty()) return;
-  const foundation::ValuePtr& address = entries->begin()->second;
+void sendMailToContactNow(const tk::TapdeckView& slider) {
+  const tk::ContactButton& contact = slider.fields().contactParent;
+  if (!contact) return;
+  tk::Value mail = contact.getMailAdress();
+  tk::Value labels = tk::allKeys(mail);
+  if (tk::count(labels) == 0) return;
+  tk::Value address = tk::objectForKey(mail, tk::objectAtIndex(labels, 0));
   if (!address) return;
-  const std::string* text = address->asString();
-  openURLText("mailto://" + (text ? *text : address->description()));
+  tk::openURLWithString("mailto://" + (tk::isString(address) ? tk::UTF8String(address) : tk::description(address)));
 }
 
 }  // namespace tapdeck

@@ -1,10 +1,7 @@
 #include "actions/PhoneNumber.h"
 
-#include <optional>
-
-#include "actions/ContactButton.h"
 #include "switcher/TapdeckView.h"
-#include "toolkit/standin/LegacyUtf8.h"
+#include "toolkit/Toolkit.h"
 
 namespace tapdeck {
 
@@ -18,23 +15,25 @@ bool isWhiteSpace(char32_t c) {
 
 }  // namespace
 
-std::string withoutSeparators(std::string_view text) {
-  std::string result;
+tk::Text withoutSeparators(tk::TextView text) {
+  tk::Text result;
   result.reserve(text.size());
   while (!text.empty()) {
-    auto [length, code] = decodeUtf8(text);
-    if (!code || (!isWhiteSpace(*code) && *code != U'-')) result.append(text.substr(0, length));
-    text.remove_prefix(length);
+    tk::Utf8Character character = tk::decodeUtf8(text);
+    if (!character.valid || (!isWhiteSpace(character.code) && character.code != U'-')) {
+      result.append(text.substr(0, character.length));
+    }
+    text.remove_prefix(character.length);
   }
   return result;
 }
 
-std::optional<std::string> TapdeckView::adjustPhoneNumber() const {
-  if (!contactParent_) return std::nullopt;
-  const foundation::ValuePtr& number = contactParent_->getPhoneNumber();
-  if (!number) return std::nullopt;
-  const std::string* text = number->asString();
-  return withoutSeparators(text ? *text : number->description());
+tk::Optional<tk::Text> adjustPhoneNumber(const tk::TapdeckView& slider) {
+  const tk::ContactButton& contact = slider.fields().contactParent;
+  if (!contact) return {};
+  tk::Value number = contact.getPhoneNumber();
+  if (!number) return {};
+  return withoutSeparators(tk::isString(number) ? tk::UTF8String(number) : tk::description(number));
 }
 
 }  // namespace tapdeck

@@ -1,35 +1,35 @@
 // Folding a fan-out back: options fly home fading out, moved contacts return, and a one-shot timer
 // removes the options shortly after.
-#include "actions/ContactButton.h"
-#include "actions/ContactView.h"
 #include "switcher/TapdeckView.h"
-#include "toolkit/standin/LegacyToolkit.h"
+#include "toolkit/Toolkit.h"
 
 namespace tapdeck {
 
-void TapdeckView::compressOptionsForContact(ContactButton* contact) {
-  ui::ViewPtr cell = contact ? contact->superview() : nullptr;
-  auto contactCell = rt::as_if<ContactView>(std::static_pointer_cast<rt::Object>(cell));
-  const foundation::Point home = contactCell ? contactCell->getOldPosition() : foundation::Point();
+void compressOptionsForContact(const tk::TapdeckView& slider, const tk::ContactButton& contact) {
+  tk::SliderFields& fields = slider.fields();
+  tk::View cell = contact ? contact.superview() : tk::View();
+  tk::ContactView contactCell = tk::ContactView::cast(cell);
+  const tk::Point home = contactCell ? contactCell.getOldPosition() : tk::Point();
 
-  for (const auto& button : contactOptionButtons_) animateView(button.get(), home, 0);
+  for (const tk::Button& button : fields.contactOptionButtons) animateView(button, home, 0);
 
-  animationTimer_ = foundation::Timer::scheduledTimer(0.15, rt::ref(this), sel("allContactsOptionsAnimationsDidEnd"),
-                                                      nullptr, false);
+  fields.animationTimer = tk::Timer::scheduledTimerWithTimeInterval(
+      0.15, slider, tk::sel_registerName("allContactsOptionsAnimationsDidEnd"), false);
 
   // Only views of the tapped contact's own class are asked for a resting place; others stay put.
-  rt::Class* cellClass = rt::object_getClass(cell.get());
-  for (const ui::ViewPtr& view : contactsMoved_) {
-    auto moved = rt::as_if<ContactView>(std::static_pointer_cast<rt::Object>(view));
-    if (moved && view->isKindOfClass(cellClass)) animateView(view.get(), moved->getOldPosition(), 1);
+  tk::Class cellClass = tk::object_getClass(cell);
+  for (const tk::View& view : fields.contactsMoved) {
+    tk::ContactView moved = tk::ContactView::cast(view);
+    if (moved && tk::isKindOfClass(view, cellClass)) animateView(view, moved.getOldPosition(), 1);
   }
-  contactsMoved_.clear();
-  setScrollEnabled(true);
+  fields.contactsMoved.clear();
+  slider.setScrollEnabled(true);
 }
 
-void TapdeckView::allContactsOptionsAnimationsDidEnd() {
-  for (const auto& button : contactOptionButtons_) button->removeFromSuperview();
-  contactOptionButtons_.clear();
+void allContactsOptionsAnimationsDidEnd(const tk::TapdeckView& slider) {
+  tk::SliderFields& fields = slider.fields();
+  for (const tk::Button& button : fields.contactOptionButtons) button.removeFromSuperview();
+  fields.contactOptionButtons.clear();
 }
 
 }  // namespace tapdeck

@@ -1,7 +1,7 @@
 // The option buttons of a tapped contact, fanned out into evenly spaced slots to its right.
 #include "actions/ContactButton.h"
 #include "switcher/TapdeckView.h"
-#include "toolkit/standin/LegacyToolkit.h"
+#include "toolkit/Toolkit.h"
 
 namespace tapdeck {
 
@@ -15,58 +15,62 @@ struct OptionKind {
 };
 
 // The first option's: a phone call below kind 1, FaceTime video at 1, FaceTime audio above.
-OptionKind callOption(std::int32_t kind) {
-  if (kind < 1) return {foundation::kPhoneImagePath, "callViaPhoneNow", "Call"};
-  return {foundation::kFaceTimeImagePath, "callViaFaceTimeNow", kind == 1 ? "FaceTime" : "FaceTime Audio"};
+OptionKind callOption(int32_t kind) {
+  if (kind < 1) return {tk::kPhoneImagePath, "callViaPhoneNow", "Call"};
+  return {tk::kFaceTimeImagePath, "callViaFaceTimeNow", kind == 1 ? "FaceTime" : "FaceTime Audio"};
 }
 
-std::string spokenOption(const char* action, const std::string& name) {
-  return name.empty() ? std::string(action) : std::string(action) + ' ' + name;
+tk::Text spokenOption(const char* action, const tk::Text& name) {
+  if (name.empty()) return tk::Text(action);
+  tk::Text spoken = tk::TextView(action) + " ";
+  spoken += name;
+  return spoken;
 }
 
 }  // namespace
 
-void TapdeckView::expandOptionForContact(ContactButton* contact) {
-  if (animationTimer_) animationTimer_->invalidate();
-  const std::int32_t kind = kindNumber(contact ? contact->getKindOfCall() : nullptr);
-  ui::ViewPtr cell = contact ? contact->superview() : nullptr;
-  auto cellCenter = [&cell] { return cell ? cell->center() : foundation::Point(); };
+void expandOptionForContact(const tk::TapdeckView& slider, const tk::ContactButton& contact) {
+  tk::SliderFields& fields = slider.fields();
+  if (fields.animationTimer) fields.animationTimer.invalidate();
+  const int32_t kind = kindNumber(contact ? contact.getKindOfCall() : tk::Value());
+  tk::View cell = contact ? contact.superview() : tk::View();
+  auto cellCenter = [&cell] { return cell ? cell.center() : tk::Point(); };
 
-  std::vector<OptionKind> kinds;
-  kinds.push_back(callOption(kind));
-  kinds.push_back({foundation::kMessageImagePath, "sendMessageToContactNow", "Message"});
-  const foundation::ValuePtr& mail = contact ? contact->getMailAdress() : nullptr;
-  if (mail && mail->count() > 0)
-    kinds.push_back({foundation::kMailImagePath, "sendMailToContactNow", "Mail"});
-  const std::string name = contact ? contact->accessibilityLabel().value_or("") : "";
+  OptionKind kinds[3];
+  size_t kindCount = 0;
+  kinds[kindCount++] = callOption(kind);
+  kinds[kindCount++] = {tk::kMessageImagePath, "sendMessageToContactNow", "Message"};
+  tk::Value mail = contact ? contact.getMailAdress() : tk::Value();
+  if (mail && tk::count(mail) > 0) kinds[kindCount++] = {tk::kMailImagePath, "sendMailToContactNow", "Mail"};
+  const tk::Text name = contact ? contact.accessibilityLabel().value_or(tk::Text()) : tk::Text();
 
-  auto self = rt::ref(this);
-  std::vector<std::shared_ptr<ui::Button>> created;
-  for (const OptionKind& option : kinds) {
-    ui::ImagePtr image = ui::Image::imageWithContentsOfFile(option.imagePath);
-    foundation::Point origin = cellCenter();
-    auto button = rt::make<ui::Button>(foundation::Rect(origin.x, origin.y, 27, 27));
-    button->setImage(image, ui::kControlStateNormal);
-    button->addTarget(self, sel(option.action), ui::kControlEventTouchUpInside);
-    button->setIsAccessibilityElement(true);
-    button->setAccessibilityLabel(spokenOption(option.spokenAction, name));
-    contactOptionButtons_.push_back(button);
-    addSubview(button);
-    created.push_back(button);
+  tk::Button created[3];
+  for (size_t i = 0; i < kindCount; ++i) {
+    const OptionKind& option = kinds[i];
+    tk::Image image = tk::Image::imageWithContentsOfFile(option.imagePath);
+    tk::Point origin = cellCenter();
+    tk::Button button = tk::Button::buttonWithFrame(tk::Rect(origin.x, origin.y, 27, 27));
+    button.setImage(image, tk::kControlStateNormal);
+    button.addTarget(slider, tk::sel_registerName(option.action), tk::kControlEventTouchUpInside);
+    button.setIsAccessibilityElement(true);
+    button.setAccessibilityLabel(spokenOption(option.spokenAction, name));
+    fields.contactOptionButtons.push_back(button);
+    slider.addSubview(button);
+    created[i] = button;
   }
 
-  contactParent_ = rt::ref(contact);
+  fields.contactParent = contact;
 
-  const auto n = static_cast<std::int32_t>(created.size());
-  const double buttonWidth = contact ? contact->frame().width() : 0;
-  const std::int32_t slot = foundation::div32(foundation::trunc32(screenExtent() - buttonWidth), n);
-  const double cellWidth = cell ? cell->frame().width() : 0;
-  const std::int32_t base = foundation::trunc32(contentOffset().x + cellWidth);
-  for (const auto& button : created) button->setAlpha(0);
-  const std::int32_t half = foundation::div32(slot, 2);
-  for (std::int32_t m = 1; m <= n; ++m) {
-    std::int32_t x = foundation::wrapSub32(foundation::wrapAdd32(base, foundation::wrapMul32(m, slot)), half);
-    animateView(created[static_cast<std::size_t>(m - 1)].get(), {static_cast<double>(x), cellCenter().y}, 1);
+  const auto n = static_cast<int32_t>(kindCount);
+  const double buttonWidth = contact ? contact.frame().width() : 0;
+  const int32_t slot = tk::div32(tk::trunc32(screenExtent(slider) - buttonWidth), n);
+  const double cellWidth = cell ? cell.frame().width() : 0;
+  const int32_t base = tk::trunc32(slider.contentOffset().x + cellWidth);
+  for (size_t i = 0; i < kindCount; ++i) created[i].setAlpha(0);
+  const int32_t half = tk::div32(slot, 2);
+  for (int32_t m = 1; m <= n; ++m) {
+    int32_t x = tk::wrapSub32(tk::wrapAdd32(base, tk::wrapMul32(m, slot)), half);
+    animateView(created[m - 1], {static_cast<double>(x), cellCenter().y}, 1);
   }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <functional>
-#include <vector>
+#include <stddef.h>
+#include <stdint.h>
+
+#include "toolkit/Callback.h"
+#include "toolkit/Vector.h"
 
 namespace tapdeck {
 
@@ -12,23 +13,23 @@ namespace tapdeck {
 // been; target centres are not.
 struct TappedRow {
   // The tapped button's tag, taken as the index of its contact among the slider's subviews.
-  std::int64_t tappedIndex = 0;
+  int64_t tappedIndex = 0;
   // The tapped contact's cell: its left edge (truncated) and its width.
-  std::int32_t cellLeft = 0;
+  int32_t cellLeft = 0;
   double cellWidth = 0;
   // The horizontal content offset: the left edge of the visible part of the row.
   double contentOffset = 0;
   // The screen's extent along the row (truncated): the visible part's width.
-  std::int32_t screenExtent = 0;
+  int32_t screenExtent = 0;
   // The slider's subviews: how many, and the width of each (read only for the subviews that move).
-  std::size_t subviewCount = 0;
-  std::function<double(std::size_t)> widthAt;
+  size_t subviewCount = 0;
+  tk::FunctionRef<double(size_t)> widthAt;
 };
 
 // One subview sent elsewhere: its index among the slider's subviews and its new centre x (its centre
 // y stays).
 struct ContactMove {
-  std::size_t index = 0;
+  size_t index = 0;
   double centerX = 0;
   friend bool operator==(const ContactMove&, const ContactMove&) = default;
 };
@@ -43,6 +44,6 @@ struct ContactMove {
 //    visible part's right edge. A cursor starts at that edge and steps back one cell width per
 //    contact moved; the walk goes on while the cursor lies at or right of the tapped cell's right edge.
 // Each walk stops at the first index outside the subview list.
-std::vector<ContactMove> movesAside(const TappedRow& row);
+tk::Vector<ContactMove> movesAside(const TappedRow& row);
 
 }  // namespace tapdeck

@@ -3,50 +3,49 @@
 #include "actions/ContactButton.h"
 #include "options/MovesAside.h"
 #include "switcher/TapdeckView.h"
-#include "toolkit/standin/LegacyToolkit.h"
+#include "toolkit/Toolkit.h"
 
 namespace tapdeck {
 
-using foundation::trunc32;
+using tk::trunc32;
 
-void TapdeckView::contactButtonPressed(ContactButton* sender) {
-  if (!isScrollEnabled()) {
-    compressOptionsForContact(sender);
+void contactButtonPressed(const tk::TapdeckView& slider, const tk::ContactButton& sender) {
+  if (!slider.isScrollEnabled()) {
+    compressOptionsForContact(slider, sender);
     return;
   }
-  setScrollEnabled(false);
+  slider.setScrollEnabled(false);
 
-  ui::ViewPtr cell = sender ? sender->superview() : nullptr;
-  const foundation::Rect cellFrame = cell ? cell->frame() : foundation::Rect();
-  // The moves only read the list (the options are added after them), so no snapshot is needed.
-  const auto& views = subviewList();
+  tk::View cell = sender ? sender.superview() : tk::View();
+  const tk::Rect cellFrame = cell ? cell.frame() : tk::Rect();
+  // The moves only read the list (the options are added after them).
+  const tk::Vector<tk::View> views = slider.subviews();
+  auto widthAt = [&views](size_t index) { return views[index].frame().width(); };
   TappedRow row;
-  row.tappedIndex = sender ? sender->tag() : 0;
+  row.tappedIndex = sender ? sender.tag() : 0;
   row.cellLeft = trunc32(cellFrame.x());
   row.cellWidth = cellFrame.width();
-  row.contentOffset = contentOffset().x;
-  row.screenExtent = trunc32(screenExtent());
+  row.contentOffset = slider.contentOffset().x;
+  row.screenExtent = trunc32(screenExtent(slider));
   row.subviewCount = views.size();
-  row.widthAt = [&views](std::size_t index) { return views[index]->frame().width(); };
+  row.widthAt = widthAt;
 
+  tk::SliderFields& fields = slider.fields();
   for (const ContactMove& move : movesAside(row)) {
-    const ui::ViewPtr& view = views[move.index];
-    animateView(view.get(), {move.centerX, view->center().y}, 1);
-    contactsMoved_.push_back(view);
+    const tk::View& view = views[move.index];
+    animateView(view, {move.centerX, view.center().y}, 1);
+    fields.contactsMoved.push_back(view);
   }
-  expandOptionForContact(sender);
+  expandOptionForContact(slider, sender);
 }
 
-void TapdeckView::animateView(ui::View* view, const foundation::Point& point, std::int32_t alpha) {
+void animateView(const tk::View& view, const tk::Point& point, int32_t alpha) {
   if (!view) return;
-  auto moved = rt::ref(view);
-  ui::View::animateWithDuration(
-      0.6, 0, 0.8, 1.0, 0,
-      [moved, point, alpha] {
-        moved->setCenter(point);
-        moved->setAlpha(static_cast<double>(alpha));
-      },
-      nullptr);
+  auto change = [&view, point, alpha] {
+    view.setCenter(point);
+    view.setAlpha(static_cast<double>(alpha));
+  };
+  tk::View::animateWithDuration(0.6, 0, 0.8, 1.0, 0, tk::borrow(change));
 }
 
 }  // namespace tapdeck

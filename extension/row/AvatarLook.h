@@ -1,11 +1,10 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <optional>
-#include <string>
+#include <stdint.h>
 
-#include "ui/Color.h"
+#include "toolkit/Optional.h"
+#include "toolkit/Text.h"
+#include "toolkit/UIKit.h"
 
 namespace tapdeck {
 
@@ -18,14 +17,14 @@ struct AvatarComponents {
 
 // The palette entry of an index: entries 0 to 22 fixed, 23 drawn from the random source (red, green,
 // blue in that order), every other index entry 22 (white).
-AvatarComponents avatarComponents(std::int64_t index);
+AvatarComponents avatarComponents(int64_t index);
 
 // The label colour: 0 white, 1 black, 2 gray, anything else white.
-ui::Color labelColor(std::int64_t index);
+tk::Color labelColor(int64_t index);
 
 // The initials of a person: the first letter of the first name followed by the first letter of the
 // last name, upper-cased. A missing or empty name contributes nothing, and a letter beyond ASCII is
 // kept whole (upper-cased where the platform knows how), so the text is always valid UTF-8 without NUL.
-std::string initials(const std::optional<std::string>& first, const std::optional<std::string>& last);
+tk::Text initials(const tk::Optional<tk::Text>& first, const tk::Optional<tk::Text>& last);
 
 }  // namespace tapdeck

@@ -1,61 +1,58 @@
 #include "row/ContactRow.h"
 
-#include "foundation/Numbers.h"
-#include "foundation/TextNumbers.h"
 #include "row/AvatarLook.h"
+#include "toolkit/Numbers.h"
 
 namespace tapdeck {
 
-using foundation::ValuePtr;
-
 namespace {
 
-std::string spokenName(const BookPerson& person, const ValuePtr& number) {
-  static const std::string kNone;
-  const std::string& first = person.firstName ? *person.firstName : kNone;
-  const std::string& last = person.lastName ? *person.lastName : kNone;
-  if (first.empty() && last.empty()) return number ? number->description() : "";
+tk::Text spokenName(const BookPerson& person, const tk::Value& number) {
+  const tk::TextView first = person.firstName ? person.firstName->view() : tk::TextView();
+  const tk::TextView last = person.lastName ? person.lastName->view() : tk::TextView();
+  if (first.empty() && last.empty()) return number ? tk::description(number) : tk::Text();
   if (first.empty() || last.empty()) return first + last;
-  return first + ' ' + last;
+  tk::Text joined = first + " ";
+  joined += last;
+  return joined;
 }
 
-ContactCell cellFor(const ValuePtr& entry, const PersonLookup& people) {
+ContactCell cellFor(const tk::Value& entry, PersonLookup people) {
   ContactCell cell;
-  cell.phoneNumber = entry ? entry->objectForKey("Value") : nullptr;
-  cell.kind = entry ? entry->objectForKey("EntryType") : nullptr;
-  ValuePtr uid = entry ? entry->objectForKey("ABUid") : nullptr;
+  cell.phoneNumber = tk::objectForKey(entry, "Value");
+  cell.kind = tk::objectForKey(entry, "EntryType");
+  tk::Value uid = tk::objectForKey(entry, "ABUid");
 
-  BookPerson person = people(foundation::textIntValue(foundation::describe(uid)));
+  BookPerson person = people(tk::intValue(tk::stringWithUTF8(tk::description(uid))));
   cell.accessibilityLabel = spokenName(person, cell.phoneNumber);
-  cell.mail = foundation::Value::dictionaryWithEntries(std::move(person.emails));
-  cell.photo = ui::Image::imageWithData(person.thumbnail);
+  cell.mail = tk::dictionaryWithEntries(person.emails.span());
+  cell.photo = tk::Image::imageWithData(person.thumbnail);
   if (!cell.photo) cell.initials = initials(person.firstName, person.lastName);
-  cell.name = std::move(person.firstName);
+  cell.name = tk::move(person.firstName);
   return cell;
 }
 
 }  // namespace
 
-ContactRow contactRow(const ValuePtr& favourites, const PersonLookup& people, std::int32_t side,
-                      double rowHeight) {
+ContactRow contactRow(const tk::Value& favourites, PersonLookup people, int32_t side, double rowHeight) {
   ContactRow row;
   const auto length = static_cast<double>(side);
   row.cellCentreY = rowHeight * 0.5 - 10;
   row.buttonSide = length - 5;
-  row.buttonCentre = foundation::div32(side, 2);
-  row.labelFrame = foundation::Rect(0, foundation::wrapSub32(side, 5), length, 30);
+  row.buttonCentre = tk::div32(side, 2);
+  row.labelFrame = tk::Rect(0, tk::wrapSub32(side, 5), length, 30);
 
-  const foundation::Array* entries = favourites ? favourites->asArray() : nullptr;
-  if (entries) row.cells.reserve(entries->size());
-  std::int32_t index = 0;
-  for (const ValuePtr& entry : entries ? *entries : foundation::Array{}) {
-    ContactCell cell = cellFor(entry, people);
+  const size_t count = tk::isArray(favourites) ? tk::count(favourites) : 0;
+  row.cells.reserve(count);
+  int32_t index = 0;
+  for (size_t i = 0; i < count; ++i) {
+    ContactCell cell = cellFor(tk::objectAtIndex(favourites, i), people);
     cell.index = index;
-    cell.frame = foundation::Rect(foundation::wrapMul32(index, side), 0, length, length);
-    row.cells.push_back(std::move(cell));
-    index = foundation::wrapAdd32(index, 1);
+    cell.frame = tk::Rect(tk::wrapMul32(index, side), 0, length, length);
+    row.cells.push_back(tk::move(cell));
+    index = tk::wrapAdd32(index, 1);
   }
-  row.contentWidth = foundation::wrapMul32(index, side);
+  row.contentWidth = tk::wrapMul32(index, side);
   return row;
 }
 

@@ -1,63 +1,62 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
+#include <stdint.h>
 
-#include "foundation/Geometry.h"
-#include "foundation/Value.h"
-#include "ui/Image.h"
+#include "toolkit/Callback.h"
+#include "toolkit/Foundation.h"
+#include "toolkit/Geometry.h"
+#include "toolkit/Optional.h"
+#include "toolkit/Text.h"
+#include "toolkit/UIKit.h"
+#include "toolkit/Vector.h"
 
 namespace tapdeck {
 
 // One person of the address book as the row reads them. A record identifier that names nobody reads
 // as a person with nothing.
 struct BookPerson {
-  std::optional<std::string> firstName;
-  std::optional<std::string> lastName;
+  tk::Optional<tk::Text> firstName;
+  tk::Optional<tk::Text> lastName;
   // The e-mail addresses in stored order, each under its label's text ("" for an address without one).
-  foundation::DictionaryEntries emails;
-  // The thumbnail as stored (PNG or JPEG); null when the person has none.
-  std::shared_ptr<const foundation::Data> thumbnail;
+  tk::Vector<tk::DictionaryEntry> emails;
+  // The thumbnail as stored (PNG or JPEG); nothing when the person has none.
+  tk::Data thumbnail;
 };
 
 // The person for a record identifier, asked once per favourite in file order.
-using PersonLookup = std::function<BookPerson(std::int32_t recordId)>;
+using PersonLookup = tk::FunctionRef<BookPerson(int32_t recordId)>;
 
 // What the row shows for one favourite, and the record its avatar keeps.
 struct ContactCell {
   // The row index: the favourite's place in the file, the avatar's tag.
-  std::int32_t index = 0;
+  int32_t index = 0;
   // The cell in the row: (index × side, 0, side, side), the product wrapping in 32 bits.
-  foundation::Rect frame;
+  tk::Rect frame;
   // The name label's text: the first name.
-  std::optional<std::string> name;
+  tk::Optional<tk::Text> name;
   // What a screen reader says for the avatar: the first and last name joined with a space, an empty or
   // missing name left out; with neither, the favourite's number in its "%@" text form ("" without one).
-  std::string accessibilityLabel;
+  tk::Text accessibilityLabel;
   // The avatar's face: the photo when the thumbnail decodes, the initials otherwise (empty with a photo).
-  ui::ImagePtr photo;
-  std::string initials;
+  tk::Image photo;
+  tk::Text initials;
   // The favourite's "Value" and "EntryType" as stored, and the mail dictionary (label to address, the
   // later address of a label kept).
-  foundation::ValuePtr phoneNumber;
-  foundation::ValuePtr kind;
-  foundation::ValuePtr mail;
+  tk::Value phoneNumber;
+  tk::Value kind;
+  tk::Value mail;
 };
 
 // What one build puts in the row: a cell per favourite in file order, and the measures they share.
 struct ContactRow {
-  std::vector<ContactCell> cells;
+  tk::Vector<ContactCell> cells;
   // Where each cell's centre is moved to: the row's height × 0.5 − 10.
   double cellCentreY = 0;
   // The avatar: side − 5 square, centred at (side / 2, side / 2) with the halving truncated toward zero.
   double buttonSide = 0;
   double buttonCentre = 0;
   // The name label in its cell: (0, side − 5, side, 30), the difference wrapping in 32 bits.
-  foundation::Rect labelFrame;
+  tk::Rect labelFrame;
   // The row's scrollable width: the cell count × side, wrapping in 32 bits.
   double contentWidth = 0;
 };
@@ -66,7 +65,6 @@ struct ContactRow {
 // book's people, with cells of the given side in a row of the given height. Each favourite's "ABUid" is
 // taken through its "%@" text's leading integer as the record identifier; a favourite that is not a
 // dictionary, lacks keys or names nobody still gets its cell.
-ContactRow contactRow(const foundation::ValuePtr& favourites, const PersonLookup& people, std::int32_t side,
-                      double rowHeight);
+ContactRow contactRow(const tk::Value& favourites, PersonLookup people, int32_t side, double rowHeight);
 
 }  // namespace tapdeck

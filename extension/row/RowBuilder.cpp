@@ -1,139 +1,133 @@
 // The contact row: one cell with an avatar button and a name label per favourite, in file order. The
 // files and the address book are read here; what the row holds is worked out by contactRow, and the
 // views are made from that.
-#include "actions/ContactButton.h"
-#include "actions/ContactView.h"
 #include "row/AvatarLook.h"
 #include "row/ContactRow.h"
 #include "row/RowSettings.h"
 #include "switcher/TapdeckView.h"
-#include "toolkit/standin/LegacyToolkit.h"
+#include "toolkit/Toolkit.h"
 
 namespace tapdeck {
 
-using foundation::Rect;
-using foundation::ValuePtr;
-
 namespace {
 
-std::optional<std::string> textOf(const ValuePtr& value) {
-  if (!value) return std::nullopt;
-  if (const std::string* text = value->asString()) return *text;
-  return value->description();
+tk::Optional<tk::Text> textOf(const tk::Value& value) {
+  if (!value) return {};
+  if (tk::isString(value)) return tk::UTF8String(value);
+  return tk::description(value);
 }
 
 // The person's e-mail addresses under their labels' text; an address without a label is kept under the
 // empty label, so that it can still be mailed.
-foundation::DictionaryEntries emailsOf(const addressbook::RecordRef& person) {
-  auto emails = addressbook::ABRecordCopyValue(person, addressbook::kABPersonEmailProperty);
-  foundation::DictionaryEntries mail;
-  mail.reserve(static_cast<std::size_t>(addressbook::ABMultiValueGetCount(emails)));
-  for (std::int64_t i = 0; i < addressbook::ABMultiValueGetCount(emails); ++i) {
-    ValuePtr address = addressbook::ABMultiValueCopyValueAtIndex(emails, i);
+tk::Vector<tk::DictionaryEntry> emailsOf(const tk::Record& person) {
+  tk::MultiValue emails = tk::ABRecordCopyEmailAddresses(person);
+  tk::Vector<tk::DictionaryEntry> mail;
+  const int64_t count = tk::ABMultiValueGetCount(emails);
+  mail.reserve(count > 0 ? static_cast<size_t>(count) : 0);
+  for (int64_t i = 0; i < count; ++i) {
+    tk::Value address = tk::ABMultiValueCopyValueAtIndex(emails, i);
     if (!address) continue;
-    std::string label = textOf(addressbook::ABMultiValueCopyLabelAtIndex(emails, i)).value_or("");
-    mail.emplace_back(std::move(label), std::move(address));
+    tk::Text label = textOf(tk::ABMultiValueCopyLabelAtIndex(emails, i)).value_or(tk::Text());
+    mail.push_back({tk::move(label), tk::move(address)});
   }
   return mail;
 }
 
-BookPerson readPerson(const addressbook::AddressBookRef& book, std::int32_t recordId) {
-  addressbook::RecordRef person = addressbook::ABAddressBookGetPersonWithRecordID(book, recordId);
+BookPerson readPerson(const tk::AddressBook& book, int32_t recordId) {
+  tk::Record person = tk::ABAddressBookGetPersonWithRecordID(book, recordId);
   BookPerson read;
-  read.firstName = textOf(addressbook::ABRecordCopyValue(person, addressbook::kABPersonFirstNameProperty));
-  read.lastName = textOf(addressbook::ABRecordCopyValue(person, addressbook::kABPersonLastNameProperty));
+  read.firstName = textOf(tk::ABRecordCopyValue(person, tk::PersonTextProperty::FirstName));
+  read.lastName = textOf(tk::ABRecordCopyValue(person, tk::PersonTextProperty::LastName));
   read.emails = emailsOf(person);
-  read.thumbnail =
-      addressbook::ABPersonCopyImageDataWithFormat(person, addressbook::kABPersonImageFormatThumbnail);
+  read.thumbnail = tk::ABPersonCopyThumbnailImageData(person);
   return read;
 }
 
-// The colours and font every cell of one build shares.
+// What every cell of one build shares.
 struct CellLook {
-  ui::Color labelText;
-  ui::Font labelFont;
-  ui::Color avatarBackground;
+  tk::Color labelText;
+  tk::Font labelFont;
+  tk::Color avatarBackground;
+  tk::Selector pressed = nullptr;
 };
 
-std::shared_ptr<ContactView> makeCell(const std::shared_ptr<TapdeckView>& slider, const ContactRow& row,
-                                      ContactCell& contact, const CellLook& look) {
-  static const rt::SEL pressed = sel("contactButtonPressed:");
+tk::ContactView makeCell(const tk::TapdeckView& slider, const ContactRow& row, ContactCell& contact,
+                         const CellLook& look) {
+  tk::ContactView cell = tk::ContactView::initWithFrame(contact.frame);
+  cell.setCenter({cell.center().x, row.cellCentreY});
+  cell.setPosition(cell.center());
 
-  auto cell = rt::make<ContactView>(contact.frame);
-  cell->setCenter({cell->center().x, row.cellCentreY});
-  cell->setPosition(cell->center());
-
-  auto button = rt::make<ContactButton>(Rect(0, 0, row.buttonSide, row.buttonSide));
-  button->setAdjustsImageWhenHighlighted(false);
-  button->setCenter({row.buttonCentre, row.buttonCentre});
-  button->addTarget(slider, pressed, ui::kControlEventTouchUpInside);
-  button->setTag(contact.index);
+  tk::ContactButton button = tk::ContactButton::initWithFrame(tk::Rect(0, 0, row.buttonSide, row.buttonSide));
+  button.setAdjustsImageWhenHighlighted(false);
+  button.setCenter({row.buttonCentre, row.buttonCentre});
+  button.addTarget(slider, look.pressed, tk::kControlEventTouchUpInside);
+  button.setTag(contact.index);
   // Read out as the person's name; the name label under it would only repeat part of that.
-  button->setIsAccessibilityElement(true);
-  button->setAccessibilityLabel(std::move(contact.accessibilityLabel));
+  button.setIsAccessibilityElement(true);
+  button.setAccessibilityLabel(tk::move(contact.accessibilityLabel));
 
-  auto label = rt::make<ui::Label>(row.labelFrame);
-  label->setText(std::move(contact.name));
-  label->setTextColor(look.labelText);
-  label->setFont(look.labelFont);
-  label->setTextAlignment(ui::kTextAlignmentCenter);
-  label->setIsAccessibilityElement(false);
+  tk::Label label = tk::Label::labelWithFrame(row.labelFrame);
+  label.setText(contact.name);
+  label.setTextColor(look.labelText);
+  label.setFont(look.labelFont);
+  label.setTextAlignment(tk::kTextAlignmentCenter);
+  label.setIsAccessibilityElement(false);
 
   if (contact.photo) {
-    button->setImage(std::move(contact.photo), ui::kControlStateNormal);
+    button.setImage(contact.photo, tk::kControlStateNormal);
   } else {
-    button->setTitle(std::move(contact.initials), ui::kControlStateNormal);
-    button->setTitleColor(ui::Color::whiteColor(), ui::kControlStateNormal);
-    button->setBackgroundColor(look.avatarBackground);
+    button.setTitle(contact.initials, tk::kControlStateNormal);
+    button.setTitleColor(tk::Color::whiteColor(), tk::kControlStateNormal);
+    button.setBackgroundColor(look.avatarBackground);
   }
 
-  button->setPhoneNumber(std::move(contact.phoneNumber));
-  button->setKindOfCall(std::move(contact.kind));
-  button->setMailAdress(std::move(contact.mail));
+  button.setPhoneNumber(contact.phoneNumber);
+  button.setKindOfCall(contact.kind);
+  button.setMailAdress(contact.mail);
 
-  slider->mask(button.get(), ui::Image::imageWithContentsOfFile(foundation::kMaskImagePath));
+  mask(button, tk::Image::imageWithContentsOfFile(tk::kMaskImagePath));
 
-  cell->addSubview(button);
-  cell->addSubview(label);
+  cell.addSubview(button);
+  cell.addSubview(label);
   return cell;
 }
 
 }  // namespace
 
-void TapdeckView::addContactsToSliderWithOrientation(std::int32_t orientation, const ValuePtr& settings) {
-  ValuePtr favourites = foundation::arrayWithContentsOfFile(foundation::kFavouritesPath);
-  addressbook::AddressBookRef book = addressbook::ABAddressBookCreateWithOptions(nullptr, nullptr);
-  actualOrientation_ = orientation;
+void addContactsToSliderWithOrientation(const tk::TapdeckView& slider, int32_t orientation,
+                                        const tk::Value& settings) {
+  tk::Value favourites = tk::arrayWithContentsOfFile(tk::kFavouritesPath);
+  tk::AddressBook book = tk::ABAddressBookCreateWithOptions();
+  slider.fields().actualOrientation = orientation;
 
   RowSettings appearance = RowSettings::read(settings);
-  ui::Color labelTextColor = labelColor(appearance.labelColor);
-  ui::Font labelFont = ui::Font::systemFontOfSize(static_cast<double>(appearance.labelSize));
   AvatarComponents background = avatarComponents(appearance.contactColor);
-  const CellLook look{labelTextColor, labelFont,
-                      ui::Color::colorWithRed(background.red, background.green, background.blue,
-                                              static_cast<double>(appearance.contactAlpha))};
+  CellLook look;
+  look.labelText = labelColor(appearance.labelColor);
+  look.labelFont = tk::Font::systemFontOfSize(static_cast<double>(appearance.labelSize));
+  look.avatarBackground = tk::Color::colorWithRed(background.red, background.green, background.blue,
+                                                  static_cast<double>(appearance.contactAlpha));
+  look.pressed = tk::sel_registerName("contactButtonPressed:");
 
-  Rect sliderFrame = frame();
-  Rect screen = ui::Screen::main().bounds();
-  double width = actualOrientation_ < 3 ? screen.width() : screen.height();
-  setFrame(Rect(sliderFrame.x(), sliderFrame.y(), width, sliderFrame.height()));
+  tk::Rect sliderFrame = slider.frame();
+  tk::Rect screen = tk::mainScreenBounds();
+  double width = orientation < 3 ? screen.width() : screen.height();
+  slider.setFrame(tk::Rect(sliderFrame.x(), sliderFrame.y(), width, sliderFrame.height()));
 
-  ContactRow row = contactRow(
-      favourites, [&book](std::int32_t recordId) { return readPerson(book, recordId); },
-      appearance.contactSize, frame().height());
-  const auto self = rt::ref(this);
-  for (ContactCell& contact : row.cells) addSubview(makeCell(self, row, contact, look));
+  auto people = [&book](int32_t recordId) { return readPerson(book, recordId); };
+  ContactRow row = contactRow(favourites, people, appearance.contactSize, slider.frame().height());
+  for (ContactCell& contact : row.cells) slider.addSubview(makeCell(slider, row, contact, look));
 
-  setContentSize({row.contentWidth, frame().height()});
-  setSliderVisible(true, -80);
+  slider.setContentSize({row.contentWidth, slider.frame().height()});
+  setSliderVisible(slider, true, -80);
 }
 
-void TapdeckView::mask(ui::View* view, const ui::ImagePtr& image) {
+void mask(const tk::View& view, const tk::Image& image) {
   if (!view) return;
-  auto layer = std::make_shared<ui::Layer>();
-  layer->setFrame(Rect(0, 0, view->frame().width(), view->frame().height()));
-  layer->setContents(image);
-  view->layer().setMask(std::move(layer));
+  tk::Layer layer = tk::Layer::layer();
+  layer.setFrame(tk::Rect(0, 0, view.frame().width(), view.frame().height()));
+  layer.setContents(image);
+  view.layer().setMask(layer);
 }
 
 }  // namespace tapdeck

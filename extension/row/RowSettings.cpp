@@ -1,24 +1,24 @@
 #include "row/RowSettings.h"
 
-#include "foundation/Numbers.h"
+#include "toolkit/Numbers.h"
 
 namespace tapdeck {
 
-RowSettings RowSettings::read(const foundation::ValuePtr& settings) {
+RowSettings RowSettings::read(const tk::Value& settings) {
   RowSettings result;
   if (!settings) return result;
-  if (auto v = settings->objectForKey("contactAlpha")) result.contactAlpha = v->floatValue();
-  if (auto v = settings->objectForKey("contactSize")) result.contactSize = foundation::trunc32(v->floatValue());
-  if (auto v = settings->objectForKey("labelColor")) result.labelColor = v->integerValue();
-  if (auto v = settings->objectForKey("contactcolor")) result.contactColor = v->integerValue();
-  if (auto v = settings->objectForKey("labelSize")) result.labelSize = v->integerValue();
+  if (tk::Value v = tk::objectForKey(settings, "contactAlpha")) result.contactAlpha = tk::floatValue(v);
+  if (tk::Value v = tk::objectForKey(settings, "contactSize")) result.contactSize = tk::trunc32(tk::floatValue(v));
+  if (tk::Value v = tk::objectForKey(settings, "labelColor")) result.labelColor = tk::integerValue(v);
+  if (tk::Value v = tk::objectForKey(settings, "contactcolor")) result.contactColor = tk::integerValue(v);
+  if (tk::Value v = tk::objectForKey(settings, "labelSize")) result.labelSize = tk::integerValue(v);
   return result;
 }
 
-bool isActive(const foundation::ValuePtr& settings) {
+bool isActive(const tk::Value& settings) {
   if (!settings) return true;
-  auto value = settings->objectForKey("isActive");
-  return value ? value->boolValue() : true;
+  tk::Value value = tk::objectForKey(settings, "isActive");
+  return value ? tk::boolValue(value) : true;
 }
 
 }  // namespace tapdeck

@@ -1,115 +1,107 @@
-#include "switcher/Hooks.h"
-
-#include <functional>
-#include <string_view>
+// The eight hooks of the host's switcher classes, installed when the library is loaded.
+#include <stdint.h>
 
 #include "row/RowSettings.h"
 #include "switcher/TapdeckView.h"
-#include "toolkit/standin/LegacyToolkit.h"
+#include "toolkit/Toolkit.h"
 
 namespace tapdeck {
 
 namespace {
 
-using foundation::Rect;
+using tk::Receiver;
+using tk::Selector;
 
 constexpr double kLandscapeShift = 66;
 constexpr double kShiftDuration = 0.3;
 constexpr double kHiddenPosition = -80;
-constexpr std::int32_t kFirstLandscapeOrientation = 3;
+constexpr long kFirstLandscapeOrientation = 3;
 
 // What the hooks capture from the host, and the slider they drive. Each field is set only by the
 // replacement named above it, replaced each time that hook runs again, and never cleared.
 struct Captured {
   // setRootViewController: of SBAppSliderWindowController: a new slider for each root controller.
-  std::shared_ptr<TapdeckView> slider;
+  tk::TapdeckView slider;
   // init of SBAppSliderController: the object the host's init returned.
-  rt::Id switcherController;
+  tk::Object switcherController;
   // setRootViewController: of SBAppSliderWindowController: the controller whose view holds the slider.
-  rt::Id rootController;
+  tk::Object rootController;
   // loadView of SBAppSliderIconController: its "_scrollView".
-  rt::Id iconScrollView;
+  tk::Object iconScrollView;
   // loadView of SBAppSliderScrollingViewController: the superview of its "_scrollView".
-  ui::ViewPtr switcherContainer;
+  tk::View switcherContainer;
 };
 
 // The host's implementations, filled when the hooks are installed; every replacement calls its own
 // first.
 struct Previous {
-  rt::Implementation<void, rt::Object*> setRootViewController;
-  rt::Implementation<void, rt::Object*> viewDismissing;
-  rt::Implementation<void, bool> switcherWillBeDismissed;
-  rt::Implementation<rt::Object*> init;
-  rt::Implementation<void, bool> switcherWasPresented;
-  rt::Implementation<void> iconLoadView;
-  rt::Implementation<void> scrollingLoadView;
-  rt::Implementation<void, rt::Object*> scrollViewDidScroll;
+  tk::MethodVoidObject setRootViewController = nullptr;
+  tk::MethodVoidObject viewDismissing = nullptr;
+  tk::MethodVoidBool switcherWillBeDismissed = nullptr;
+  tk::MethodReturningObject init = nullptr;
+  tk::MethodVoidBool switcherWasPresented = nullptr;
+  tk::MethodVoid iconLoadView = nullptr;
+  tk::MethodVoid scrollingLoadView = nullptr;
+  tk::MethodVoidObject scrollViewDidScroll = nullptr;
 };
 
-Captured gCaptured;
+// Made when the hooks are installed and kept for the life of the process (no static destructor runs).
+Captured* gCaptured = nullptr;
 Previous gPrevious;
 
-foundation::ValuePtr readSettings() {
-  return foundation::dictionaryWithContentsOfFile(foundation::kTapdeckSettingsPath);
-}
+tk::Value readSettings() { return tk::dictionaryWithContentsOfFile(tk::kTapdeckSettingsPath); }
 
 long windowInterfaceOrientation() {
-  return rt::msgSend<long>(gCaptured.switcherController.get(), sel("_windowInterfaceOrientation"));
+  return tk::msgSendReturningLong(gCaptured->switcherController, tk::sel_registerName("_windowInterfaceOrientation"));
 }
 
-void bringIconViewToFront() { rt::msgSend<void>(gCaptured.switcherController.get(), sel("_bringIconViewToFront")); }
+void bringIconViewToFront() {
+  tk::msgSend(gCaptured->switcherController, tk::sel_registerName("_bringIconViewToFront"));
+}
 
 // Moves the switcher container vertically by dy over 0.3 s.
 void shiftContainer(double dy) {
-  ui::ViewPtr container = gCaptured.switcherContainer;
-  ui::View::animateWithDuration(kShiftDuration, [container, dy] {
-    if (container) container->setFrame(container->frame().translated(0, dy));
-  });
+  const tk::View container = gCaptured->switcherContainer;
+  auto change = [&container, dy] {
+    if (container) container.setFrame(container.frame().translated(0, dy));
+  };
+  tk::View::animateWithDuration(kShiftDuration, tk::borrow(change));
 }
 
-// The object held in the receiver's "_scrollView" variable, found through the runtime.
-rt::Id scrollViewVariable(rt::Object* self) {
-  const rt::Ivar* ivar = rt::class_getInstanceVariable(rt::object_getClass(self), "_scrollView");
-  if (!ivar) return nullptr;
-  return rt::object_getIvarAtOffset(self, rt::ivar_getOffset(ivar));
-}
-
-void replacedSetRootViewController(rt::Object* self, rt::SEL cmd, rt::Object* controller) {
+void replacedSetRootViewController(Receiver self, Selector cmd, Receiver controller) {
   gPrevious.setRootViewController(self, cmd, controller);
-  gCaptured.rootController = rt::ref(controller);
-  gCaptured.slider = TapdeckView::initSliderWithFrame(Rect(0, -120, ui::Screen::main().bounds().width(), 120));
-  if (auto root = rt::as_if<ui::ViewController>(gCaptured.rootController)) {
-    root->view()->addSubview(gCaptured.slider);
-  }
-  foundation::NSLog("[-] Tapdeck : TapdeckView added.");
+  gCaptured->rootController = tk::retained(controller);
+  gCaptured->slider = initSliderWithFrame(tk::Rect(0, -120, tk::mainScreenBounds().width(), 120));
+  if (tk::View root = tk::viewOfController(gCaptured->rootController)) root.addSubview(gCaptured->slider);
+  tk::NSLog("[-] Tapdeck : TapdeckView added.");
 }
 
-void replacedViewDismissing(rt::Object* self, rt::SEL cmd, rt::Object* argument) {
+void replacedViewDismissing(Receiver self, Selector cmd, Receiver argument) {
   gPrevious.viewDismissing(self, cmd, argument);
   if (!isActive(readSettings())) return;
   if (windowInterfaceOrientation() >= kFirstLandscapeOrientation) {
     shiftContainer(-kLandscapeShift);
     bringIconViewToFront();
   }
-  if (gCaptured.slider) gCaptured.slider->setSliderVisible(false, kHiddenPosition);
+  if (gCaptured->slider) setSliderVisible(gCaptured->slider, false, kHiddenPosition);
 }
 
-void replacedSwitcherWillBeDismissed(rt::Object* self, rt::SEL cmd, bool value) {
+void replacedSwitcherWillBeDismissed(Receiver self, Selector cmd, bool value) {
   gPrevious.switcherWillBeDismissed(self, cmd, value);
-  if (gCaptured.slider) gCaptured.slider->removeAllContacts();
-  if (auto icons = rt::as_if<ui::View>(gCaptured.iconScrollView)) icons->setAlpha(1.0);
-  foundation::NSLog("[-] Tapdeck : Items removed.");
+  if (gCaptured->slider) removeAllContacts(gCaptured->slider);
+  if (tk::View icons = tk::View::cast(gCaptured->iconScrollView)) icons.setAlpha(1.0);
+  tk::NSLog("[-] Tapdeck : Items removed.");
 }
 
-rt::Object* replacedInit(rt::Object* self, rt::SEL cmd) {
-  rt::Object* controller = gPrevious.init(self, cmd);
-  gCaptured.switcherController = rt::ref(controller);
+Receiver replacedInit(Receiver self, Selector cmd) {
+  Receiver controller = gPrevious.init(self, cmd);
+  gCaptured->switcherController = tk::retained(controller);
   return controller;
 }
 
-void replacedSwitcherWasPresented(rt::Object* self, rt::SEL cmd, bool value) {
+void replacedSwitcherWasPresented(Receiver self, Selector cmd, bool value) {
   gPrevious.switcherWasPresented(self, cmd, value);
-  foundation::ValuePtr settings = readSettings();
+  tk::Value settings = readSettings();
   bool active = isActive(settings);
   long orientation = windowInterfaceOrientation();
   if (!active) return;
@@ -117,74 +109,61 @@ void replacedSwitcherWasPresented(rt::Object* self, rt::SEL cmd, bool value) {
     shiftContainer(kLandscapeShift);
     bringIconViewToFront();
   }
-  double y = gCaptured.switcherContainer ? gCaptured.switcherContainer->frame().y() : 0;
-  auto position = static_cast<float>(foundation::wrapAdd32(foundation::trunc32(y * 0.5), 3));
-  if (!gCaptured.slider) return;
-  gCaptured.slider->addContactsToSliderWithOrientation(static_cast<std::int32_t>(orientation), settings);
-  gCaptured.slider->setAlpha(1.0);
-  gCaptured.slider->setSliderVisible(true, position);
+  double y = gCaptured->switcherContainer ? gCaptured->switcherContainer.frame().y() : 0;
+  auto position = static_cast<float>(tk::wrapAdd32(tk::trunc32(y * 0.5), 3));
+  if (!gCaptured->slider) return;
+  addContactsToSliderWithOrientation(gCaptured->slider, static_cast<int32_t>(orientation), settings);
+  gCaptured->slider.setAlpha(1.0);
+  setSliderVisible(gCaptured->slider, true, position);
 }
 
-void replacedIconLoadView(rt::Object* self, rt::SEL cmd) {
+void replacedIconLoadView(Receiver self, Selector cmd) {
   gPrevious.iconLoadView(self, cmd);
-  gCaptured.iconScrollView = scrollViewVariable(self);
+  gCaptured->iconScrollView = tk::instanceVariable(tk::retained(self), "_scrollView");
 }
 
-void replacedScrollingLoadView(rt::Object* self, rt::SEL cmd) {
+void replacedScrollingLoadView(Receiver self, Selector cmd) {
   gPrevious.scrollingLoadView(self, cmd);
-  auto scrollView = rt::as_if<ui::View>(scrollViewVariable(self));
-  gCaptured.switcherContainer = scrollView ? scrollView->superview() : nullptr;
+  tk::View scrollView = tk::View::cast(tk::instanceVariable(tk::retained(self), "_scrollView"));
+  gCaptured->switcherContainer = scrollView ? scrollView.superview() : tk::View();
 }
 
-void replacedScrollViewDidScroll(rt::Object* self, rt::SEL cmd, rt::Object* scrollView) {
+void replacedScrollViewDidScroll(Receiver self, Selector cmd, Receiver scrollView) {
   gPrevious.scrollViewDidScroll(self, cmd, scrollView);
   double alpha = 1.0;
-  const char* name = rt::class_getName(rt::object_getClass(scrollView));
-  if (name && std::string_view(name) == "SBAppSliderItemScrollView") {
-    auto* cards = rt::as_if<ui::ScrollView>(scrollView);
-    double offset = cards ? cards->contentOffset().y : 0;
+  const tk::Object scrolled = tk::retained(scrollView);
+  const char* name = tk::class_getName(tk::object_getClass(scrolled));
+  if (name && tk::TextView(name) == "SBAppSliderItemScrollView") {
+    tk::ScrollView cards = tk::ScrollView::cast(scrolled);
+    double offset = cards ? cards.contentOffset().y : 0;
     if (offset > 0) alpha = 7 / offset - 0.1;
   }
-  if (gCaptured.slider) gCaptured.slider->setAlpha(alpha);
+  if (gCaptured->slider) gCaptured->slider.setAlpha(alpha);
 }
-
-// One row of the hook table: the host class, the selector, the replacement and the slot that keeps the
-// host's implementation. The replacement and the slot have the method's own signature.
-struct Hook {
-  template <class R, class... A>
-  Hook(rt::Class* cls, const char* selector, rt::Implementation<R, A...> replacement,
-       rt::Implementation<R, A...>* previous)
-      : install([=] { rt::MSHookMessageEx(cls, sel(selector), replacement, previous); }) {}
-
-  std::function<void()> install;
-};
 
 }  // namespace
 
 void installHooks() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
+  if (gCaptured) return;
+  gCaptured = tk::create<Captured>();
 
-  rt::Class* windowController = rt::objc_getClass("SBAppSliderWindowController");
-  rt::Class* homePageCell = rt::objc_getClass("SBAppSliderHomePageCellView");
-  rt::Class* switcherController = rt::objc_getClass("SBAppSliderController");
-  rt::Class* iconController = rt::objc_getClass("SBAppSliderIconController");
-  rt::Class* scrollingController = rt::objc_getClass("SBAppSliderScrollingViewController");
+  tk::Class windowController = tk::objc_getClass("SBAppSliderWindowController");
+  tk::Class homePageCell = tk::objc_getClass("SBAppSliderHomePageCellView");
+  tk::Class switcherController = tk::objc_getClass("SBAppSliderController");
+  tk::Class iconController = tk::objc_getClass("SBAppSliderIconController");
+  tk::Class scrollingController = tk::objc_getClass("SBAppSliderScrollingViewController");
+  auto sel = [](const char* name) { return tk::sel_registerName(name); };
 
   // clang-format off
-  const Hook hooks[] = {
-      {windowController,    "setRootViewController:",   replacedSetRootViewController,   &gPrevious.setRootViewController},
-      {homePageCell,        "_viewDismissing:",         replacedViewDismissing,          &gPrevious.viewDismissing},
-      {switcherController,  "switcherWillBeDismissed:", replacedSwitcherWillBeDismissed, &gPrevious.switcherWillBeDismissed},
-      {switcherController,  "init",                     replacedInit,                    &gPrevious.init},
-      {switcherController,  "switcherWasPresented:",    replacedSwitcherWasPresented,    &gPrevious.switcherWasPresented},
-      {iconController,      "loadView",                 replacedIconLoadView,            &gPrevious.iconLoadView},
-      {scrollingController, "loadView",                 replacedScrollingLoadView,       &gPrevious.scrollingLoadView},
-      {scrollingController, "scrollViewDidScroll:",     replacedScrollViewDidScroll,     &gPrevious.scrollViewDidScroll},
-  };
+  tk::MSHookMessageEx(windowController,    sel("setRootViewController:"),   replacedSetRootViewController,   &gPrevious.setRootViewController);
+  tk::MSHookMessageEx(homePageCell,        sel("_viewDismissing:"),         replacedViewDismissing,          &gPrevious.viewDismissing);
+  tk::MSHookMessageEx(switcherController,  sel("switcherWillBeDismissed:"), replacedSwitcherWillBeDismissed, &gPrevious.switcherWillBeDismissed);
+  tk::MSHookMessageEx(switcherController,  sel("init"),                     replacedInit,                    &gPrevious.init);
+  tk::MSHookMessageEx(switcherController,  sel("switcherWasPresented:"),    replacedSwitcherWasPresented,    &gPrevious.switcherWasPresented);
+  tk::MSHookMessageEx(iconController,      sel("loadView"),                 replacedIconLoadView,            &gPrevious.iconLoadView);
+  tk::MSHookMessageEx(scrollingController, sel("loadView"),                 replacedScrollingLoadView,       &gPrevious.scrollingLoadView);
+  tk::MSHookMessageEx(scrollingController, sel("scrollViewDidScroll:"),     replacedScrollViewDidScroll,     &gPrevious.scrollViewDidScroll);
   // clang-format on
-  for (const Hook& hook : hooks) hook.install();
 }
 
 }  // namespace tapdeck

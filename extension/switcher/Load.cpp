@@ -1,5 +1,5 @@
 // The library's one entry: its load-time initialiser.
-#include "switcher/Hooks.h"
+#include "toolkit/TapdeckClasses.h"
 
 namespace {
 

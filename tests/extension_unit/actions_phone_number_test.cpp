@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "actions/PhoneNumber.h"
+#include "standin_values.h"
 
 TEST(PhoneNumber, DeletesWhiteSpaceAndHyphenMinusOnly) {
   struct Case {
@@ -23,6 +24,6 @@ TEST(PhoneNumber, DeletesWhiteSpaceAndHyphenMinusOnly) {
       {"555 9\xE2\x80", "5559\xE2\x80"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(tapdeck::withoutSeparators(c.stored), c.dialled) << '"' << c.stored << '"';
+    EXPECT_EQ(standin_values::text(tapdeck::withoutSeparators(c.stored)), c.dialled) << '"' << c.stored << '"';
   }
 }

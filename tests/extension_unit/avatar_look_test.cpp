@@ -5,6 +5,7 @@
 
 #include "foundation/Random.h"
 #include "row/AvatarLook.h"
+#include "standin_values.h"
 
 using tapdeck::AvatarComponents;
 
@@ -68,10 +69,11 @@ TEST(AvatarLook, EntryTwentyThreeDrawsRedGreenBlueFromTheRandomSource) {
 }
 
 TEST(AvatarLook, LabelColours) {
-  EXPECT_EQ(tapdeck::labelColor(0), ui::Color::whiteColor());
-  EXPECT_EQ(tapdeck::labelColor(1), ui::Color::blackColor());
-  EXPECT_EQ(tapdeck::labelColor(2), ui::Color::grayColor());
-  for (std::int64_t other : {std::int64_t{3}, std::int64_t{5}, std::int64_t{-1}, std::int64_t{1} << 40}) EXPECT_EQ(tapdeck::labelColor(other), ui::Color::whiteColor());
+  using standin_values::standinColor;
+  EXPECT_EQ(standinColor(tapdeck::labelColor(0)), ui::Color::whiteColor());
+  EXPECT_EQ(standinColor(tapdeck::labelColor(1)), ui::Color::blackColor());
+  EXPECT_EQ(standinColor(tapdeck::labelColor(2)), ui::Color::grayColor());
+  for (std::int64_t other : {std::int64_t{3}, std::int64_t{5}, std::int64_t{-1}, std::int64_t{1} << 40}) EXPECT_EQ(standinColor(tapdeck::labelColor(other)), ui::Color::whiteColor());
 }
 
 TEST(AvatarLook, InitialsFromTheNamesThatExist) {
@@ -98,7 +100,8 @@ TEST(AvatarLook, InitialsFromTheNamesThatExist) {
       {"\xc0\xaf", "\xed\xa0\x80", ""},  // overlong and a surrogate
   };
   for (const Case& c : cases) {
-    std::string got = tapdeck::initials(c.first, c.last);
+    std::string got = standin_values::text(
+        tapdeck::initials(standin_values::toolkitText(c.first), standin_values::toolkitText(c.last)));
     EXPECT_EQ(got, c.initials) << c.first.value_or("(none)") << " " << c.last.value_or("(none)");
     EXPECT_TRUE(isCleanUtf8(got));
   }

@@ -9,13 +9,16 @@
 
 #include "foundation/Value.h"
 #include "row/ContactRow.h"
+#include "standin_values.h"
 #include "ui/Image.h"
 #include "ui/ImageEncoding.h"
 
-using foundation::Rect;
+using standin_values::standinText;
+using standin_values::standinValue;
+using standin_values::toolkitValue;
+using tk::Rect;
 using foundation::Value;
 using foundation::ValuePtr;
-using tapdeck::BookPerson;
 using tapdeck::ContactRow;
 
 namespace {
@@ -36,17 +39,33 @@ ValuePtr favourite(ValuePtr uid, ValuePtr number = Value::string("555 0100"), Va
   return Value::dictionary(entry);
 }
 
-// An address book of people by record identifier that notes each identifier asked for.
+// One person of the address book, in the stand-in's values.
+struct BookPerson {
+  std::optional<std::string> firstName;
+  std::optional<std::string> lastName;
+  foundation::DictionaryEntries emails;
+  std::shared_ptr<const foundation::Data> thumbnail;
+};
+
+// An address book of people by record identifier that notes each identifier asked for; it is the row's
+// person lookup.
 struct Book {
   std::map<std::int32_t, BookPerson> people;
   std::vector<std::int32_t> asked;
 
-  tapdeck::PersonLookup lookup() {
-    return [this](std::int32_t recordId) {
-      asked.push_back(recordId);
-      auto found = people.find(recordId);
-      return found == people.end() ? BookPerson{} : found->second;
-    };
+  tapdeck::BookPerson operator()(std::int32_t recordId) {
+    asked.push_back(recordId);
+    auto found = people.find(recordId);
+    if (found == people.end()) return {};
+    const BookPerson& stored = found->second;
+    tapdeck::BookPerson person;
+    person.firstName = standin_values::toolkitText(stored.firstName);
+    person.lastName = standin_values::toolkitText(stored.lastName);
+    for (const auto& [label, address] : stored.emails) {
+      person.emails.push_back({tk::Text(label.c_str()), toolkitValue(address)});
+    }
+    person.thumbnail = tk::standin::wrap<tk::Data>(stored.thumbnail);
+    return person;
   }
 };
 
@@ -110,7 +129,7 @@ TEST(ContactRow, OneCellPerFavouriteWithItsPersonsFaceNameAndRecord) {
   foundation::Array entries;
   for (const Case& c : cases) entries.push_back(c.entry);
 
-  const ContactRow row = tapdeck::contactRow(Value::array(entries), book.lookup(), 65, 120);
+  const ContactRow row = tapdeck::contactRow(toolkitValue(Value::array(entries)), book, 65, 120);
 
   ASSERT_EQ(row.cells.size(), std::size(cases));
   ASSERT_EQ(book.asked.size(), std::size(cases));
@@ -121,16 +140,17 @@ TEST(ContactRow, OneCellPerFavouriteWithItsPersonsFaceNameAndRecord) {
     EXPECT_EQ(book.asked[k], c.asked);
     EXPECT_EQ(cell.index, static_cast<std::int32_t>(k));
     EXPECT_EQ(cell.frame, Rect(65.0 * static_cast<double>(k), 0, 65, 65));
-    EXPECT_EQ(cell.name, c.label);
-    EXPECT_EQ(cell.photo != nullptr, c.hasPhoto);
+    EXPECT_EQ(standinText(cell.name), c.label);
+    EXPECT_EQ(static_cast<bool>(cell.photo), c.hasPhoto);
     if (cell.photo) {
-      EXPECT_EQ(cell.photo->pixelAt(1, 1), 0xFF336699u);
+      EXPECT_EQ(tk::standin::raw<const ui::Image>(cell.photo)->pixelAt(1, 1), 0xFF336699u);
     }
-    EXPECT_EQ(cell.initials, c.initials);
-    EXPECT_TRUE(same(cell.phoneNumber, c.number));
-    EXPECT_TRUE(same(cell.kind, c.kind));
-    ASSERT_TRUE(cell.mail);
-    EXPECT_TRUE(*cell.mail == *Value::dictionary(c.mail)) << cell.mail->description();
+    EXPECT_EQ(standin_values::text(cell.initials), c.initials);
+    EXPECT_TRUE(same(standinValue(cell.phoneNumber), c.number));
+    EXPECT_TRUE(same(standinValue(cell.kind), c.kind));
+    const ValuePtr mail = standinValue(cell.mail);
+    ASSERT_TRUE(mail);
+    EXPECT_TRUE(*mail == *Value::dictionary(c.mail)) << mail->description();
   }
   EXPECT_EQ(row.contentWidth, 65.0 * static_cast<double>(std::size(cases)));
 }
@@ -149,7 +169,7 @@ TEST(ContactRow, AnythingButAnArrayGivesAnEmptyRow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Book book;
-    const ContactRow row = tapdeck::contactRow(c.favourites, book.lookup(), 65, 120);
+    const ContactRow row = tapdeck::contactRow(toolkitValue(c.favourites), book, 65, 120);
     EXPECT_TRUE(row.cells.empty());
     EXPECT_TRUE(book.asked.empty());
     EXPECT_EQ(row.contentWidth, 0);
@@ -184,7 +204,7 @@ TEST(ContactRow, MeasuresOfTheSideAndHeight) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Book book;
-    const ContactRow row = tapdeck::contactRow(three, book.lookup(), c.side, c.rowHeight);
+    const ContactRow row = tapdeck::contactRow(toolkitValue(three), book, c.side, c.rowHeight);
     const auto side = static_cast<double>(c.side);
     EXPECT_EQ(row.cellCentreY, c.cellCentreY);
     EXPECT_EQ(row.buttonSide, c.buttonSide);
@@ -235,8 +255,8 @@ TEST(ContactRow, AccessibilityLabelIsTheFullNameElseTheNumber) {
     SCOPED_TRACE(c.name);
     Book book;
     book.people[1] = c.person;
-    const ContactRow row = tapdeck::contactRow(Value::array({c.entry}), book.lookup(), 65, 120);
+    const ContactRow row = tapdeck::contactRow(toolkitValue(Value::array({c.entry})), book, 65, 120);
     ASSERT_EQ(row.cells.size(), 1u);
-    EXPECT_EQ(row.cells[0].accessibilityLabel, c.label);
+    EXPECT_EQ(standin_values::text(row.cells[0].accessibilityLabel), c.label);
   }
 }

@@ -75,9 +75,10 @@ TEST(MovesAside, WalksLeftThenRight) {
     row.contentOffset = c.contentOffset;
     row.screenExtent = c.screenExtent;
     row.subviewCount = c.widths.size();
-    row.widthAt = [&c](std::size_t index) { return c.widths.at(index); };
+    auto widthAt = [&c](std::size_t index) { return c.widths.at(index); };
+    row.widthAt = widthAt;
 
-    const std::vector<ContactMove> moves = tapdeck::movesAside(row);
+    const tk::Vector<ContactMove> moves = tapdeck::movesAside(row);
 
     ASSERT_EQ(moves.size(), c.moves.size());
     for (std::size_t m = 0; m < moves.size(); ++m) {

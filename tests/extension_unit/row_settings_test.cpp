@@ -5,9 +5,11 @@
 #include <limits>
 
 #include "row/RowSettings.h"
+#include "standin_values.h"
 
 using foundation::Value;
 using foundation::ValuePtr;
+using standin_values::toolkitValue;
 using tapdeck::RowSettings;
 
 namespace {
@@ -18,14 +20,14 @@ constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
-RowSettings read(const char* key, ValuePtr value) { return RowSettings::read(Value::dictionary({{key, value}})); }
+RowSettings read(const char* key, ValuePtr value) { return RowSettings::read(toolkitValue(Value::dictionary({{key, value}}))); }
 
 }  // namespace
 
 TEST(RowSettings, AbsentKeysTakeTheirDefaults) {
   for (const ValuePtr& settings : {ValuePtr(), Value::dictionary({}), Value::array({}),
                                    Value::dictionary({{"contactsize", Value::integer(10)}})}) {
-    RowSettings s = RowSettings::read(settings);
+    RowSettings s = RowSettings::read(toolkitValue(settings));
     EXPECT_EQ(s.contactAlpha, 0.4f);
     EXPECT_EQ(s.contactSize, 65);
     EXPECT_EQ(s.labelColor, 0);
@@ -81,5 +83,5 @@ TEST(RowSettings, IsActiveUnlessTheKeySaysOtherwise) {
       {with(Value::string("NO")), false},
       {with(Value::string("")), false},
   };
-  for (const Case& c : cases) EXPECT_EQ(tapdeck::isActive(c.settings), c.active) << foundation::describe(c.settings);
+  for (const Case& c : cases) EXPECT_EQ(tapdeck::isActive(toolkitValue(c.settings)), c.active) << foundation::describe(c.settings);
 }

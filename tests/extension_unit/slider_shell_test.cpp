@@ -3,13 +3,25 @@
 
 #include "foundation/RunLoop.h"
 #include "switcher/TapdeckView.h"
+#include "toolkit/standin/Bridge.h"
+#include "toolkit/standin/TapdeckView.h"
 #include "ui/Animator.h"
 
 using foundation::Rect;
 
+namespace {
+
+// A new slider, and the stand-in's object of it.
+struct Slider {
+  tk::TapdeckView handle = tapdeck::initSliderWithFrame(tk::Rect(0, -120, 320, 120));
+  tk::standin::TapdeckView* operator->() const { return tk::standin::raw<tk::standin::TapdeckView>(handle); }
+};
+
+}  // namespace
+
 TEST(SliderShell, NewSliderIsEmpty) {
-  auto slider = tapdeck::TapdeckView::initSliderWithFrame(Rect(0, -120, 320, 120));
-  ASSERT_TRUE(slider);
+  Slider slider;
+  ASSERT_TRUE(slider.handle);
   EXPECT_EQ(slider->frame(), Rect(0, -120, 320, 120));
   EXPECT_FALSE(slider->showsHorizontalScrollIndicator());
   EXPECT_TRUE(slider->isScrollEnabled());
@@ -22,31 +34,31 @@ TEST(SliderShell, NewSliderIsEmpty) {
 }
 
 TEST(SliderShell, HidingIgnoresThePositionAndShowingEnablesScrolling) {
-  auto slider = tapdeck::TapdeckView::initSliderWithFrame(Rect(0, -120, 320, 120));
+  Slider slider;
   for (float position : {-80.0f, 0.0f, 200.0f}) {
-    slider->setSliderVisible(true, 53);
-    slider->setSliderVisible(false, position);
+    tapdeck::setSliderVisible(slider.handle, true, 53);
+    tapdeck::setSliderVisible(slider.handle, false, position);
     EXPECT_EQ(slider->center(), foundation::Point(160, -80));
   }
   slider->setScrollEnabled(false);
-  slider->setSliderVisible(false, 10);
+  tapdeck::setSliderVisible(slider.handle, false, 10);
   EXPECT_FALSE(slider->isScrollEnabled());
-  slider->setSliderVisible(true, 53);
-  slider->setSliderVisible(true, 20.5f);
+  tapdeck::setSliderVisible(slider.handle, true, 53);
+  tapdeck::setSliderVisible(slider.handle, true, 20.5f);
   EXPECT_EQ(slider->center(), foundation::Point(160, 20.5));
   EXPECT_TRUE(slider->isScrollEnabled());
   ui::Animator::shared().reset();
 }
 
 TEST(SliderShell, RemoveAllContactsEmptiesTheViewTreeOnly) {
-  auto slider = tapdeck::TapdeckView::initSliderWithFrame(Rect(0, -120, 320, 120));
+  Slider slider;
   for (int i = 0; i < 3; ++i) slider->addSubview(rt::make<ui::View>(Rect(65 * i, 0, 65, 65)));
   slider->setContentSize({195, 120});
   slider->setContentOffset({40, 0});
-  slider->removeAllContacts();
+  tapdeck::removeAllContacts(slider.handle);
   EXPECT_TRUE(slider->subviews().empty());
   EXPECT_EQ(slider->contentOffset(), foundation::Point(0, 0));
   EXPECT_EQ(slider->contentSize(), foundation::Size(195, 120));
-  slider->removeAllContacts();
+  tapdeck::removeAllContacts(slider.handle);
   EXPECT_TRUE(slider->subviews().empty());
 }

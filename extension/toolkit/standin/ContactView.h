@@ -3,10 +3,10 @@
 #include "foundation/Geometry.h"
 #include "ui/View.h"
 
-namespace tapdeck {
+namespace tk::standin {
 
-// The row cell of one favourite: holds its avatar button and name label, and remembers the centre
-// it rests at in the row.
+// The stand-in's ContactView: a view of the runtime class "ContactView" remembering the centre it rests
+// at in the row (getOldPosition is also a method of the class).
 class ContactView : public ui::View {
  public:
   static rt::Class* staticClass();
@@ -20,4 +20,4 @@ class ContactView : public ui::View {
   foundation::Point oldPosition_;
 };
 
-}  // namespace tapdeck
+}  // namespace tk::standin
