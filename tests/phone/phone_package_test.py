@@ -25,6 +25,18 @@ SUPPORT = "/Library/Application Support/Tapdeck"
 IMAGES = ["mask.png", "faceTime_Tapdeck.png", "phone_Tapdeck.png", "message_Tapdeck.png", "email_Tapdeck.png"]
 # Each class the library defines, with the toolkit class it derives from.
 CLASSES = {"TapdeckView": "UIScrollView", "ContactButton": "UIButton", "ContactView": "UIView"}
+# The methods the phone sends by name: the buttons' and the timer's actions, what the host's hooks call,
+# and the record's accessors.
+SELECTORS = {
+    "TapdeckView": ["initSliderWithFrame:", "removeAllContacts", "setSliderVisible:withPosition:",
+                    "addContactsToSliderWithOrientation:andConfigFile:", "mask:with:", "contactButtonPressed:",
+                    "animateView:ToPoint:WithAlpha:", "expandOptionForContact:", "compressOptionsForContact:",
+                    "allContactsOptionsAnimationsDidEnd", "adjustPhoneNumber", "callViaFaceTimeNow", "callViaPhoneNow",
+                    "sendMessageToContactNow", "sendMailToContactNow"],
+    "ContactButton": ["setPhoneNumber:", "setKindOfCall:", "setMailAdress:", "getPhoneNumber", "getKindOfCall",
+                      "getMailAdress"],
+    "ContactView": ["setPosition:", "getOldPosition"],
+}
 CONTROL = {
     "Package": "com.orlendt.tapdeck",
     "Architecture": "iphoneos-arm",
@@ -132,6 +144,15 @@ def check_library(dylib, stubs):
     for cls, base in CLASSES.items():
         check(re.search(rf"superclass 0x\S+ _OBJC_CLASS_\$_{base}\n(?:.*\n){{1,12}}?\s*name 0x\S+ {cls}\n", metadata),
               f"class {cls} does not derive from {base}")
+    # Each class's entry of the class list, up to the next one, names its methods (a class appears again,
+    # without them, among the class references).
+    methods = {}
+    for entry in re.split(r"^\S+ 0x\S+ _OBJC_CLASS_\$_", metadata, flags=re.M)[1:]:
+        name = entry.split("\n", 1)[0]
+        methods.setdefault(name, set()).update(re.findall(r"^\s+name 0x\S+ (\S+)$", entry, re.M))
+    for cls, selectors in SELECTORS.items():
+        missing = [selector for selector in selectors if selector not in methods.get(cls, set())]
+        check(not missing, f"class {cls} lacks {missing}")
 
     undefined = run(nm, "-m", "--undefined-only", dylib)
     seen = set()
