@@ -4,7 +4,7 @@ namespace tapdeck {
 
 int32_t kindNumber(const tk::Value& kind) {
   if (!kind) return 0;
-  return tk::intValue(tk::stringWithUTF8(tk::description(kind)));
+  return tk::intValue(tk::description(kind));
 }
 
 }  // namespace tapdeck

@@ -18,21 +18,20 @@ void contactButtonPressed(const tk::TapdeckView& slider, const tk::ContactButton
 
   tk::View cell = sender ? sender.superview() : tk::View();
   const tk::Rect cellFrame = cell ? cell.frame() : tk::Rect();
-  // The moves only read the list (the options are added after them).
-  const tk::Vector<tk::View> views = slider.subviews();
-  auto widthAt = [&views](size_t index) { return views[index].frame().width(); };
+  // The moves only read the list (the options are added after them), so no snapshot is needed.
+  auto widthAt = [&slider](size_t index) { return slider.subviewAtIndex(index).frame().width(); };
   TappedRow row;
   row.tappedIndex = sender ? sender.tag() : 0;
   row.cellLeft = trunc32(cellFrame.x());
   row.cellWidth = cellFrame.width();
   row.contentOffset = slider.contentOffset().x;
   row.screenExtent = trunc32(screenExtent(slider));
-  row.subviewCount = views.size();
+  row.subviewCount = slider.subviewCount();
   row.widthAt = widthAt;
 
   tk::SliderFields& fields = slider.fields();
   for (const ContactMove& move : movesAside(row)) {
-    const tk::View& view = views[move.index];
+    const tk::View view = slider.subviewAtIndex(move.index);
     animateView(view, {move.centerX, view.center().y}, 1);
     fields.contactsMoved.push_back(view);
   }

@@ -23,7 +23,7 @@ ContactCell cellFor(const tk::Value& entry, PersonLookup people) {
   cell.kind = tk::objectForKey(entry, "EntryType");
   tk::Value uid = tk::objectForKey(entry, "ABUid");
 
-  BookPerson person = people(tk::intValue(tk::stringWithUTF8(tk::description(uid))));
+  BookPerson person = people(tk::intValue(tk::description(uid)));
   cell.accessibilityLabel = spokenName(person, cell.phoneNumber);
   cell.mail = tk::dictionaryWithEntries(person.emails.span());
   cell.photo = tk::Image::imageWithData(person.thumbnail);

@@ -40,6 +40,8 @@ bool boolValue(const Value& value);
 float floatValue(const Value& value);
 int32_t intValue(const Value& value);
 int64_t integerValue(const Value& value);
+// The same reading of a text's leading number, saturating at the 32-bit bounds (NSString intValue).
+int32_t intValue(TextView text);
 
 // --- arrays and dictionaries ---
 // Elements of an array or entries of a dictionary; 0 for other values and for nothing.

@@ -40,23 +40,24 @@ class TextView {
   size_t size_ = 0;
 };
 
-// UTF-8 text of the extension's own, always followed by a NUL.
+// UTF-8 text of the extension's own, always followed by a NUL. Short text (names, numbers) is kept in
+// the object itself; longer text in memory from the toolkit.
 class Text {
  public:
   Text() = default;
   Text(TextView text) { append(text); }  // NOLINT: text converts like a string
   Text(const char* text) : Text(TextView(text)) {}  // NOLINT
   Text(const Text& other) : Text(other.view()) {}
-  Text(Text&& other) noexcept;
+  Text(Text&& other) noexcept { takeFrom(other); }
   Text& operator=(const Text& other);
   Text& operator=(Text&& other) noexcept;
-  ~Text();
+  ~Text() { release(); }
 
-  const char* c_str() const { return data_ ? data_ : ""; }
-  const char* data() const { return c_str(); }
+  const char* c_str() const { return data(); }
+  const char* data() const { return heap_ ? heap_ : inline_; }
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  TextView view() const { return {c_str(), size_}; }
+  TextView view() const { return {data(), size_}; }
   operator TextView() const { return view(); }  // NOLINT
 
   void reserve(size_t capacity);
@@ -68,9 +69,17 @@ class Text {
   friend bool operator==(const Text& a, TextView b) { return a.view() == b; }
 
  private:
-  char* data_ = nullptr;
+  static constexpr size_t kInlineCapacity = 23;
+
+  char* buffer() { return heap_ ? heap_ : inline_; }
+  size_t capacity() const { return heap_ ? heapCapacity_ : kInlineCapacity; }
+  void takeFrom(Text& other);
+  void release();
+
+  char* heap_ = nullptr;  // null while the text fits inline_
+  size_t heapCapacity_ = 0;
   size_t size_ = 0;
-  size_t capacity_ = 0;
+  char inline_[kInlineCapacity + 1] = {};
 };
 
 inline Text operator+(TextView a, TextView b) {

@@ -81,6 +81,10 @@ class View : public Object {
   View superview() const;
   // An ordered snapshot.
   Vector<View> subviews() const;
+  // The subviews one at a time, bottom first, for reading a few of many; an index past the end gives
+  // nothing.
+  size_t subviewCount() const;
+  View subviewAtIndex(size_t index) const;
   // Appends the view as the last, topmost subview.
   void addSubview(const View& view) const;
   // Harmless on a detached view.

@@ -16,6 +16,7 @@ namespace tk::standin {
 struct Keeper {
   std::shared_ptr<const void> owner;
   long count = 1;
+  Keeper* nextFree = nullptr;  // while released, waiting to be used again
 };
 
 // A reference holding one count of a new keeper of the owner.

@@ -9,6 +9,7 @@
 #include "foundation/Log.h"
 #include "foundation/PropertyList.h"
 #include "foundation/Random.h"
+#include "foundation/TextNumbers.h"
 #include "foundation/URL.h"
 #include "foundation/Value.h"
 #include "toolkit/standin/Bridge.h"
@@ -44,6 +45,7 @@ bool boolValue(const Value& value) { return value && valueOf(value)->boolValue()
 float floatValue(const Value& value) { return value ? valueOf(value)->floatValue() : 0; }
 int32_t intValue(const Value& value) { return value ? valueOf(value)->intValue() : 0; }
 int64_t integerValue(const Value& value) { return value ? valueOf(value)->integerValue() : 0; }
+int32_t intValue(TextView text) { return foundation::textIntValue(viewOf(text)); }
 
 size_t count(const Value& value) { return value ? valueOf(value)->count() : 0; }
 

@@ -85,6 +85,13 @@ Vector<View> View::subviews() const {
   return snapshot;
 }
 
+size_t View::subviewCount() const { return view(*this)->subviewList().size(); }
+
+View View::subviewAtIndex(size_t index) const {
+  auto list = view(*this)->subviewList();
+  return index < list.size() ? wrap<View>(list[index]) : View();
+}
+
 void View::addSubview(const View& subview) const { view(*this)->addSubview(shared<ui::View>(subview)); }
 void View::removeFromSuperview() const { view(*this)->removeFromSuperview(); }
 
