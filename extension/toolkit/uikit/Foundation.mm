@@ -61,6 +61,17 @@ int64_t integerValue(const Value& value) {
   return hasNumber(number) ? [(NSNumber*)number integerValue] : 0;
 }
 
+int32_t intValue(TextView text) {
+  NSString* string = uikit::string(text);
+  if (!string) {
+    // Text that is not valid UTF-8 is read up to its first byte outside ASCII: a number ends before it.
+    size_t end = 0;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+    string = uikit::string(text.substr(0, end));
+  }
+  return [string intValue];
+}
+
 size_t count(const Value& value) {
   id collection = object(value);
   if (isKind(collection, "NSArray")) return [(NSArray*)collection count];

@@ -90,6 +90,13 @@ Vector<View> View::subviews() const {
   return snapshot;
 }
 
+size_t View::subviewCount() const { return [asView(*this).subviews count]; }
+
+View View::subviewAtIndex(size_t index) const {
+  NSArray* views = asView(*this).subviews;
+  return index < [views count] ? View(counted([views objectAtIndex:index])) : View();
+}
+
 void View::addSubview(const View& view) const {
   if (UIView* subview = asView(view)) [asView(*this) addSubview:subview];
 }
