@@ -94,6 +94,13 @@ fi
 # Objective-C++ with ARC. Without -fno-objc-exceptions clang still adds unwinding cleanups (and the C++
 # personality) around ARC's releases; nothing of the extension catches or throws.
 objc_flags=(-x objective-c++ -fobjc-arc -fno-objc-exceptions)
+if [ -n "$sdk" ]; then
+  # The SDK's headers, ahead of each Objective-C++ file (as a prefix header would), stand in for the
+  # project's declarations, which step aside when TAPDECK_WITH_SDK is defined.
+  for header in objc/runtime.h objc/message.h UIKit/UIKit.h QuartzCore/QuartzCore.h AddressBook/AddressBook.h; do
+    objc_flags+=(-include "$header")
+  done
+fi
 
 objects_dir=$out/obj
 # Objects of other flags (an SDK given or taken away) are all made again.

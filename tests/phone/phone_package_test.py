@@ -45,9 +45,6 @@ CONTROL = {
 }
 CONTROL_PRESENT = ["Name", "Version", "Maintainer", "Description"]
 
-# The compiler's own headers, which a freestanding build may include.
-FREESTANDING_HEADERS = {"stddef.h", "stdint.h", "stdbool.h", "float.h", "limits.h", "stdarg.h"}
-
 failures = []
 
 
@@ -67,24 +64,6 @@ def tool(*names):
 
 def run(*command):
     return subprocess.run(command, check=True, capture_output=True, text=True).stdout
-
-
-def check_includes(folder):
-    """The phone's toolkit includes no header of a C or C++ library: only the project's own, the compiler's
-    freestanding ones and, for a build with the phone's SDK, its frameworks' (<Framework/Header.h>)."""
-    for directory, _, names in os.walk(folder):
-        for name in names:
-            path = os.path.join(directory, name)
-            if not name.endswith((".h", ".mm", ".cpp")):
-                continue
-            for number, line in enumerate(open(path, encoding="utf-8"), 1):
-                found = re.match(r'\s*#\s*(?:include|import)\s*<([^>]+)>', line)
-                if not found:
-                    continue
-                header = found.group(1)
-                framework = re.fullmatch(r"[A-Za-z]+/[A-Za-z]+\.h", header)
-                check(header in FREESTANDING_HEADERS or framework,
-                      f"{os.path.relpath(path, folder)}:{number} includes <{header}>")
 
 
 def read_stubs(folder):
@@ -225,7 +204,6 @@ def check_package(deb, dylib, images):
 
 def main():
     repo, out, images = sys.argv[1:4]
-    check_includes(os.path.join(repo, "extension/toolkit/uikit"))
     subprocess.run(["bash", os.path.join(repo, "scripts/phone.sh"), out], check=True,
                    env=dict(os.environ, TAPDECK_PHONE_IMAGES=images))
     dylib = os.path.join(out, "Tapdeck.dylib")

@@ -2,10 +2,8 @@
 
 // What the extension calls of the AddressBook framework's C interface. Every Create or Copy call hands
 // out a +1 CoreFoundation object that the caller releases; Get calls lend one.
-#ifdef TAPDECK_WITH_SDK
-// Built with the phone's SDK (TAPDECK_PHONE_SDK): its own headers instead.
-#import <AddressBook/AddressBook.h>
-#else
+// Built with the phone's SDK (TAPDECK_PHONE_SDK), phone.sh includes its headers ahead of each file instead.
+#ifndef TAPDECK_WITH_SDK
 
 #include "toolkit/uikit/declarations/CoreFoundation.h"
 

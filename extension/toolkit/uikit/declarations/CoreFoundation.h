@@ -3,10 +3,8 @@
 // The few CoreFoundation types and calls the address book's C interface needs. The address book hands
 // out CoreFoundation objects; under ARC they cross into Objective-C with __bridge (borrowed) or
 // __bridge_transfer (a +1 result from a Copy or Create call, which ARC then releases).
-#ifdef TAPDECK_WITH_SDK
-// Built with the phone's SDK (TAPDECK_PHONE_SDK): its own headers instead.
-#import <CoreFoundation/CoreFoundation.h>
-#else
+// Built with the phone's SDK (TAPDECK_PHONE_SDK), phone.sh includes its headers ahead of each file instead.
+#ifndef TAPDECK_WITH_SDK
 
 #include <stdint.h>
 

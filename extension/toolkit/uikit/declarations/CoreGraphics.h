@@ -3,10 +3,8 @@
 // Geometry in points as the phone's toolkit passes it. CGFloat is double on arm64 (float on 32-bit
 // ARM), so a CGRect is four doubles and is returned in registers d0..d3 by objc_msgSend; nothing of
 // CoreGraphics is called, only these types cross the boundary.
-#ifdef TAPDECK_WITH_SDK
-// Built with the phone's SDK (TAPDECK_PHONE_SDK): its own headers instead.
-#import <CoreGraphics/CoreGraphics.h>
-#else
+// Built with the phone's SDK (TAPDECK_PHONE_SDK), phone.sh includes its headers ahead of each file instead.
+#ifndef TAPDECK_WITH_SDK
 
 typedef double CGFloat;
 

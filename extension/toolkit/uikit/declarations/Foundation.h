@@ -1,10 +1,8 @@
 #pragma once
 
 // What the extension calls of Foundation, and the root class NSObject (which libobjc provides).
-#ifdef TAPDECK_WITH_SDK
-// Built with the phone's SDK (TAPDECK_PHONE_SDK): its own headers instead.
-#import <Foundation/Foundation.h>
-#else
+// Built with the phone's SDK (TAPDECK_PHONE_SDK), phone.sh includes its headers ahead of each file instead.
+#ifndef TAPDECK_WITH_SDK
 
 #include "toolkit/uikit/declarations/CoreGraphics.h"
 #include "toolkit/uikit/declarations/ObjcRuntime.h"

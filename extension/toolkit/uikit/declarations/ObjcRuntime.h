@@ -2,11 +2,8 @@
 
 // What the extension calls of the Objective-C runtime (libobjc), as the phone's arm64 ABI has it.
 // `id`, `Class` and `SEL` are the compiler's own; everything else is declared here.
-#ifdef TAPDECK_WITH_SDK
-// Built with the phone's SDK (TAPDECK_PHONE_SDK): its own headers instead.
-#import <objc/message.h>
-#import <objc/runtime.h>
-#else
+// Built with the phone's SDK (TAPDECK_PHONE_SDK), phone.sh includes its headers ahead of each file instead.
+#ifndef TAPDECK_WITH_SDK
 
 #include <stddef.h>
 #include <stdint.h>

@@ -1,10 +1,8 @@
 #pragma once
 
 // What the extension calls of QuartzCore: a layer with contents, used as a view's mask.
-#ifdef TAPDECK_WITH_SDK
-// Built with the phone's SDK (TAPDECK_PHONE_SDK): its own headers instead.
-#import <QuartzCore/QuartzCore.h>
-#else
+// Built with the phone's SDK (TAPDECK_PHONE_SDK), phone.sh includes its headers ahead of each file instead.
+#ifndef TAPDECK_WITH_SDK
 
 #include "toolkit/uikit/declarations/Foundation.h"
 

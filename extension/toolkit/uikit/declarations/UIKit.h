@@ -1,10 +1,8 @@
 #pragma once
 
 // What the extension calls of UIKit.
-#ifdef TAPDECK_WITH_SDK
-// Built with the phone's SDK (TAPDECK_PHONE_SDK): its own headers instead.
-#import <UIKit/UIKit.h>
-#else
+// Built with the phone's SDK (TAPDECK_PHONE_SDK), phone.sh includes its headers ahead of each file instead.
+#ifndef TAPDECK_WITH_SDK
 
 #include "toolkit/uikit/declarations/Foundation.h"
 #include "toolkit/uikit/declarations/QuartzCore.h"
