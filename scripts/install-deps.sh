@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing from one of two sets:
 #   install-deps.sh sim        what building and running tapdeck-sim needs (compiler, CMake, libraries, font)
-#   install-deps.sh [all]      that and what the tests, benchmarks and fuzzing need
+#   install-deps.sh phone      what scripts/phone.sh needs to build the phone's library and package
+#   install-deps.sh [all]      all of these and what the tests, benchmarks and fuzzing need
 #   install-deps.sh --missing SET   only prints the packages of SET that are missing, on one line
 set -euo pipefail
 
@@ -13,6 +14,10 @@ sim_packages=(
   libcli11-dev nlohmann-json3-dev libssl-dev libglib2.0-dev libxml2-dev
   libsdl2-dev
   libwebp-dev libgif-dev libimagequant-dev
+)
+# The phone's build: clang and ld64.lld (14) for arm64 Mach-O, llvm's otool and nm, dpkg-deb.
+phone_packages=(
+  clang lld llvm dpkg dpkg-dev
 )
 # GoogleTest and Google Benchmark; the sqlite3 shell and Python that tests write fixtures with; a virtual
 # X server, xdotool, ImageMagick and Chromium for the window and report tests; clang for the fuzz targets.
@@ -31,8 +36,9 @@ if [ "${1:-}" = "--missing" ]; then
 fi
 case "${1:-all}" in
   sim) packages=("${sim_packages[@]}") ;;
-  all) packages=("${sim_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [--missing] [sim|all]" >&2; exit 2 ;;
+  phone) packages=("${phone_packages[@]}") ;;
+  all) packages=("${sim_packages[@]}" "${test_packages[@]}" "${phone_packages[@]}") ;;
+  *) echo "usage: $0 [--missing] [sim|phone|all]" >&2; exit 2 ;;
 esac
 
 missing=()
