@@ -20,9 +20,10 @@ phone_packages=(
   clang lld llvm dpkg dpkg-dev
 )
 # GoogleTest and Google Benchmark; the sqlite3 shell and Python that tests write fixtures with; a virtual
-# X server, xdotool, ImageMagick and Chromium for the window and report tests; clang for the fuzz targets.
+# X server, xdotool, ImageMagick and Chromium for the window and report tests; clang for the fuzz targets;
+# file, with which CPack finds the binaries of the package of the tools (scripts/package.sh).
 test_packages=(
-  git
+  git file
   libgtest-dev libgmock-dev libbenchmark-dev
   sqlite3 python3
   xvfb xdotool imagemagick chromium

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs every package that is missing (the tests' too), builds everything with warnings as errors
 # under AddressSanitizer and UndefinedBehaviorSanitizer, runs each fuzz target for a bounded time, then
-# runs every test.
-#   --fast       the debug preset without sanitizers or fuzzing (quicker, for development)
+# builds the Debian package of the tools (scripts/package.sh, a release build of the tools alone) and runs
+# every test, the package's installed into a scratch root among them.
+#   --fast       the debug preset without sanitizers or fuzzing, its build packaged as it is (quicker, for
+#                development)
 #   TAPDECK_FUZZ_SECONDS=N   seconds per fuzz target (default 60; 0 skips fuzzing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +13,7 @@ bash scripts/install-deps.sh all
 if [ "${1:-}" = "--fast" ]; then
   cmake --preset debug >/dev/null
   cmake --build --preset debug -j"$(nproc)"
+  bash scripts/package.sh --from build/debug
   ctest --preset debug
   exit 0
 fi
@@ -21,4 +24,5 @@ seconds=${TAPDECK_FUZZ_SECONDS:-60}
 if [ "$seconds" != 0 ]; then
   bash scripts/fuzz.sh "$seconds"
 fi
+bash scripts/package.sh
 ctest --preset asan

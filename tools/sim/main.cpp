@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "BuildVersion.h"
 #include "tools/sim/commands/RunCommand.h"
 #include "tools/sim/commands/TestCommand.h"
 #ifdef TAPDECK_SIM_PLAY
@@ -19,13 +20,15 @@ fs::path executableFolder() {
   return ec ? fs::current_path(ec) : self.parent_path();
 }
 
-// A folder of the build, found from the executable so that the build tree can be moved, else at the
-// place it was built.
-fs::path buildFolder(const char* fromExecutable, const char* absolute) {
+// The sample device and the built-in layer lie beside the executable: where an install puts them
+// (bin/../share/tapdeck/, bin/../lib/tapdeck/) when they are there, else where the build writes them. Both
+// are relative, so that an installed copy or a build tree works wherever it is moved.
+fs::path besideExecutable(const char* installed, const char* built) {
   std::error_code ec;
-  fs::path near = (executableFolder() / fromExecutable).lexically_normal();
-  if (fs::is_directory(near, ec)) return near;
-  return absolute;
+  const fs::path folder = executableFolder();
+  fs::path installedPath = (folder / installed).lexically_normal();
+  if (fs::is_directory(installedPath, ec)) return installedPath;
+  return (folder / built).lexically_normal();
 }
 
 }  // namespace
@@ -33,8 +36,10 @@ fs::path buildFolder(const char* fromExecutable, const char* absolute) {
 int main(int argc, char** argv) {
   CLI::App app{"tapdeck-sim: the app switcher of a simulated phone with the Tapdeck extension loaded"};
   app.require_subcommand(1);
-  const fs::path sampleRoot = buildFolder(TAPDECK_SIM_SAMPLE_FROM_BIN, TAPDECK_SIM_SAMPLE_DEVICE);
-  const fs::path builtInLayer = buildFolder(TAPDECK_SIM_LAYER_FROM_BIN, TAPDECK_SIM_DEVICE_LAYER);
+  app.set_version_flag("--version", "tapdeck-sim " TAPDECK_VERSION " (commit " TAPDECK_COMMIT ")",
+                       "Print the version and the commit it was built from, and exit");
+  const fs::path sampleRoot = besideExecutable("../share/tapdeck/sample-device", TAPDECK_SIM_SAMPLE_FROM_BIN);
+  const fs::path builtInLayer = besideExecutable("../lib/tapdeck/device", TAPDECK_SIM_LAYER_FROM_BIN);
   sim::RunCommand::Line run(app, sampleRoot, builtInLayer);
   sim::TestCommand::Line test(app, sampleRoot, builtInLayer);
 #ifdef TAPDECK_SIM_PLAY
