@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "tools/sim/commands/MergeCommand.h"
 #include "tools/sim/commands/RunCommand.h"
 #include "tools/sim/commands/TestCommand.h"
 #ifdef TAPDECK_SIM_PLAY
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   const fs::path builtInLayer = buildFolder(TAPDECK_SIM_LAYER_FROM_BIN, TAPDECK_SIM_DEVICE_LAYER);
   sim::RunCommand::Line run(app, sampleRoot, builtInLayer);
   sim::TestCommand::Line test(app, sampleRoot, builtInLayer);
+  sim::MergeCommand::Line merge(app);
 #ifdef TAPDECK_SIM_PLAY
   sim::PlayCommand::Line play(app, sampleRoot, builtInLayer);
 #endif
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
     if (play.parsed()) return sim::PlayCommand::run(play.options(), std::cout, std::cerr);
 #endif
     if (test.parsed()) return sim::TestCommand::run(test.options(), std::cout, std::cerr);
+    if (merge.parsed()) return sim::MergeCommand::run(merge.options(), std::cout, std::cerr);
     return sim::RunCommand::run(run.options(), std::cin, std::cout, std::cerr);
   } catch (const std::exception& error) {
     std::cerr << "tapdeck-sim: " << error.what() << "\n";

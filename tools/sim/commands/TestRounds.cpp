@@ -116,6 +116,20 @@ std::optional<std::string> checkOutputs(const TestCommand::Options& options) {
   return std::nullopt;
 }
 
+// The scenarios of one shard, in the order read. The whole list is read and checked first, so that
+// every shard of a suite fails alike on a clash and each scenario keeps the name it has in the whole.
+ScenarioSet partOf(ScenarioSet set, const Shard& shard) {
+  std::vector<std::string> names;
+  for (const Scenario& scenario : set.scenarios) names.push_back(scenario.name);
+  ScenarioSet part;
+  for (std::size_t position : shard.positionsIn(names)) {
+    part.scenarios.push_back(std::move(set.scenarios[position]));
+    part.unplayable.push_back(std::move(set.unplayable[position]));
+    part.inputs.push_back(std::move(set.inputs[position]));
+  }
+  return part;
+}
+
 }  // namespace
 
 // A file found in a folder that cannot be read, or a line that cannot be, makes an error of that
@@ -145,6 +159,7 @@ std::optional<std::string> TestRounds::read() {
   }
   if (auto clash = ScenarioOutputs::firstClash(set.scenarios, outputs)) return clash;
   if (auto outputError = checkOutputs(options_)) return outputError;
+  if (options_.shard) set = partOf(std::move(set), *options_.shard);
   set_ = std::move(set);
   return std::nullopt;
 }
