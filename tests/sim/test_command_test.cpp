@@ -164,6 +164,25 @@ TEST_F(TestCommandTest, ShardsPlayDisjointPartsByNameThatTogetherAreTheWholeRun)
   EXPECT_EQ(none.out, "0 passed, 0 failed\n");
 }
 
+// --grep picks by name first; the shard's split is of what it picked.
+TEST_F(TestCommandTest, GrepPicksByNameBeforeTheShardSplits) {
+  fs::path scenarios = writeScenarios();
+  options.grep = "r";
+  options.grepInvert = "url";
+  Tested picked = test({scenarios.string()});
+  EXPECT_EQ(withoutTimes(picked.out), "FAIL broken: " + scenarios.string() +
+                                          "/broken.scenario:2: unknown command 'jump'\nok landscape/row (T s)\n"
+                                          "1 passed, 1 failed\n");
+  options.shard = sim::Shard(2, 2);
+  EXPECT_EQ(withoutTimes(test({scenarios.string()}).out), "ok landscape/row (T s)\n1 passed, 0 failed\n");
+
+  options.grep = "no such name";
+  Tested none = test({scenarios.string()});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.err, "tapdeck-sim: no scenario found has a name that --grep 'no such name' and --grep-invert 'url' picks\n");
+  EXPECT_EQ(none.out, "");
+}
+
 // Two machines each play a shard into a JUnit file of its own; their merge is the unsharded run's file.
 TEST_F(TestCommandTest, MergedShardsAreTheUnshardedRunCaseByCase) {
   fs::path scenarios = writeScenarios();

@@ -50,6 +50,10 @@ TestCommand::Line::Line(CLI::App& app, const fs::path& sampleRoot, const fs::pat
             return Shard::parse(text, error) ? std::string() : error;
           },
           "I/N"));
+  command_->add_option("--grep", options_.grep, "Play only the scenarios whose name contains TEXT")
+      ->option_text("TEXT")->check(nonEmpty());
+  command_->add_option("--grep-invert", options_.grepInvert, "Play only the scenarios whose name does not contain TEXT")
+      ->option_text("TEXT")->check(nonEmpty());
   command_->add_flag("--watch", options_.watch,
                      "Then play again what each change affects (the scenarios, the files they read, the root) "
                      "until Ctrl-C");
@@ -60,6 +64,7 @@ Output: 'ok NAME (0.12 s)' or 'FAIL NAME: FILE:LINE: message' a scenario, in fil
 With --watch, each later round starts with '-- HH:MM:SS changed: PATH' and prints the lines of the scenarios
 played again (a changed scenario; a changed picture or vCard file: the scenarios that name it; a changed root
 file: all), then the count over every scenario; --junit and --report are written anew each round.
+--grep and --grep-invert pick by name (none picked: exit 2); --shard then splits what they picked.
 With --shard I/N, the lines, the count, --junit and --report cover that part alone (merge joins the JUnit files).
 Exit status: 0 when all passed, 1 otherwise, 2 when a path does not exist or cannot be read; --watch ends
 only on a signal: 130 for Ctrl-C (SIGINT).)");

@@ -39,6 +39,10 @@ class TestCommand {
     // Play only this part of the scenarios found (the names the whole list gives them); the closing
     // count, the JUnit file and the report speak of this part alone.
     std::optional<Shard> shard;
+    // Play only the scenarios whose name contains `grep` and not `grepInvert` (before the shard's
+    // split, which is of those).
+    std::optional<std::string> grep;
+    std::optional<std::string> grepInvert;
   };
 
   static constexpr int kExitPassed = 0;

@@ -8,6 +8,7 @@
 
 #include "tools/sim/report/IndexPage.h"
 #include "tools/sim/runner/JUnitWriter.h"
+#include "tools/sim/runner/NameFilter.h"
 #include "tools/sim/runner/Playback.h"
 #include "tools/sim/runner/ProcessPool.h"
 #include "tools/sim/runner/ScenarioFiles.h"
@@ -116,18 +117,21 @@ std::optional<std::string> checkOutputs(const TestCommand::Options& options) {
   return std::nullopt;
 }
 
-// The scenarios of one shard, in the order read. The whole list is read and checked first, so that
-// every shard of a suite fails alike on a clash and each scenario keeps the name it has in the whole.
-ScenarioSet partOf(ScenarioSet set, const Shard& shard) {
-  std::vector<std::string> names;
-  for (const Scenario& scenario : set.scenarios) names.push_back(scenario.name);
+// The scenarios at `positions` (increasing), in the order read.
+ScenarioSet subset(ScenarioSet set, const std::vector<std::size_t>& positions) {
   ScenarioSet part;
-  for (std::size_t position : shard.positionsIn(names)) {
+  for (std::size_t position : positions) {
     part.scenarios.push_back(std::move(set.scenarios[position]));
     part.unplayable.push_back(std::move(set.unplayable[position]));
     part.inputs.push_back(std::move(set.inputs[position]));
   }
   return part;
+}
+
+std::vector<std::string> namesOf(const ScenarioSet& set) {
+  std::vector<std::string> names;
+  for (const Scenario& scenario : set.scenarios) names.push_back(scenario.name);
+  return names;
 }
 
 }  // namespace
@@ -159,7 +163,15 @@ std::optional<std::string> TestRounds::read() {
   }
   if (auto clash = ScenarioOutputs::firstClash(set.scenarios, outputs)) return clash;
   if (auto outputError = checkOutputs(options_)) return outputError;
-  if (options_.shard) set = partOf(std::move(set), *options_.shard);
+  // The whole list is read and checked first, so that every shard of a suite fails alike on a clash
+  // and each scenario keeps the name it has in the whole.
+  if (options_.grep || options_.grepInvert) {
+    NameFilter filter(options_.grep, options_.grepInvert);
+    std::vector<std::size_t> picked = filter.positionsIn(namesOf(set));
+    if (picked.empty()) return "no scenario found has a name that " + filter.describe() + " picks";
+    set = subset(std::move(set), picked);
+  }
+  if (options_.shard) set = subset(std::move(set), options_.shard->positionsIn(namesOf(set)));
   set_ = std::move(set);
   return std::nullopt;
 }
