@@ -49,7 +49,8 @@ TestCommand::Line::Line(CLI::App& app, const fs::path& sampleRoot, const fs::pat
             std::string error;
             return Shard::parse(text, error) ? std::string() : error;
           },
-          "I/N"));
+          ""))
+      ->option_text("I/N");
   command_->add_option("--grep", options_.grep, "Play only the scenarios whose name contains TEXT")
       ->option_text("TEXT")->check(nonEmpty());
   command_->add_option("--grep-invert", options_.grepInvert, "Play only the scenarios whose name does not contain TEXT")
