@@ -101,6 +101,11 @@ TEST(Programs, PathsThatCannotBeUsedAreRefusedWithAMessage) {
       {"run" + at + "snapshot.scenario' --record" + at + "a-folder.scenario/x.mp4'", "webp"},
       {"run" + at + "snapshot.scenario' --contacts" + at + "a-folder.scenario'", "not a file"},
       {"test" + at + "snapshot.scenario' --junit" + at + "a-file/junit.xml'", "cannot write"},
+      {"test" + at + "snapshot.scenario' --shard 5/4", "--shard: '5/4' is not a shard: part 5 of 4 does not exist"},
+      {"test" + at + "snapshot.scenario' --shard 0/4", "'0/4' is not a shard: expected I/N"},
+      {"test" + at + "snapshot.scenario' --shard 2", "'2' is not a shard"},
+      {"merge --junit" + at + "merged.xml'" + at + "a-file'", "a-file is not a JUnit file of tapdeck-sim test"},
+      {"merge --junit" + at + "merged.xml'" + at + "missing.xml'", "cannot read"},
   };
   for (const Case& c : cases) {
     Outcome outcome = runCommand(sim + " " + c.arguments + " </dev/null");

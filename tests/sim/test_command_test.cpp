@@ -1,5 +1,6 @@
 // `tapdeck-sim test` over a folder of scenarios that pass, fail and stop, each in a process of its own.
 #include "sim_run.h"
+#include "tools/sim/commands/MergeCommand.h"
 #include "tools/sim/commands/TestCommand.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,96 @@ TEST_F(TestCommandTest, PathsThatCannotBePlayedExitTwo) {
   Tested noRoot = test({scenarios.string()});
   EXPECT_EQ(noRoot.status, 2);
   EXPECT_EQ(noRoot.err, "tapdeck-sim: device root " + (folder.path() / "no-root").string() + " is not a folder\n");
+}
+
+// The split is by name, over the whole list found, whichever part a machine plays.
+TEST_F(TestCommandTest, ShardsPlayDisjointPartsByNameThatTogetherAreTheWholeRun) {
+  fs::path scenarios = writeScenarios();
+  const std::string dir = scenarios.string();
+  options.shard = sim::Shard(1, 2);
+  Tested first = test({scenarios.string()});
+  EXPECT_EQ(first.status, 1);
+  EXPECT_EQ(withoutTimes(first.out),
+            "FAIL broken: " + dir + "/broken.scenario:2: unknown command 'jump'\n"
+            "ok call (T s)\n"
+            "1 passed, 1 failed\n");
+  options.shard = sim::Shard(2, 2);
+  Tested second = test({scenarios.string()});
+  EXPECT_EQ(withoutTimes(second.out),
+            "ok landscape/row (T s)\n"
+            "FAIL wrong-url: " + dir + "/wrong-url.scenario:6: expected open tel://5551234567, got open sms://(555)1234567\n"
+            "1 passed, 1 failed\n");
+  // More parts than scenarios: a part can be empty, and then passes having played nothing.
+  options.shard = sim::Shard(1, 5);
+  Tested none = test({scenarios.string()});
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.out, "0 passed, 0 failed\n");
+}
+
+// --grep picks by name first; the shard's split is of what it picked.
+TEST_F(TestCommandTest, GrepPicksByNameBeforeTheShardSplits) {
+  fs::path scenarios = writeScenarios();
+  options.grep = "r";
+  options.grepInvert = "url";
+  Tested picked = test({scenarios.string()});
+  EXPECT_EQ(withoutTimes(picked.out), "FAIL broken: " + scenarios.string() +
+                                          "/broken.scenario:2: unknown command 'jump'\nok landscape/row (T s)\n"
+                                          "1 passed, 1 failed\n");
+  options.shard = sim::Shard(2, 2);
+  EXPECT_EQ(withoutTimes(test({scenarios.string()}).out), "ok landscape/row (T s)\n1 passed, 0 failed\n");
+
+  options.grep = "no such name";
+  Tested none = test({scenarios.string()});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.err, "tapdeck-sim: no scenario found has a name that --grep 'no such name' and --grep-invert 'url' picks\n");
+  EXPECT_EQ(none.out, "");
+}
+
+// Two machines each play a shard into a JUnit file of its own; their merge is the unsharded run's file.
+TEST_F(TestCommandTest, MergedShardsAreTheUnshardedRunCaseByCase) {
+  fs::path scenarios = writeScenarios();
+  options.junitFile = folder.path() / "whole.xml";
+  test({scenarios.string()});
+  for (int index = 1; index <= 2; ++index) {
+    options.shard = sim::Shard(index, 2);
+    options.junitFile = folder.path() / ("shard-" + std::to_string(index) + ".xml");
+    test({scenarios.string()});
+  }
+  const fs::path merged = folder.path() / "merged/junit.xml";
+  std::ostringstream out;
+  std::ostringstream err;
+  sim::MergeCommand::Options merge{merged, {folder.path() / "shard-2.xml", folder.path() / "shard-1.xml"}};
+  EXPECT_EQ(sim::MergeCommand::run(merge, out, err), 0) << err.str();
+  EXPECT_EQ(out.str(), "merged 2 files: 2 passed, 2 failed\n");
+
+  JUnitDocument whole = JUnitDocument::parse(readText(folder.path() / "whole.xml"));
+  JUnitDocument joined = JUnitDocument::parse(readText(merged));
+  ASSERT_TRUE(joined.valid()) << joined.error();
+  // Times differ from run to run; all else is the same, case by case.
+  auto withoutTime = [](std::map<std::string, std::string> attributes) {
+    attributes.erase("time");
+    return attributes;
+  };
+  EXPECT_EQ(withoutTime(joined.suite), withoutTime(whole.suite));
+  ASSERT_EQ(joined.cases.size(), 4u);
+  ASSERT_EQ(joined.cases.size(), whole.cases.size());
+  for (std::size_t i = 0; i < whole.cases.size(); ++i) {
+    EXPECT_EQ(withoutTime(joined.cases[i].attributes), withoutTime(whole.cases[i].attributes));
+    EXPECT_EQ(joined.cases[i].outcome, whole.cases[i].outcome);
+    EXPECT_EQ(joined.cases[i].message, whole.cases[i].message);
+    EXPECT_EQ(joined.cases[i].text, whole.cases[i].text);
+  }
+
+  // A shard given twice, or a shard with the whole run: each case found twice is named.
+  merge.inputs = {folder.path() / "shard-1.xml", folder.path() / "whole.xml"};
+  std::ostringstream overlapOut;
+  std::ostringstream overlapErr;
+  EXPECT_EQ(sim::MergeCommand::run(merge, overlapOut, overlapErr), 2);
+  const std::string one = (folder.path() / "shard-1.xml").string();
+  const std::string all = (folder.path() / "whole.xml").string();
+  EXPECT_EQ(overlapErr.str(), "tapdeck-sim: test cases in more than one input:\n  'broken' in " + one + " and " + all +
+                                  "\n  'call' in " + one + " and " + all + "\n");
+  EXPECT_EQ(overlapOut.str(), "");
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "BuildVersion.h"
+#include "tools/sim/commands/MergeCommand.h"
 #include "tools/sim/commands/RunCommand.h"
 #include "tools/sim/commands/TestCommand.h"
 #ifdef TAPDECK_SIM_PLAY
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   const fs::path builtInLayer = besideExecutable("../lib/tapdeck/device", TAPDECK_SIM_LAYER_FROM_BIN);
   sim::RunCommand::Line run(app, sampleRoot, builtInLayer);
   sim::TestCommand::Line test(app, sampleRoot, builtInLayer);
+  sim::MergeCommand::Line merge(app);
 #ifdef TAPDECK_SIM_PLAY
   sim::PlayCommand::Line play(app, sampleRoot, builtInLayer);
 #endif
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
     if (play.parsed()) return sim::PlayCommand::run(play.options(), std::cout, std::cerr);
 #endif
     if (test.parsed()) return sim::TestCommand::run(test.options(), std::cout, std::cerr);
+    if (merge.parsed()) return sim::MergeCommand::run(merge.options(), std::cout, std::cerr);
     return sim::RunCommand::run(run.options(), std::cin, std::cout, std::cerr);
   } catch (const std::exception& error) {
     std::cerr << "tapdeck-sim: " << error.what() << "\n";

@@ -88,7 +88,7 @@ def main():
         replacements = [(str(work), "<WORK>"), (str(scenarios), "<SCENARIOS>"),
                         (str(pathlib.Path(sim_dir).parent.parent), "<BUILD>")]
         replacements.append((sim, "<SIM>"))
-        for command in ["run", "test", "play"]:
+        for command in ["run", "test", "merge", "play"]:
             lines += play(sim, [command, "--help"], work, replacements, f"{command} --help")
         lines += play(sim, ["run", "--json", "--seed", "1", "--out", "tour-out"], work, replacements, "tour --json")
         lines += digest_tree(work / "tour-out", replacements)

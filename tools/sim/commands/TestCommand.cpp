@@ -41,6 +41,20 @@ TestCommand::Line::Line(CLI::App& app, const fs::path& sampleRoot, const fs::pat
   addRecordingOptions(*command_, options_.pictures,
                       {"Frames a second for --record-dir", "The recordings' size as a part of the device's pixels",
                        "Lossless WebP recordings (lossy at quality 90 without)"});
+  command_->add_option("--shard", shard_,
+                       "Play only part I of N of the scenarios (I/N, 1 <= I <= N), split by name: the N parts "
+                       "are disjoint, together the whole list, and their sizes differ by at most one")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            std::string error;
+            return Shard::parse(text, error) ? std::string() : error;
+          },
+          ""))
+      ->option_text("I/N");
+  command_->add_option("--grep", options_.grep, "Play only the scenarios whose name contains TEXT")
+      ->option_text("TEXT")->check(nonEmpty());
+  command_->add_option("--grep-invert", options_.grepInvert, "Play only the scenarios whose name does not contain TEXT")
+      ->option_text("TEXT")->check(nonEmpty());
   command_->add_flag("--watch", options_.watch,
                      "Then play again what each change affects (the scenarios, the files they read, the root) "
                      "until Ctrl-C");
@@ -51,6 +65,8 @@ Output: 'ok NAME (0.12 s)' or 'FAIL NAME: FILE:LINE: message' a scenario, in fil
 With --watch, each later round starts with '-- HH:MM:SS changed: PATH' and prints the lines of the scenarios
 played again (a changed scenario; a changed picture or vCard file: the scenarios that name it; a changed root
 file: all), then the count over every scenario; --junit and --report are written anew each round.
+--grep and --grep-invert pick by name (none picked: exit 2); --shard then splits what they picked.
+With --shard I/N, the lines, the count, --junit and --report cover that part alone (merge joins the JUnit files).
 Exit status: 0 when all passed, 1 otherwise, 2 when a path does not exist or cannot be read; --watch ends
 only on a signal: 130 for Ctrl-C (SIGINT).)");
 }
@@ -59,6 +75,8 @@ TestCommand::Options TestCommand::Line::options() const {
   Options options = options_;
   options.session = session_.options();
   if (!junitFile_.empty()) options.junitFile = junitFile_;
+  std::string error;
+  if (!shard_.empty()) options.shard = Shard::parse(shard_, error);
   return options;
 }
 

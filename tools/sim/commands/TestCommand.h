@@ -9,6 +9,7 @@
 
 #include "tools/sim/commands/SessionOptionsCli.h"
 #include "tools/sim/runner/PlaybackOutputs.h"
+#include "tools/sim/runner/Shard.h"
 #include "tools/sim/session/SessionOptions.h"
 
 namespace sim {
@@ -35,6 +36,13 @@ class TestCommand {
     // After the first round, wait for changes to the scenarios, the files they read and the device's
     // root, and play again what each change affects, until a signal.
     bool watch = false;
+    // Play only this part of the scenarios found (the names the whole list gives them); the closing
+    // count, the JUnit file and the report speak of this part alone.
+    std::optional<Shard> shard;
+    // Play only the scenarios whose name contains `grep` and not `grepInvert` (before the shard's
+    // split, which is of those).
+    std::optional<std::string> grep;
+    std::optional<std::string> grepInvert;
   };
 
   static constexpr int kExitPassed = 0;
@@ -57,6 +65,7 @@ class TestCommand {
     Options options_;
     SessionOptionsCli session_;
     std::string junitFile_;
+    std::string shard_;
   };
 };
 

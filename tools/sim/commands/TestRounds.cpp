@@ -8,6 +8,7 @@
 
 #include "tools/sim/report/IndexPage.h"
 #include "tools/sim/runner/JUnitWriter.h"
+#include "tools/sim/runner/NameFilter.h"
 #include "tools/sim/runner/Playback.h"
 #include "tools/sim/runner/ProcessPool.h"
 #include "tools/sim/runner/ScenarioFiles.h"
@@ -116,6 +117,23 @@ std::optional<std::string> checkOutputs(const TestCommand::Options& options) {
   return std::nullopt;
 }
 
+// The scenarios at `positions` (increasing), in the order read.
+ScenarioSet subset(ScenarioSet set, const std::vector<std::size_t>& positions) {
+  ScenarioSet part;
+  for (std::size_t position : positions) {
+    part.scenarios.push_back(std::move(set.scenarios[position]));
+    part.unplayable.push_back(std::move(set.unplayable[position]));
+    part.inputs.push_back(std::move(set.inputs[position]));
+  }
+  return part;
+}
+
+std::vector<std::string> namesOf(const ScenarioSet& set) {
+  std::vector<std::string> names;
+  for (const Scenario& scenario : set.scenarios) names.push_back(scenario.name);
+  return names;
+}
+
 }  // namespace
 
 // A file found in a folder that cannot be read, or a line that cannot be, makes an error of that
@@ -145,6 +163,15 @@ std::optional<std::string> TestRounds::read() {
   }
   if (auto clash = ScenarioOutputs::firstClash(set.scenarios, outputs)) return clash;
   if (auto outputError = checkOutputs(options_)) return outputError;
+  // The whole list is read and checked first, so that every shard of a suite fails alike on a clash
+  // and each scenario keeps the name it has in the whole.
+  if (options_.grep || options_.grepInvert) {
+    NameFilter filter(options_.grep, options_.grepInvert);
+    std::vector<std::size_t> picked = filter.positionsIn(namesOf(set));
+    if (picked.empty()) return "no scenario found has a name that " + filter.describe() + " picks";
+    set = subset(std::move(set), picked);
+  }
+  if (options_.shard) set = subset(std::move(set), options_.shard->positionsIn(namesOf(set)));
   set_ = std::move(set);
   return std::nullopt;
 }
