@@ -24,17 +24,7 @@ install_name=/Library/MobileSubstrate/DynamicLibraries/Tapdeck.dylib
 support_dir="/Library/Application Support/Tapdeck"
 images=(mask.png faceTime_Tapdeck.png phone_Tapdeck.png message_Tapdeck.png email_Tapdeck.png)
 
-# Runs a step with its output in its log; on failure prints the log and stops.
-quietly() {
-  local name=$1
-  shift
-  local log="$logs/$name.log"
-  if ! "$@" >"$log" 2>&1; then
-    cat "$log" >&2
-    echo "phone.sh: $name failed; its output is above and in $log" >&2
-    exit 1
-  fi
-}
+source scripts/steps.sh
 
 # The first of the names that is a command.
 tool() {

@@ -8,17 +8,8 @@ cd "$(dirname "$0")/.."
 logs=build/logs
 mkdir -p "$logs"
 
-# Runs a step with its output in its log; on failure prints the log and stops.
-quietly() {
-  local name=$1
-  shift
-  local log="$logs/run-$name.log"
-  if ! "$@" >"$log" 2>&1; then
-    cat "$log" >&2
-    echo "run.sh: $name failed; its output is above and in $log" >&2
-    exit 1
-  fi
-}
+step_log_prefix=run-
+source scripts/steps.sh
 
 missing=$(bash scripts/install-deps.sh --missing sim)
 if [ -n "$missing" ]; then
