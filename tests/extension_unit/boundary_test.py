@@ -60,9 +60,11 @@ def check_no_standard_library(path, lines, wrong):
 def main():
     root = pathlib.Path(sys.argv[1])
     wrong = []
-    for path in sorted(root.rglob("*")):
-        if path.suffix not in SOURCE_SUFFIXES:
-            continue
+    files = [path for path in sorted(root.rglob("*")) if path.suffix in SOURCE_SUFFIXES]
+    if not any(path.relative_to(root).parts[0] in SHARED for path in files):
+        print(f"no shared sources under {root}")
+        return 1
+    for path in files:
         parts = path.relative_to(root).parts
         lines = path.read_text(errors="replace").splitlines()
         in_standin = parts[:2] == ("toolkit", "standin")

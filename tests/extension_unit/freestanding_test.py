@@ -33,6 +33,9 @@ def main():
     sources = sorted(p for folder in SHARED for p in (root / folder).glob("*.cpp"))
     sources += sorted((root / "toolkit").glob("*.cpp"))
     headers = sorted((root / "toolkit").glob("*.h"))
+    if not sources or not headers:
+        print(f"no shared sources or toolkit headers under {root}")
+        return 1
     wrong = []
     with tempfile.TemporaryDirectory() as scratch:
         scratch = pathlib.Path(scratch)
