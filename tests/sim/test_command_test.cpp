@@ -179,7 +179,7 @@ TEST_F(TestCommandTest, GrepPicksByNameBeforeTheShardSplits) {
   options.grep = "no such name";
   Tested none = test({scenarios.string()});
   EXPECT_EQ(none.status, 2);
-  EXPECT_EQ(none.err, "tapdeck-sim: no scenario found has a name that --grep 'no such name' and --grep-invert 'url' picks\n");
+  EXPECT_EQ(none.err, "tapdeck-sim: no scenario found has a name or tag that --grep 'no such name' and --grep-invert 'url' picks\n");
   EXPECT_EQ(none.out, "");
 }
 

@@ -124,6 +124,7 @@ ScenarioSet subset(ScenarioSet set, const std::vector<std::size_t>& positions) {
     part.scenarios.push_back(std::move(set.scenarios[position]));
     part.unplayable.push_back(std::move(set.unplayable[position]));
     part.inputs.push_back(std::move(set.inputs[position]));
+    part.tags.push_back(std::move(set.tags[position]));
   }
   return part;
 }
@@ -152,7 +153,11 @@ std::optional<std::string> TestRounds::read() {
     set.scenarios.push_back({file.name, file.path.string(), text.value_or(""), file.path.parent_path()});
     SessionOptions session = options_.session;
     session.outDir = options_.session.outDir / file.name;
-    ScenarioParser::Result parsed = ScenarioParser::parse(set.scenarios.back().text);
+    ScenarioExpansion::Result parsed = ScenarioFiles::expand(set.scenarios.back(), options_.session);
+    // An include loop or a parameter without a value is the suite's fault: nothing plays.
+    if (text && parsed.errorStopsTheRun) {
+      return ScenarioParser::format(set.scenarios.back().file, *parsed.error);
+    }
     if (!text) {
       set.unplayable.push_back(ScenarioError{0, "cannot read the scenario: " + reason});
     } else {
@@ -160,6 +165,9 @@ std::optional<std::string> TestRounds::read() {
     }
     outputs.push_back(ScenarioOutputs::of(set.scenarios.back(), parsed.commands, session));
     set.inputs.push_back(ScenarioInputs::of(set.scenarios.back(), parsed.commands, session));
+    // A change to an included file plays the scenario again.
+    for (const fs::path& included : parsed.includedFiles) set.inputs.back().push_back({included, 0});
+    set.tags.push_back(std::move(parsed.tags));
   }
   if (auto clash = ScenarioOutputs::firstClash(set.scenarios, outputs)) return clash;
   if (auto outputError = checkOutputs(options_)) return outputError;
@@ -167,8 +175,8 @@ std::optional<std::string> TestRounds::read() {
   // and each scenario keeps the name it has in the whole.
   if (options_.grep || options_.grepInvert) {
     NameFilter filter(options_.grep, options_.grepInvert);
-    std::vector<std::size_t> picked = filter.positionsIn(namesOf(set));
-    if (picked.empty()) return "no scenario found has a name that " + filter.describe() + " picks";
+    std::vector<std::size_t> picked = filter.positionsIn(namesOf(set), set.tags);
+    if (picked.empty()) return "no scenario found has a name or tag that " + filter.describe() + " picks";
     set = subset(std::move(set), picked);
   }
   if (options_.shard) set = subset(std::move(set), options_.shard->positionsIn(namesOf(set)));

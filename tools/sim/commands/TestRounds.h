@@ -20,8 +20,10 @@ struct ScenarioSet {
   std::vector<Scenario> scenarios;
   // Why a scenario cannot play (a line that cannot be read, a file found in a folder that cannot be).
   std::vector<std::optional<ScenarioError>> unplayable;
-  // The files each one's lines read.
+  // The files each one's lines read, and those its include lines name.
   std::vector<std::vector<ScenarioInput>> inputs;
+  // The words of each one's tags lines.
+  std::vector<std::vector<std::string>> tags;
 };
 
 // `test`'s rounds: the scenarios read, some or all of them played, and the outputs that cover them
