@@ -12,11 +12,19 @@ namespace sim {
 namespace fs = std::filesystem;
 
 int TestCommand::run(const Options& options, std::ostream& out, std::ostream& err) {
+  if (options.watch && options.lastFailed) {
+    err << "tapdeck-sim: --last-failed does not go with --watch: each round of a watch plays what changed\n";
+    return kExitBadInput;
+  }
   if (options.watch) return TestWatch::run(options, out, err);
   TestRounds rounds(options);
   if (auto error = rounds.read()) {
     err << "tapdeck-sim: " << *error << "\n";
     return kExitBadInput;
+  }
+  if (rounds.nothingToPlay()) {
+    out << *rounds.nothingToPlay() << "\n";
+    return kExitPassed;
   }
   return rounds.play(std::vector<bool>(rounds.current().scenarios.size(), true), out, err);
 }
@@ -60,6 +68,9 @@ TestCommand::Line::Line(CLI::App& app, const fs::path& sampleRoot, const fs::pat
   command_->add_flag("--watch", options_.watch,
                      "Then play again what each change affects (the scenarios, the files they read, the root) "
                      "until Ctrl-C");
+  command_->add_flag("--last-failed", options_.lastFailed,
+                     "Play only the scenarios that failed when last played by a test of the same paths (kept in "
+                     "--out/last-run.json)");
   command_->footer(R"(
 Each scenario plays on a fresh copy of the device; its relative files go under --out/NAME/.
 Output: 'ok NAME (0.12 s)' or 'FAIL NAME: FILE:LINE: message' a scenario, in file order, then 'N passed, M failed'
@@ -67,8 +78,9 @@ Output: 'ok NAME (0.12 s)' or 'FAIL NAME: FILE:LINE: message' a scenario, in fil
 With --watch, each later round starts with '-- HH:MM:SS changed: PATH' and prints the lines of the scenarios
 played again (a changed scenario; a changed picture or vCard file: the scenarios that name it; a changed root
 file: all), then the count over every scenario; --junit and --report are written anew each round.
---grep and --grep-invert pick by name or tag (none picked: exit 2); --shard then splits what they picked.
-With --shard I/N, the lines, the count, --junit and --report cover that part alone (merge joins the JUnit files).
+--last-failed picks what failed when last played (nothing: it says so and exits 0); --grep and --grep-invert
+then pick by name or tag (none picked: exit 2); --shard then splits what they picked.
+With --shard I/N, the lines, the count, --junit and --report cover that part alone (merge joins them).
 Files under a folder named 'steps' are shared steps for include lines: found in a folder, they do not play alone.
 Exit status: 0 when all passed, 1 otherwise, 2 when a path does not exist or cannot be read, or a scenario has an
 include loop or a parameter without a value (nothing plays then); --watch ends

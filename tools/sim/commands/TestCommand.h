@@ -43,6 +43,9 @@ class TestCommand {
     // (before the shard's split, which is of those).
     std::optional<std::string> grep;
     std::optional<std::string> grepInvert;
+    // Play only the scenarios that failed when a `test` of the same paths last played them (as kept in
+    // session.outDir/last-run.json), before --grep picks.
+    bool lastFailed = false;
   };
 
   static constexpr int kExitPassed = 0;

@@ -37,6 +37,8 @@ class TestRounds {
   // the outputs can be written. The message when that fails; the scenarios read before stay then.
   std::optional<std::string> read();
   const ScenarioSet& current() const { return set_; }
+  // With --last-failed, when nothing is to be played: what to say instead.
+  const std::optional<std::string>& nothingToPlay() const { return nothingToPlay_; }
   // Whether the scenario at `index` has a result of an earlier round, under the name it has now.
   bool hasResult(std::size_t index) const;
 
@@ -51,8 +53,18 @@ class TestRounds {
     std::string page;  // the report page's path relative to the report folder
   };
 
+  std::optional<std::string> recordFailures(const std::vector<std::size_t>& played,
+                                            const std::vector<ScenarioResult>& results) const;
+
   TestCommand::Options options_;
   ScenarioSet set_;
+  // The names of every scenario of the paths, before any is picked.
+  std::vector<std::string> allNames_;
+  // Where each of set_ stands among the scenarios picked before the shard's split, and how many those
+  // are: what a report's summary tells `merge`.
+  std::vector<std::size_t> suitePositions_;
+  std::size_t suiteSize_ = 0;
+  std::optional<std::string> nothingToPlay_;
   // By the scenario file's absolute path.
   std::map<std::filesystem::path, Latest> latest_;
 };

@@ -395,9 +395,22 @@ constexpr std::array kTable = {
                parseTags},
 };
 
+constexpr std::array kGroups = {
+    CommandGroup{"The device", "device"},
+    CommandGroup{"The switcher", "start"},
+    CommandGroup{"Touches and scrolls", "tap"},
+    CommandGroup{"The clock", "wait"},
+    CommandGroup{"Settings", "set"},
+    CommandGroup{"What the screen shows, written out", "snapshot"},
+    CommandGroup{"A screen reader", "focus"},
+    CommandGroup{"Checks", "expect"},
+};
+
 }  // namespace
 
 std::span<const CommandRow> commandTable() { return kTable; }
+
+std::span<const CommandGroup> commandGroups() { return kGroups; }
 
 const CommandRow* commandRow(std::string_view word) {
   for (const CommandRow& row : kTable) {
