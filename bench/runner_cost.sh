@@ -4,6 +4,9 @@
 # without --report, against one `run` playing the same lines 100 times over (each repeat dismissed and
 # settled, so that each presents again). The one run with --report is timed too: what the report costs
 # the lines themselves (their pictures), which `test --report` pays as well.
+# Then the suite's growth: the project's scenarios (tests/scenarios) under a device matrix of 3 devices
+# by 2 orientations, their cost per combination against their cost per scenario without it; and each of
+# 4 shards of the 100 small scenarios, against a quarter of the whole.
 #   bench/runner_cost.sh [TAPDECK_SIM]     (default: build/release/tools/sim/tapdeck-sim)
 # Build first: cmake --preset release && cmake --build --preset release --target tapdeck-sim -j2
 # Times are wall-clock seconds, the median of three runs, with the CPU seconds (user + system, the
@@ -29,15 +32,30 @@ expect sliders[0].contact_parent == 3
 EOF
 }
 mkdir scenarios
+# The project's scenarios, each combination of the matrix with reference pictures of its own (written
+# once, untimed, as a suite's references would be). Some of them check what one screen shows (how many
+# avatars move aside), which other screens fail: --keep-going plays each to its end all the same, so that
+# every combination does the whole of its work.
+cp -r "$here/tests/scenarios" suite
+suite_count=$(find suite -name '*.scenario' | wc -l)
+matrix=(--devices iphone4,iphone5,ipad --orientations portrait,landscape)
+"$sim" test --seed 1 --out out --keep-going "${matrix[@]}" --update-snapshots suite >out.txt 2>err.txt ||
+  grep -qE '^[0-9]+ passed, [0-9]+ failed$' out.txt ||
+  { echo "cannot write the matrix's reference pictures" >&2; cat out.txt err.txt >&2; exit 2; }
+rm -rf out
+shards=4
 for i in $(seq -w 1 "$count"); do small >"scenarios/small-$i.scenario"; done
 for _ in $(seq "$count"); do
   small
   printf 'dismiss\nwait 1\n'
 done >repeated.scenario
 
-# Runs a command under /usr/bin/time -v; sets wall and cpu (user + system) in seconds.
+# Runs a command under /usr/bin/time -v; sets wall and cpu (user + system) in seconds. An exit status
+# above ok_status (0 unless set for the call) stops the script.
 measure() {
-  /usr/bin/time -v -o time.txt "$@" >out.txt 2>err.txt || { cat out.txt err.txt time.txt >&2; exit 2; }
+  local status=0
+  /usr/bin/time -v -o time.txt "$@" >out.txt 2>err.txt || status=$?
+  [ "$status" -le "${ok_status:-0}" ] || { cat out.txt err.txt time.txt >&2; exit 2; }
   wall=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' time.txt)
   cpu=$(awk -F': ' '/User time/ { u = $2 } /System time/ { s = $2 } END { printf "%.2f", u + s }' time.txt)
 }
@@ -91,20 +109,35 @@ verdict() {  # WHAT VALUE TARGET (holds when VALUE <= TARGET)
 }
 
 declare -A walls cpus
+kinds=(run runreport test report suite matrix)
+for i in $(seq "$shards"); do kinds+=("shard$i"); done
 for _ in 1 2 3; do
-  for kind in run runreport test report; do
+  for kind in "${kinds[@]}"; do
     rm -rf out report
     case $kind in
       run) measure "$sim" run repeated.scenario --seed 1 --out out ;;
       runreport) measure "$sim" run repeated.scenario --seed 1 --out out --report report ;;
       test) measure "$sim" test -j 1 --seed 1 --out out scenarios ;;
       report) measure "$sim" test -j 1 --seed 1 --out out --report report scenarios ;;
+      suite) measure "$sim" test -j 1 --seed 1 --out out --keep-going suite ;;
+      matrix) ok_status=1 measure "$sim" test -j 1 --seed 1 --out out --keep-going "${matrix[@]}" suite ;;
+      shard*) measure "$sim" test -j 1 --seed 1 --out out --shard "${kind#shard}/$shards" scenarios ;;
     esac
     walls[$kind]+="$wall " cpus[$kind]+="$cpu "
     case $kind in
       run | runreport)
         [ "$(grep -c '^expect: ok ' out.txt)" = "$count" ] || broken "the run did not pass its $count expectations" ;;
       test | report) grep -qx "$count passed, 0 failed" out.txt || broken "the small scenarios did not all pass" ;;
+      suite) grep -qx "$suite_count passed, 0 failed" out.txt || broken "the project's scenarios did not all pass" ;;
+      matrix)
+        combinations=$(grep -cE '^(ok|FAIL) .* \[[a-z0-9]+ [a-z]+\]' out.txt || true)
+        [ "$combinations" -gt "$suite_count" ] || broken "the matrix played $combinations combinations"
+        grep -qxE "[0-9]+ passed, [0-9]+ failed" out.txt &&
+          [ "$(awk '/^[0-9]+ passed, [0-9]+ failed$/ { print $1 + $3 }' out.txt)" = "$combinations" ] ||
+          broken "the matrix's count is not of its $combinations combinations"
+        # A failure is an expectation of another screen, never a line that stopped a combination.
+        ! grep -E '^(FAIL |  )' out.txt | grep -v ': expected ' >&2 || broken "a combination stopped at an error" ;;
+      shard*) grep -qx "$((count / shards)) passed, 0 failed" out.txt || broken "the shard did not pass its quarter" ;;
     esac
     case $kind in
       runreport) check_run_report ;;
@@ -113,7 +146,7 @@ for _ in 1 2 3; do
     esac
   done
 done
-for kind in run runreport test report; do
+for kind in "${kinds[@]}"; do
   # shellcheck disable=SC2086
   declare "${kind}_wall=$(median ${walls[$kind]})" "${kind}_cpu=$(median ${cpus[$kind]})"
 done
@@ -146,4 +179,25 @@ verdict "test -j 1 over the one run (wall)" "$test_over_run" 15
 echo "  (CPU: $test_over_run_cpu)"
 verdict "test -j 1 --report over test -j 1 (wall)" "$report_over_test" 1.5
 echo "  (CPU: $report_over_test_cpu)"
+
+per() { awk -v a="$1" -v n="$2" 'BEGIN { printf "%.3f", a / n }'; }
+echo "the project's $suite_count scenarios: ${suite_wall} s (${suite_cpu} s CPU), $(per "$suite_wall" "$suite_count") s a scenario"
+echo "  under the matrix, $combinations combinations: ${matrix_wall} s (${matrix_cpu} s CPU)," \
+  "$(per "$matrix_wall" "$combinations") s a combination"
+combination_over_scenario=$(ratio "$(per "$matrix_wall" "$combinations")" "$(per "$suite_wall" "$suite_count")")
+combination_over_scenario_cpu=$(ratio "$(per "$matrix_cpu" "$combinations")" "$(per "$suite_cpu" "$suite_count")")
+verdict "a combination of the matrix over a scenario without it (wall)" "$combination_over_scenario" 1
+echo "  (CPU: $combination_over_scenario_cpu)"
+# The slowest shard sets the suite's time on N machines.
+slowest=0 slowest_cpu=0
+for i in $(seq "$shards"); do
+  wall_var="shard${i}_wall" cpu_var="shard${i}_cpu"
+  echo "test -j 1 --shard $i/$shards: ${!wall_var} s (${!cpu_var} s CPU)"
+  slowest=$(awk -v a="$slowest" -v b="${!wall_var}" 'BEGIN { print (b > a ? b : a) }')
+  slowest_cpu=$(awk -v a="$slowest_cpu" -v b="${!cpu_var}" 'BEGIN { print (b > a ? b : a) }')
+done
+shard_over_part=$(ratio "$slowest" "$(per "$test_wall" "$shards")")
+shard_over_part_cpu=$(ratio "$slowest_cpu" "$(per "$test_cpu" "$shards")")
+verdict "the slowest of $shards shards over 1/$shards of the whole (wall)" "$shard_over_part" 1.1
+echo "  (CPU: $shard_over_part_cpu)"
 exit $missed

@@ -26,6 +26,20 @@ TestCommand::Line::Line(CLI::App& app, const fs::path& sampleRoot, const fs::pat
   command_->add_option("paths", options_.paths, "Scenario files, and folders whose *.scenario files are played")
       ->required();
   session_.addTo(*command_);
+  command_->add_option("--devices", options_.devices,
+                       "Play each scenario on each of these devices, named 'NAME [DEVICE]' (iphone4, iphone5, ipad; "
+                       "separated by commas)")
+      ->delimiter(',')
+      ->check(CLI::IsMember({"iphone4", "iphone5", "ipad"}))
+      ->excludes("--device")
+      ->option_text("LIST");
+  command_->add_option("--orientations", options_.orientations,
+                       "Play each scenario held each of these ways, named 'NAME [ORIENTATION]' (portrait, landscape; "
+                       "separated by commas)")
+      ->delimiter(',')
+      ->check(CLI::IsMember({"portrait", "landscape"}))
+      ->excludes("--orientation")
+      ->option_text("LIST");
   command_->add_option("-j,--jobs", options_.jobs, "Scenarios played at once, each in a process of its own "
                                                    "(default: the number of cores)")
       ->check(CLI::Range(1, 1024));
@@ -66,6 +80,10 @@ With --watch, each later round starts with '-- HH:MM:SS changed: PATH' and print
 played again (a changed scenario; a changed picture or vCard file: the scenarios that name it; a changed root
 file: all), then the count over every scenario; --junit and --report are written anew each round.
 --grep and --grep-invert pick by name (none picked: exit 2); --shard then splits what they picked.
+With --devices and --orientations, each scenario plays once per combination, named 'NAME [DEVICE ORIENTATION]',
+and every file its lines name (snapshot, state, tree, expect snapshot) gets '@DEVICE-ORIENTATION' before its
+extension; a scenario with its own device or orientation line plays the combinations it allows and says so once.
+--grep and --shard see the combinations' names.
 With --shard I/N, the lines, the count, --junit and --report cover that part alone (merge joins the JUnit files).
 Exit status: 0 when all passed, 1 otherwise, 2 when a path does not exist or cannot be read; --watch ends
 only on a signal: 130 for Ctrl-C (SIGINT).)");

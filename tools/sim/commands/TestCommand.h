@@ -43,6 +43,10 @@ class TestCommand {
     // split, which is of those).
     std::optional<std::string> grep;
     std::optional<std::string> grepInvert;
+    // A device matrix: each scenario played once per device and orientation of these lists (see
+    // DeviceMatrix); an empty list leaves that dimension as without a matrix.
+    std::vector<std::string> devices;
+    std::vector<std::string> orientations;
   };
 
   static constexpr int kExitPassed = 0;
