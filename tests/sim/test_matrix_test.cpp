@@ -171,3 +171,18 @@ TEST_F(TestMatrixTest, ACombinationNamedTwiceOrNoneLeftIsSaid) {
   EXPECT_EQ(elsewhere.status, 0);
   EXPECT_EQ(elsewhere.out, "tablet: plays on none of the combinations given (its device line: ipad)\n0 passed, 0 failed\n");
 }
+
+// Two scenarios that write one file clash in each combination, before anything plays.
+TEST_F(TestMatrixTest, TwoScenariosWritingOneFileStillClash) {
+  fs::path scenarios = folder.path() / "clash";
+  writeText(scenarios / "a.scenario", "snapshot ../same.png\n");
+  writeText(scenarios / "b.scenario", "snapshot ../same.png\n");
+  options.devices = {"iphone4", "ipad"};
+  SimRun clash = test(scenarios);
+  EXPECT_EQ(clash.status, 2);
+  EXPECT_EQ(clash.err, "tapdeck-sim: " + (scenarios / "a.scenario").string() + ":1 and " +
+                           (scenarios / "b.scenario").string() + ":1 both write " +
+                           (folder.path() / "out/same@iphone4.png").string() +
+                           " (scenarios played at once would spoil each other's file)\n");
+  EXPECT_EQ(clash.out, "");
+}
