@@ -4,6 +4,9 @@
 # without --report, against one `run` playing the same lines 100 times over (each repeat dismissed and
 # settled, so that each presents again). The one run with --report is timed too: what the report costs
 # the lines themselves (their pictures), which `test --report` pays as well.
+# Then the suite's growth: the project's scenarios (tests/scenarios) on 3 devices held 2 ways, as one
+# device matrix against six runs of `test --device D --orientation O` (the cost of a combination against
+# that of a play); and each of 4 shards of the 100 small scenarios, against a quarter of the whole.
 #   bench/runner_cost.sh [TAPDECK_SIM]     (default: build/release/tools/sim/tapdeck-sim)
 # Build first: cmake --preset release && cmake --build --preset release --target tapdeck-sim -j2
 # Times are wall-clock seconds, the median of three runs, with the CPU seconds (user + system, the
@@ -29,15 +32,40 @@ expect sliders[0].contact_parent == 3
 EOF
 }
 mkdir scenarios
+# The project's scenarios on every device held either way: today as six runs of `test --device D
+# --orientation O`, each over a copy with its own reference pictures, and as one matrix, each combination
+# with reference pictures of its own (all written once, untimed, as a suite's references would be).
+# Some of them check what one screen shows (how many avatars move aside), which other screens fail:
+# --keep-going plays each to its end all the same, so that every play does the whole of its work.
+devices=(iphone4 iphone5 ipad)
+orientations=(portrait landscape)
+matrix=(--devices "$(IFS=,; echo "${devices[*]}")" --orientations "$(IFS=,; echo "${orientations[*]}")")
+cp -r "$here/tests/scenarios" suite
+"$sim" test --seed 1 --out out --keep-going "${matrix[@]}" --update-snapshots suite >out.txt 2>err.txt ||
+  grep -qE '^[0-9]+ passed, [0-9]+ failed$' out.txt ||
+  { echo "cannot write the matrix's reference pictures" >&2; cat out.txt err.txt >&2; exit 2; }
+for device in "${devices[@]}"; do
+  for orientation in "${orientations[@]}"; do
+    cp -r "$here/tests/scenarios" "today-$device-$orientation"
+    "$sim" test --seed 1 --out out --keep-going --device "$device" --orientation "$orientation" --update-snapshots \
+      "today-$device-$orientation" >out.txt 2>err.txt || grep -qE '^[0-9]+ passed, [0-9]+ failed$' out.txt ||
+      { echo "cannot write the reference pictures of $device $orientation" >&2; cat out.txt err.txt >&2; exit 2; }
+  done
+done
+rm -rf out
+shards=4
 for i in $(seq -w 1 "$count"); do small >"scenarios/small-$i.scenario"; done
 for _ in $(seq "$count"); do
   small
   printf 'dismiss\nwait 1\n'
 done >repeated.scenario
 
-# Runs a command under /usr/bin/time -v; sets wall and cpu (user + system) in seconds.
+# Runs a command under /usr/bin/time -v; sets wall and cpu (user + system) in seconds. An exit status
+# above ok_status (0 unless set for the call) stops the script.
 measure() {
-  /usr/bin/time -v -o time.txt "$@" >out.txt 2>err.txt || { cat out.txt err.txt time.txt >&2; exit 2; }
+  local status=0
+  /usr/bin/time -v -o time.txt "$@" >out.txt 2>err.txt || status=$?
+  [ "$status" -le "${ok_status:-0}" ] || { cat out.txt err.txt time.txt >&2; exit 2; }
   wall=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' time.txt)
   cpu=$(awk -F': ' '/User time/ { u = $2 } /System time/ { s = $2 } END { printf "%.2f", u + s }' time.txt)
 }
@@ -80,6 +108,14 @@ check_test_report() {
   while read -r page; do check_page "report/$page"; done <<<"$pages"
 }
 
+# The plays a run of the project's scenarios counted (passed and failed); a failure must be an
+# expectation of another screen, never a line that stopped a play.
+check_plays() {
+  plays=$(awk '/^[0-9]+ passed, [0-9]+ failed$/ { print $1 + $3 }' out.txt)
+  [ -n "$plays" ] && [ "$plays" -gt 0 ] || broken "no count of the plays"
+  ! grep -E '^(FAIL |  )' out.txt | grep -v ': expected ' >&2 || broken "a play stopped at an error"
+}
+
 missed=0
 verdict() {  # WHAT VALUE TARGET (holds when VALUE <= TARGET)
   if awk -v v="$2" -v t="$3" 'BEGIN { exit !(v <= t) }'; then
@@ -91,20 +127,44 @@ verdict() {  # WHAT VALUE TARGET (holds when VALUE <= TARGET)
 }
 
 declare -A walls cpus
+kinds=(run runreport test report today matrix)
+for i in $(seq "$shards"); do kinds+=("shard$i"); done
 for _ in 1 2 3; do
-  for kind in run runreport test report; do
+  for kind in "${kinds[@]}"; do
     rm -rf out report
     case $kind in
       run) measure "$sim" run repeated.scenario --seed 1 --out out ;;
       runreport) measure "$sim" run repeated.scenario --seed 1 --out out --report report ;;
       test) measure "$sim" test -j 1 --seed 1 --out out scenarios ;;
       report) measure "$sim" test -j 1 --seed 1 --out out --report report scenarios ;;
+      today)
+        # The six runs one after another, their times added up.
+        today_wall=0 today_cpu=0 today_plays=0
+        for device in "${devices[@]}"; do
+          for orientation in "${orientations[@]}"; do
+            ok_status=1 measure "$sim" test -j 1 --seed 1 --out out --keep-going --device "$device" \
+              --orientation "$orientation" "today-$device-$orientation"
+            check_plays
+            today_wall=$(awk -v a="$today_wall" -v b="$wall" 'BEGIN { print a + b }')
+            today_cpu=$(awk -v a="$today_cpu" -v b="$cpu" 'BEGIN { print a + b }')
+            today_plays=$((today_plays + plays))
+          done
+        done
+        wall=$today_wall cpu=$today_cpu ;;
+      matrix) ok_status=1 measure "$sim" test -j 1 --seed 1 --out out --keep-going "${matrix[@]}" suite ;;
+      shard*) measure "$sim" test -j 1 --seed 1 --out out --shard "${kind#shard}/$shards" scenarios ;;
     esac
     walls[$kind]+="$wall " cpus[$kind]+="$cpu "
     case $kind in
       run | runreport)
         [ "$(grep -c '^expect: ok ' out.txt)" = "$count" ] || broken "the run did not pass its $count expectations" ;;
       test | report) grep -qx "$count passed, 0 failed" out.txt || broken "the small scenarios did not all pass" ;;
+      matrix)
+        check_plays
+        combinations=$plays
+        grep -qE '^(ok|FAIL) [^ ]+ \[[a-z0-9]+ [a-z]+\]' out.txt ||
+          broken "the matrix's lines do not name their combinations" ;;
+      shard*) grep -qx "$((count / shards)) passed, 0 failed" out.txt || broken "the shard did not pass its quarter" ;;
     esac
     case $kind in
       runreport) check_run_report ;;
@@ -113,7 +173,7 @@ for _ in 1 2 3; do
     esac
   done
 done
-for kind in run runreport test report; do
+for kind in "${kinds[@]}"; do
   # shellcheck disable=SC2086
   declare "${kind}_wall=$(median ${walls[$kind]})" "${kind}_cpu=$(median ${cpus[$kind]})"
 done
@@ -146,4 +206,26 @@ verdict "test -j 1 over the one run (wall)" "$test_over_run" 15
 echo "  (CPU: $test_over_run_cpu)"
 verdict "test -j 1 --report over test -j 1 (wall)" "$report_over_test" 1.5
 echo "  (CPU: $report_over_test_cpu)"
+
+per() { awk -v a="$1" -v n="$2" 'BEGIN { printf "%.3f", a / n }'; }
+echo "the project's scenarios on every device held either way, as six runs: ${today_wall} s (${today_cpu} s CPU)" \
+  "for $today_plays plays, $(per "$today_wall" "$today_plays") s a play"
+echo "  as one matrix: ${matrix_wall} s (${matrix_cpu} s CPU) for $combinations combinations," \
+  "$(per "$matrix_wall" "$combinations") s a combination"
+combination_over_play=$(ratio "$(per "$matrix_wall" "$combinations")" "$(per "$today_wall" "$today_plays")")
+combination_over_play_cpu=$(ratio "$(per "$matrix_cpu" "$combinations")" "$(per "$today_cpu" "$today_plays")")
+verdict "a combination of the matrix over a play of the six runs (wall)" "$combination_over_play" 1
+echo "  (CPU: $combination_over_play_cpu)"
+# The slowest shard sets the suite's time on N machines.
+slowest=0 slowest_cpu=0
+for i in $(seq "$shards"); do
+  wall_var="shard${i}_wall" cpu_var="shard${i}_cpu"
+  echo "test -j 1 --shard $i/$shards: ${!wall_var} s (${!cpu_var} s CPU)"
+  slowest=$(awk -v a="$slowest" -v b="${!wall_var}" 'BEGIN { print (b > a ? b : a) }')
+  slowest_cpu=$(awk -v a="$slowest_cpu" -v b="${!cpu_var}" 'BEGIN { print (b > a ? b : a) }')
+done
+shard_over_part=$(ratio "$slowest" "$(per "$test_wall" "$shards")")
+shard_over_part_cpu=$(ratio "$slowest_cpu" "$(per "$test_cpu" "$shards")")
+verdict "the slowest of $shards shards over 1/$shards of the whole (wall)" "$shard_over_part" 1.1
+echo "  (CPU: $shard_over_part_cpu)"
 exit $missed

@@ -54,6 +54,11 @@ TEST(Programs, BadInputExitsTwoAndHelpZero) {
       {TAPDECK_SIM_EXECUTABLE " test --seed +5 .", 2},
       {TAPDECK_SIM_EXECUTABLE " run --orientation 5", 2},
       {TAPDECK_SIM_EXECUTABLE " test --orientation sideways .", 2},
+      // A matrix's list and the one value of the same dimension are refused together.
+      {TAPDECK_SIM_EXECUTABLE " test --devices ipad,iphone4 --device iphone5 .", 2},
+      {TAPDECK_SIM_EXECUTABLE " test --orientations portrait --orientation landscape .", 2},
+      {TAPDECK_SIM_EXECUTABLE " test --devices ipad,pixel .", 2},
+      {TAPDECK_SIM_EXECUTABLE " test --orientations portrait,sideways .", 2},
   };
   for (const Case& c : cases) {
     Outcome outcome = runCommand(c.command);

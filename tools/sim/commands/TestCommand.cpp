@@ -35,6 +35,20 @@ TestCommand::Line::Line(CLI::App& app, const fs::path& sampleRoot, const fs::pat
   command_->add_option("paths", options_.paths, "Scenario files, and folders whose *.scenario files are played")
       ->required();
   session_.addTo(*command_);
+  command_->add_option("--devices", options_.devices,
+                       "Play each scenario on each of these devices, named 'NAME [DEVICE]' (iphone4, iphone5, ipad; "
+                       "separated by commas)")
+      ->delimiter(',')
+      ->check(CLI::IsMember({"iphone4", "iphone5", "ipad"}))
+      ->excludes("--device")
+      ->option_text("LIST");
+  command_->add_option("--orientations", options_.orientations,
+                       "Play each scenario held each of these ways, named 'NAME [ORIENTATION]' (portrait, landscape; "
+                       "separated by commas)")
+      ->delimiter(',')
+      ->check(CLI::IsMember({"portrait", "landscape"}))
+      ->excludes("--orientation")
+      ->option_text("LIST");
   command_->add_option("-j,--jobs", options_.jobs, "Scenarios played at once, each in a process of its own "
                                                    "(default: the number of cores)")
       ->check(CLI::Range(1, 1024));
@@ -80,6 +94,10 @@ played again (a changed scenario; a changed picture or vCard file: the scenarios
 file: all), then the count over every scenario; --junit and --report are written anew each round.
 --last-failed picks what failed when last played (nothing: it says so and exits 0); --grep and --grep-invert
 then pick by name or tag (none picked: exit 2); --shard then splits what they picked.
+With --devices and --orientations, each scenario plays once per combination, named 'NAME [DEVICE ORIENTATION]',
+and every file its lines name (snapshot, state, tree, expect snapshot) gets '@DEVICE-ORIENTATION' before its
+extension; a scenario with its own device or orientation line plays the combinations it allows and says so once.
+--last-failed, --grep and --shard see the combinations' names.
 With --shard I/N, the lines, the count, --junit and --report cover that part alone (merge joins them).
 Files under a folder named 'steps' are shared steps for include lines: found in a folder, they do not play alone.
 Exit status: 0 when all passed, 1 otherwise, 2 when a path does not exist or cannot be read, or a scenario has an

@@ -46,6 +46,10 @@ class TestCommand {
     // Play only the scenarios that failed when a `test` of the same paths last played them (as kept in
     // session.outDir/last-run.json), before --grep picks.
     bool lastFailed = false;
+    // A device matrix: each scenario played once per device and orientation of these lists (see
+    // DeviceMatrix); an empty list leaves that dimension as without a matrix.
+    std::vector<std::string> devices;
+    std::vector<std::string> orientations;
   };
 
   static constexpr int kExitPassed = 0;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -68,14 +69,18 @@ void printResult(const ScenarioResult& result, std::ostream& out) {
 
 // Plays a scenario in the process of its own, writing its report page and its recording when asked.
 // Nothing is printed: what `test` prints is the same whatever -j is.
-ScenarioResult playScenario(const TestCommand::Options& options, const std::vector<Scenario>& scenarios,
-                            std::size_t index) {
-  const Scenario& scenario = scenarios[index];
+ScenarioResult playScenario(const TestCommand::Options& options, const ScenarioSet& set, std::size_t index) {
+  const Scenario& scenario = set.scenarios[index];
+  const DeviceMatrix::Combination& combination = set.combinations[index];
   SessionOptions session = options.session;
-  session.outDir = options.session.outDir / scenario.name;
+  session.outDir = options.session.outDir / set.fileNames[index];
+  if (combination.device) session.device = *combination.device;
+  if (auto orientation = combination.orientationNumber()) session.orientation = *orientation;
 
   PlaybackOutputs outputs{options.pictures, std::nullopt, std::nullopt, std::nullopt, "../../index.html"};
-  if (!options.recordDir.empty()) outputs.recordFile = options.recordDir / (scenario.name + ".webp");
+  if (!options.recordDir.empty())
+    outputs.recordFile = options.recordDir / DeviceMatrix::withSuffix(set.fileNames[index] + ".webp",
+                                                                      scenario.pictureSuffix);
   if (!options.reportDir.empty())
     outputs.reportDir = options.reportDir / IndexPage::pageFolder(index, scenario.name);
   Playback playback(session, outputs);
@@ -125,6 +130,8 @@ ScenarioSet subset(ScenarioSet set, const std::vector<std::size_t>& positions) {
   ScenarioSet part;
   for (std::size_t position : positions) {
     part.scenarios.push_back(std::move(set.scenarios[position]));
+    part.fileNames.push_back(std::move(set.fileNames[position]));
+    part.combinations.push_back(std::move(set.combinations[position]));
     part.unplayable.push_back(std::move(set.unplayable[position]));
     part.inputs.push_back(std::move(set.inputs[position]));
     part.tags.push_back(std::move(set.tags[position]));
@@ -164,34 +171,58 @@ std::vector<std::string> namesOf(const ScenarioSet& set) {
 // A file found in a folder that cannot be read, or a line that cannot be, makes an error of that
 // scenario alone (`unplayable`).
 std::optional<std::string> TestRounds::read() {
+  DeviceMatrix matrix(options_.devices, options_.orientations);
+  if (auto error = matrix.check()) return error;
   std::string error;
   auto found = ScenarioFiles::collect(options_.paths, error);
   if (!found) return error;
   if (found->empty()) return "no *.scenario files found";
-  ScenarioSet set;
-  std::vector<std::vector<ScenarioOutput>> outputs;
+  // Each file read and its lines expanded once, however many combinations it plays in.
+  std::vector<Scenario> files;
+  std::vector<std::optional<ScenarioError>> unplayable;
+  std::vector<ScenarioExpansion::Result> expanded;
+  std::vector<std::string> names;
+  std::vector<DeviceMatrix::OwnLines> ownLines;
   for (const ScenarioFiles::Found& file : *found) {
     std::string reason;
     auto text = ScenarioFiles::read(file.path, reason);
     if (!text && file.given) return "cannot read scenario " + file.path.string() + ": " + reason;
-    set.scenarios.push_back({file.name, file.path.string(), text.value_or(""), file.path.parent_path()});
-    SessionOptions session = options_.session;
-    session.outDir = options_.session.outDir / file.name;
-    ScenarioExpansion::Result parsed = ScenarioFiles::expand(set.scenarios.back(), options_.session);
+    files.push_back({file.name, file.path.string(), text.value_or(""), file.path.parent_path()});
+    ScenarioExpansion::Result parsed = ScenarioFiles::expand(files.back(), options_.session);
     // An include loop or a parameter without a value is the suite's fault: nothing plays.
     if (text && parsed.errorStopsTheRun) {
-      return ScenarioParser::format(set.scenarios.back().file, *parsed.error);
+      return ScenarioParser::format(files.back().file, *parsed.error);
     }
     if (!text) {
-      set.unplayable.push_back(ScenarioError{0, "cannot read the scenario: " + reason});
+      unplayable.push_back(ScenarioError{0, "cannot read the scenario: " + reason});
     } else {
-      set.unplayable.push_back(parsed.error);
+      unplayable.push_back(parsed.error);
     }
-    outputs.push_back(ScenarioOutputs::of(set.scenarios.back(), parsed.commands, session));
-    set.inputs.push_back(ScenarioInputs::of(set.scenarios.back(), parsed.commands, session));
+    names.push_back(file.name);
+    ownLines.push_back(DeviceMatrix::OwnLines::of(parsed.commands));
+    expanded.push_back(std::move(parsed));
+  }
+
+  DeviceMatrix::Expansion expansion = matrix.expand(names, ownLines);
+  ScenarioSet set;
+  std::vector<std::vector<ScenarioOutput>> outputs;
+  for (const DeviceMatrix::Run& run : expansion.runs) {
+    const ScenarioExpansion::Result& parsed = expanded[run.scenario];
+    Scenario scenario = files[run.scenario];
+    scenario.name = run.name;
+    scenario.pictureSuffix = run.combination.suffix();
+    SessionOptions session = options_.session;
+    session.outDir = options_.session.outDir / names[run.scenario];
+    std::vector<Command> renamed = DeviceMatrix::renamed(parsed.commands, scenario.pictureSuffix);
+    outputs.push_back(ScenarioOutputs::of(scenario, renamed, session));
+    set.inputs.push_back(ScenarioInputs::of(scenario, renamed, session));
     // A change to an included file plays the scenario again.
     for (const fs::path& included : parsed.includedFiles) set.inputs.back().push_back({included, 0});
-    set.tags.push_back(std::move(parsed.tags));
+    set.tags.push_back(parsed.tags);
+    set.unplayable.push_back(unplayable[run.scenario]);
+    set.fileNames.push_back(names[run.scenario]);
+    set.combinations.push_back(run.combination);
+    set.scenarios.push_back(std::move(scenario));
   }
   if (auto clash = ScenarioOutputs::firstClash(set.scenarios, outputs)) return clash;
   if (auto outputError = checkOutputs(options_)) return outputError;
@@ -219,13 +250,19 @@ std::optional<std::string> TestRounds::read() {
   } else {
     for (std::size_t i = 0; i < suiteSize_; ++i) suitePositions_.push_back(i);
   }
+  // A note is said where the scenario plays, and, for one that plays nowhere, by every part.
+  for (const DeviceMatrix::Note& note : expansion.notes) {
+    bool playsHere = std::find(set.fileNames.begin(), set.fileNames.end(), names[note.scenario]) != set.fileNames.end();
+    bool playsNowhere = std::none_of(expansion.runs.begin(), expansion.runs.end(),
+                                     [&](const DeviceMatrix::Run& run) { return run.scenario == note.scenario; });
+    if (playsHere || playsNowhere) set.notes.push_back(note.text);
+  }
   set_ = std::move(set);
   return std::nullopt;
 }
 
 bool TestRounds::hasResult(std::size_t index) const {
-  auto it = latest_.find(absolutePath(set_.scenarios[index].file));
-  return it != latest_.end() && it->second.result.name == set_.scenarios[index].name;
+  return latest_.count({absolutePath(set_.scenarios[index].file), set_.scenarios[index].name}) > 0;
 }
 
 int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::ostream& err) {
@@ -246,6 +283,9 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
                           std::nullopt, DeviceSetup::describe(options_.session.files)};
   }
 
+  for (const std::string& note : set_.notes) {
+    if (saidNotes_.insert(note).second) out << note << "\n";
+  }
   const std::vector<Scenario>& scenarios = set_.scenarios;
   std::vector<std::size_t> played;
   for (std::size_t i = 0; i < scenarios.size(); ++i) {
@@ -256,7 +296,7 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
   auto job = [&](std::size_t k) {
     std::size_t index = played[k];
     ScenarioResult result = set_.unplayable[index] ? unplayed(scenarios[index], *set_.unplayable[index])
-                                                   : playScenario(each, scenarios, index);
+                                                   : playScenario(each, set_, index);
     return result.toJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   };
   auto report = [&](std::size_t k, const ProcessPool::ChildEnd& end) {
@@ -264,8 +304,12 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
     printResult(results.back(), out);
     out.flush();
   };
-  HostSession::prepareProcess(*prepared, options_.session.device,
-                              !options_.reportDir.empty() || !options_.recordDir.empty());
+  // Each device a scenario plays on has its artwork drawn once, before the processes part.
+  std::set<std::string> devices;
+  for (std::size_t index : played) devices.insert(set_.combinations[index].device.value_or(options_.session.device));
+  if (devices.empty()) devices.insert(options_.session.device);
+  for (const std::string& device : devices)
+    HostSession::prepareProcess(*prepared, device, !options_.reportDir.empty() || !options_.recordDir.empty());
   Interruption::install();
   ProcessPool::run(played.size(), processCount(options_.jobs), job, report);
   if (Interruption::signal()) {
@@ -280,7 +324,7 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
   }
   for (std::size_t k = 0; k < played.size(); ++k) {
     std::size_t index = played[k];
-    latest_[absolutePath(scenarios[index].file)] =
+    latest_[{absolutePath(scenarios[index].file), scenarios[index].name}] =
         Latest{results[k], IndexPage::pageFolder(index, scenarios[index].name) + "/index.html"};
   }
 
@@ -294,7 +338,7 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
   std::vector<IndexPage::Row> rows;
   ReportSummary::Summary summary{suiteSize_, {}};
   for (const Scenario& scenario : scenarios) {
-    fs::path key = absolutePath(scenario.file);
+    std::pair<fs::path, std::string> key{absolutePath(scenario.file), scenario.name};
     auto found = latest_.find(key);
     if (found == latest_.end()) {
       Latest never{unplayed(scenario, ScenarioError{0, "not played yet"}), ""};

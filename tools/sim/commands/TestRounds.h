@@ -4,10 +4,13 @@
 #include <iosfwd>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/sim/commands/TestCommand.h"
+#include "tools/sim/runner/DeviceMatrix.h"
 #include "tools/sim/runner/ScenarioInputs.h"
 #include "tools/sim/runner/ScenarioPlayer.h"
 #include "tools/sim/scenario/ScenarioError.h"
@@ -15,15 +18,22 @@
 
 namespace sim {
 
-// The scenarios of one reading of the paths `test` was given.
+// The scenarios of one reading of the paths `test` was given: one a file, or under a device matrix one
+// a file and combination, each named as it plays.
 struct ScenarioSet {
   std::vector<Scenario> scenarios;
+  // The scenario's name without a combination: its folder under --out.
+  std::vector<std::string> fileNames;
+  // The device and orientation each plays in; none without a matrix.
+  std::vector<DeviceMatrix::Combination> combinations;
   // Why a scenario cannot play (a line that cannot be read, a file found in a folder that cannot be).
   std::vector<std::optional<ScenarioError>> unplayable;
   // The files each one's lines read, and those its include lines name.
   std::vector<std::vector<ScenarioInput>> inputs;
   // The words of each one's tags lines.
   std::vector<std::vector<std::string>> tags;
+  // What the scenarios whose own lines leave out some combinations say once (DeviceMatrix::Note).
+  std::vector<std::string> notes;
 };
 
 // `test`'s rounds: the scenarios read, some or all of them played, and the outputs that cover them
@@ -65,8 +75,10 @@ class TestRounds {
   std::vector<std::size_t> suitePositions_;
   std::size_t suiteSize_ = 0;
   std::optional<std::string> nothingToPlay_;
-  // By the scenario file's absolute path.
-  std::map<std::filesystem::path, Latest> latest_;
+  // By the scenario file's absolute path and the name it plays under.
+  std::map<std::pair<std::filesystem::path, std::string>, Latest> latest_;
+  // The notes printed already, each said once over the rounds.
+  std::set<std::string> saidNotes_;
 };
 
 }  // namespace sim

@@ -5,6 +5,8 @@
 #include "foundation/Random.h"
 #include "tools/sim/engine/ScenarioEngine.h"
 #include "tools/sim/runner/ScenarioFiles.h"
+#include "tools/sim/runner/DeviceMatrix.h"
+#include "tools/sim/scenario/ScenarioParser.h"
 #include "tools/sim/session/DeviceSetup.h"
 #include "tools/sim/session/HostSession.h"
 
@@ -22,6 +24,7 @@ ScenarioResult ScenarioPlayer::play(const Scenario& scenario, const SessionOptio
     result.error = parsed.error;
     return result;
   }
+  parsed.commands = DeviceMatrix::renamed(std::move(parsed.commands), scenario.pictureSuffix);
 
   std::string setupError;
   std::vector<std::string> setupWarnings;

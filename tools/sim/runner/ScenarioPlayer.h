@@ -16,6 +16,9 @@ struct Scenario {
   std::string file;  // as messages name it
   std::string text;
   std::filesystem::path folder;  // where its reference pictures are
+  // Under a device matrix, the combination it plays in, put before the extension of every file its
+  // lines name ("ipad-landscape": row@ipad-landscape.png); empty otherwise.
+  std::string pictureSuffix{};
 };
 
 // Plays one scenario on a fresh scratch copy of the device, the random source seeded (or not) as the
