@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# The README's example of a device root made by hand, followed as written: its Python block is saved as
-# make_root.py and the commands shown under it are run in that folder (the tapdeck-sim under test in
-# place of the build's path); together they must print what the README shows. Then the root's first
+# The docs' example of a device root made by hand, followed as written: the page's Python block is saved
+# as make_root.py and the commands shown under it are run in that folder (the tapdeck-sim under test in
+# place of the build's path); together they must print what the page shows. Then the root's first
 # avatar must show its person and open her number.
-#   readme_root_by_hand_test.sh README TAPDECK_SIM
+#   root_by_hand_test.sh PAGE TAPDECK_SIM
 set -euo pipefail
-readme=$1
+page=$1
 sim=$(realpath "$2")
-work=$(mktemp -d "${TMPDIR:-/tmp}/tapdeck-readme-root.XXXXXX")
+work=$(mktemp -d "${TMPDIR:-/tmp}/tapdeck-docs-root.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 # The Python block, then the indented lines right after it: commands ("$ ...") and what they print.
@@ -18,9 +18,9 @@ awk -v python="$work/make_root.py" -v shown="$work/shown.txt" '
   state == "after" && /^    / { state = "shown" }
   state == "shown" && /^    / { print substr($0, 5) > shown; next }
   state == "shown" { exit }
-' "$readme"
+' "$page"
 if [ ! -s "$work/make_root.py" ] || ! grep -q '^\$ ' "$work/shown.txt" 2>/dev/null; then
-  echo "FAIL: no python block followed by commands in $readme"
+  echo "FAIL: no python block followed by commands in $page"
   exit 1
 fi
 
@@ -51,11 +51,11 @@ if ! $ran_sim; then
   exit 1
 fi
 
-# The README writes the folder it is run in as /home/me/tapdeck/.
+# The page writes the folder it is run in as /home/me/tapdeck/.
 printed=$(<"$work/printed.txt")
 printf '%s\n' "${printed//"$work/"//home/me/tapdeck/}" >"$work/printed.txt"
 if ! diff -u "$work/expected.txt" "$work/printed.txt"; then
-  echo "FAIL: the commands print something else than the README shows (- README, + printed)"
+  echo "FAIL: the commands print something else than the page shows (- page, + printed)"
   exit 1
 fi
 
