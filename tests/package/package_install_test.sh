@@ -7,7 +7,10 @@
 set -euo pipefail
 export LC_ALL=C
 scenarios=$2
-deb=$(find "$1" -maxdepth 1 -name 'tapdeck-sim_*.deb' 2>/dev/null | sort | tail -n 1)
+deb=
+if [ -d "$1" ]; then
+  deb=$(find "$1" -maxdepth 1 -name 'tapdeck-sim_*.deb' | sort | tail -n 1)
+fi
 if [ -z "$deb" ]; then
   echo "no package in $1: bash scripts/package.sh builds it"
   exit 77

@@ -15,6 +15,7 @@ enum class Kind {
   TapOption, TapOptionNamed, TapPoint, Scroll, DragCard, ScrollCards, Wait, WaitIdle, Set, Unset, SettingsNone,
   SettingsGarbage, Snapshot, State, ExpectOpen, ExpectNoOpen, ExpectLog, ExpectState, ExpectSnapshot,
   TapLabel, ExpectVisible, ExpectHidden, WaitUntilVisible, WaitUntilHidden, Focus, Activate, ExpectFocus, Tree,
+  Include, Param, Tags,
 };
 
 struct Flat {
@@ -67,6 +68,16 @@ struct Flatten {
   Flat operator()(const cmd::Activate&) const { return {Kind::Activate}; }
   Flat operator()(const cmd::ExpectFocus& c) const { return {Kind::ExpectFocus, 0, 0, 0, c.label}; }
   Flat operator()(const cmd::Tree& c) const { return {Kind::Tree, 0, 0, 0, c.file}; }
+  // The number of NAME=VALUE pairs or tags; the text: the file, the parameter's name=value, the tags joined.
+  Flat operator()(const cmd::Include& c) const {
+    return {Kind::Include, static_cast<long>(c.parameters.size()), 0, 0, c.file};
+  }
+  Flat operator()(const cmd::Param& c) const { return {Kind::Param, 0, 0, 0, c.name + "=" + c.value}; }
+  Flat operator()(const cmd::Tags& c) const {
+    std::string joined;
+    for (const std::string& word : c.words) joined += (joined.empty() ? "" : ",") + word;
+    return {Kind::Tags, static_cast<long>(c.words.size()), 0, 0, joined};
+  }
 };
 
 Flat flat(const Command& command) { return std::visit(Flatten{}, command.body); }
@@ -143,6 +154,12 @@ TEST(ScenarioParser, ReadsEveryCommand) {
       {"expect focus \"Safari\"", Kind::ExpectFocus, 0, 0, 0, "Safari"},
       {"tree", Kind::Tree},
       {"tree views.txt", Kind::Tree, 0, 0, 0, "views.txt"},
+      {"include steps/open.scenario", Kind::Include, 0, 0, 0, "steps/open.scenario"},
+      {"include steps/open.scenario ROW=2 \"NAME=Ada Okafor\" EMPTY=", Kind::Include, 3, 0, 0, "steps/open.scenario"},
+      {"param ROW=2", Kind::Param, 0, 0, 0, "ROW=2"},
+      {"param ROW=a=b", Kind::Param, 0, 0, 0, "ROW=a=b"},
+      {"param \"NAME=Ada Okafor\"", Kind::Param, 0, 0, 0, "NAME=Ada Okafor"},
+      {"tags smoke call", Kind::Tags, 2, 0, 0, "smoke,call"},
   };
   for (const GoodLine& expected : lines) {
     SCOPED_TRACE(expected.line);
@@ -285,6 +302,14 @@ TEST(ScenarioParser, RejectsBadLinesWithAMessage) {
       {"contacts a.vcf all more", "contacts takes FILE.vcf"},
       {"contacts \"\"", "contacts needs a file name"},
       {"jump\xff\x01", "unknown command 'jump\\xff\\x01'"},
+      {"include", "include takes FILE"},
+      {"include \"\"", "include needs a file name"},
+      {"include a.scenario ROW", "'ROW' is not NAME=VALUE"},
+      {"include a.scenario 1ROW=2", "'1ROW=2' is not NAME=VALUE"},
+      {"param ROW", "'ROW' is not NAME=VALUE"},
+      {"param =2", "'=2' is not NAME=VALUE"},
+      {"param A=1 B=2", "param takes NAME=VALUE"},
+      {"tags", "tags takes one WORD or more"},
   };
   for (const auto& [line, message] : cases) {
     SCOPED_TRACE(line);

@@ -179,7 +179,7 @@ TEST_F(TestCommandTest, GrepPicksByNameBeforeTheShardSplits) {
   options.grep = "no such name";
   Tested none = test({scenarios.string()});
   EXPECT_EQ(none.status, 2);
-  EXPECT_EQ(none.err, "tapdeck-sim: no scenario found has a name that --grep 'no such name' and --grep-invert 'url' picks\n");
+  EXPECT_EQ(none.err, "tapdeck-sim: no scenario found has a name or tag that --grep 'no such name' and --grep-invert 'url' picks\n");
   EXPECT_EQ(none.out, "");
 }
 
@@ -196,7 +196,7 @@ TEST_F(TestCommandTest, MergedShardsAreTheUnshardedRunCaseByCase) {
   const fs::path merged = folder.path() / "merged/junit.xml";
   std::ostringstream out;
   std::ostringstream err;
-  sim::MergeCommand::Options merge{merged, {folder.path() / "shard-2.xml", folder.path() / "shard-1.xml"}};
+  sim::MergeCommand::Options merge{merged, {folder.path() / "shard-2.xml", folder.path() / "shard-1.xml"}, {}};
   EXPECT_EQ(sim::MergeCommand::run(merge, out, err), 0) << err.str();
   EXPECT_EQ(out.str(), "merged 2 files: 2 passed, 2 failed\n");
 

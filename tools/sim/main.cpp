@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "BuildVersion.h"
+#include "tools/sim/commands/HelpCommand.h"
 #include "tools/sim/commands/MergeCommand.h"
 #include "tools/sim/commands/RunCommand.h"
 #include "tools/sim/commands/TestCommand.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   sim::RunCommand::Line run(app, sampleRoot, builtInLayer);
   sim::TestCommand::Line test(app, sampleRoot, builtInLayer);
   sim::MergeCommand::Line merge(app);
+  sim::HelpCommand::Line help(app);
 #ifdef TAPDECK_SIM_PLAY
   sim::PlayCommand::Line play(app, sampleRoot, builtInLayer);
 #endif
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
 #endif
     if (test.parsed()) return sim::TestCommand::run(test.options(), std::cout, std::cerr);
     if (merge.parsed()) return sim::MergeCommand::run(merge.options(), std::cout, std::cerr);
+    if (help.parsed()) return sim::HelpCommand::run(help.options(), std::cout);
     return sim::RunCommand::run(run.options(), std::cin, std::cout, std::cerr);
   } catch (const std::exception& error) {
     std::cerr << "tapdeck-sim: " << error.what() << "\n";

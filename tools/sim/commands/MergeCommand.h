@@ -9,12 +9,17 @@
 namespace sim {
 
 // `tapdeck-sim merge`: joins the JUnit files of `test --shard I/N` runs into the one an unsharded run
-// would have written (see JUnitMerge), and prints "merged N files: P passed, F failed".
+// would have written (see JUnitMerge), and their report folders into one report (see ReportMerge).
+// Prints "merged N files: P passed, F failed" and "merged N reports: P passed, F failed".
 class MergeCommand {
  public:
   struct Options {
+    // The merged JUnit file; none when empty.
     std::filesystem::path junitFile;
+    // The shards' JUnit files and report folders, told apart by what each path is.
     std::vector<std::filesystem::path> inputs;
+    // The merged report's folder; none when empty.
+    std::filesystem::path reportDir;
   };
 
   static constexpr int kExitMerged = 0;

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 
+#include "tools/sim/commands/ParamOptionCli.h"
 #include "tools/sim/commands/PictureOptionsCli.h"
 #include "tools/sim/events/JsonLinesPrinter.h"
 #include "tools/sim/events/TextPrinter.h"
@@ -131,12 +132,14 @@ RunCommand::Line::Line(CLI::App& app, const fs::path& sampleRoot, const fs::path
       ->check(nonEmpty());
   addReportScaleOption(*command_, options_.pictures);
   command_->add_flag("--json", options_.json, "Print each event as a JSON object on a line of its own");
+  addParamOption(*command_, params_);
   command_->footer(languageHelp() + kOutput);
 }
 
 RunCommand::Options RunCommand::Line::options() const {
   Options options = options_;
   options.session = session_.options();
+  options.session.params = paramValues(params_);
   if (!framesDir_.empty()) options.framesDir = framesDir_;
   if (!recordFile_.empty()) options.recordFile = recordFile_;
   return options;

@@ -53,6 +53,7 @@ class RunCommand {
     SessionOptionsCli session_;
     std::string framesDir_;
     std::string recordFile_;
+    std::vector<std::string> params_;
   };
 };
 

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "tools/sim/commands/ParamOptionCli.h"
 #include "tools/sim/commands/PictureOptionsCli.h"
 #include "tools/sim/commands/TestRounds.h"
 #include "tools/sim/commands/TestWatch.h"
@@ -11,11 +12,19 @@ namespace sim {
 namespace fs = std::filesystem;
 
 int TestCommand::run(const Options& options, std::ostream& out, std::ostream& err) {
+  if (options.watch && options.lastFailed) {
+    err << "tapdeck-sim: --last-failed does not go with --watch: each round of a watch plays what changed\n";
+    return kExitBadInput;
+  }
   if (options.watch) return TestWatch::run(options, out, err);
   TestRounds rounds(options);
   if (auto error = rounds.read()) {
     err << "tapdeck-sim: " << *error << "\n";
     return kExitBadInput;
+  }
+  if (rounds.nothingToPlay()) {
+    out << *rounds.nothingToPlay() << "\n";
+    return kExitPassed;
   }
   return rounds.play(std::vector<bool>(rounds.current().scenarios.size(), true), out, err);
 }
@@ -51,13 +60,17 @@ TestCommand::Line::Line(CLI::App& app, const fs::path& sampleRoot, const fs::pat
           },
           ""))
       ->option_text("I/N");
-  command_->add_option("--grep", options_.grep, "Play only the scenarios whose name contains TEXT")
+  command_->add_option("--grep", options_.grep, "Play only the scenarios whose name or a tag contains TEXT")
       ->option_text("TEXT")->check(nonEmpty());
-  command_->add_option("--grep-invert", options_.grepInvert, "Play only the scenarios whose name does not contain TEXT")
+  command_->add_option("--grep-invert", options_.grepInvert, "Play only the scenarios whose name and tags do not contain TEXT")
       ->option_text("TEXT")->check(nonEmpty());
+  addParamOption(*command_, params_);
   command_->add_flag("--watch", options_.watch,
                      "Then play again what each change affects (the scenarios, the files they read, the root) "
                      "until Ctrl-C");
+  command_->add_flag("--last-failed", options_.lastFailed,
+                     "Play only the scenarios that failed when last played by a test of the same paths (kept in "
+                     "--out/last-run.json)");
   command_->footer(R"(
 Each scenario plays on a fresh copy of the device; its relative files go under --out/NAME/.
 Output: 'ok NAME (0.12 s)' or 'FAIL NAME: FILE:LINE: message' a scenario, in file order, then 'N passed, M failed'
@@ -65,15 +78,19 @@ Output: 'ok NAME (0.12 s)' or 'FAIL NAME: FILE:LINE: message' a scenario, in fil
 With --watch, each later round starts with '-- HH:MM:SS changed: PATH' and prints the lines of the scenarios
 played again (a changed scenario; a changed picture or vCard file: the scenarios that name it; a changed root
 file: all), then the count over every scenario; --junit and --report are written anew each round.
---grep and --grep-invert pick by name (none picked: exit 2); --shard then splits what they picked.
-With --shard I/N, the lines, the count, --junit and --report cover that part alone (merge joins the JUnit files).
-Exit status: 0 when all passed, 1 otherwise, 2 when a path does not exist or cannot be read; --watch ends
+--last-failed picks what failed when last played (nothing: it says so and exits 0); --grep and --grep-invert
+then pick by name or tag (none picked: exit 2); --shard then splits what they picked.
+With --shard I/N, the lines, the count, --junit and --report cover that part alone (merge joins them).
+Files under a folder named 'steps' are shared steps for include lines: found in a folder, they do not play alone.
+Exit status: 0 when all passed, 1 otherwise, 2 when a path does not exist or cannot be read, or a scenario has an
+include loop or a parameter without a value (nothing plays then); --watch ends
 only on a signal: 130 for Ctrl-C (SIGINT).)");
 }
 
 TestCommand::Options TestCommand::Line::options() const {
   Options options = options_;
   options.session = session_.options();
+  options.session.params = paramValues(params_);
   if (!junitFile_.empty()) options.junitFile = junitFile_;
   std::string error;
   if (!shard_.empty()) options.shard = Shard::parse(shard_, error);

@@ -39,10 +39,13 @@ class TestCommand {
     // Play only this part of the scenarios found (the names the whole list gives them); the closing
     // count, the JUnit file and the report speak of this part alone.
     std::optional<Shard> shard;
-    // Play only the scenarios whose name contains `grep` and not `grepInvert` (before the shard's
-    // split, which is of those).
+    // Play only the scenarios whose name or a tag contains `grep`, and neither name nor tag `grepInvert`
+    // (before the shard's split, which is of those).
     std::optional<std::string> grep;
     std::optional<std::string> grepInvert;
+    // Play only the scenarios that failed when a `test` of the same paths last played them (as kept in
+    // session.outDir/last-run.json), before --grep picks.
+    bool lastFailed = false;
   };
 
   static constexpr int kExitPassed = 0;
@@ -66,6 +69,7 @@ class TestCommand {
     SessionOptionsCli session_;
     std::string junitFile_;
     std::string shard_;
+    std::vector<std::string> params_;
   };
 };
 

@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "tools/sim/report/IndexPage.h"
+#include "tools/sim/report/ReportSummary.h"
 #include "tools/sim/runner/JUnitWriter.h"
+#include "tools/sim/runner/LastRun.h"
 #include "tools/sim/runner/NameFilter.h"
 #include "tools/sim/runner/Playback.h"
 #include "tools/sim/runner/ProcessPool.h"
@@ -124,8 +127,30 @@ ScenarioSet subset(ScenarioSet set, const std::vector<std::size_t>& positions) {
     part.scenarios.push_back(std::move(set.scenarios[position]));
     part.unplayable.push_back(std::move(set.unplayable[position]));
     part.inputs.push_back(std::move(set.inputs[position]));
+    part.tags.push_back(std::move(set.tags[position]));
   }
   return part;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+fs::path lastRunFile(const TestCommand::Options& options) { return options.session.outDir / LastRun::kFileName; }
+
+// The positions in `names` of what failed when last played, into `picked`; or what to say when that is
+// nothing.
+std::optional<std::string> lastFailedIn(const TestCommand::Options& options, const std::vector<std::string>& names,
+                                        std::vector<std::size_t>& picked) {
+  const std::vector<LastRun::Record> records = LastRun::parse(readFile(lastRunFile(options)));
+  const LastRun::Record* record = LastRun::find(records, LastRun::keyOf(options.paths));
+  if (!record) return "--last-failed: no earlier run of these paths in " + lastRunFile(options).string() + ": nothing to play";
+  picked = LastRun::positionsIn(names, record->failed);
+  if (picked.empty()) return "--last-failed: nothing failed in the last run of these paths: nothing to play";
+  return std::nullopt;
 }
 
 std::vector<std::string> namesOf(const ScenarioSet& set) {
@@ -152,7 +177,11 @@ std::optional<std::string> TestRounds::read() {
     set.scenarios.push_back({file.name, file.path.string(), text.value_or(""), file.path.parent_path()});
     SessionOptions session = options_.session;
     session.outDir = options_.session.outDir / file.name;
-    ScenarioParser::Result parsed = ScenarioParser::parse(set.scenarios.back().text);
+    ScenarioExpansion::Result parsed = ScenarioFiles::expand(set.scenarios.back(), options_.session);
+    // An include loop or a parameter without a value is the suite's fault: nothing plays.
+    if (text && parsed.errorStopsTheRun) {
+      return ScenarioParser::format(set.scenarios.back().file, *parsed.error);
+    }
     if (!text) {
       set.unplayable.push_back(ScenarioError{0, "cannot read the scenario: " + reason});
     } else {
@@ -160,18 +189,36 @@ std::optional<std::string> TestRounds::read() {
     }
     outputs.push_back(ScenarioOutputs::of(set.scenarios.back(), parsed.commands, session));
     set.inputs.push_back(ScenarioInputs::of(set.scenarios.back(), parsed.commands, session));
+    // A change to an included file plays the scenario again.
+    for (const fs::path& included : parsed.includedFiles) set.inputs.back().push_back({included, 0});
+    set.tags.push_back(std::move(parsed.tags));
   }
   if (auto clash = ScenarioOutputs::firstClash(set.scenarios, outputs)) return clash;
   if (auto outputError = checkOutputs(options_)) return outputError;
   // The whole list is read and checked first, so that every shard of a suite fails alike on a clash
   // and each scenario keeps the name it has in the whole.
-  if (options_.grep || options_.grepInvert) {
-    NameFilter filter(options_.grep, options_.grepInvert);
-    std::vector<std::size_t> picked = filter.positionsIn(namesOf(set));
-    if (picked.empty()) return "no scenario found has a name that " + filter.describe() + " picks";
+  allNames_ = namesOf(set);
+  nothingToPlay_.reset();
+  if (options_.lastFailed) {
+    std::vector<std::size_t> picked;
+    nothingToPlay_ = lastFailedIn(options_, allNames_, picked);
+    if (nothingToPlay_) return std::nullopt;
     set = subset(std::move(set), picked);
   }
-  if (options_.shard) set = subset(std::move(set), options_.shard->positionsIn(namesOf(set)));
+  if (options_.grep || options_.grepInvert) {
+    NameFilter filter(options_.grep, options_.grepInvert);
+    std::vector<std::size_t> picked = filter.positionsIn(namesOf(set), set.tags);
+    if (picked.empty()) return "no scenario found has a name or tag that " + filter.describe() + " picks";
+    set = subset(std::move(set), picked);
+  }
+  suiteSize_ = set.scenarios.size();
+  suitePositions_.clear();
+  if (options_.shard) {
+    suitePositions_ = options_.shard->positionsIn(namesOf(set));
+    set = subset(std::move(set), suitePositions_);
+  } else {
+    for (std::size_t i = 0; i < suiteSize_; ++i) suitePositions_.push_back(i);
+  }
   set_ = std::move(set);
   return std::nullopt;
 }
@@ -237,9 +284,15 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
         Latest{results[k], IndexPage::pageFolder(index, scenarios[index].name) + "/index.html"};
   }
 
+  if (auto recordError = recordFailures(played, results)) {
+    err << "tapdeck-sim: " << *recordError << "\n";
+    return TestCommand::kExitBadInput;
+  }
+
   // The latest result of every scenario, in file order.
   std::vector<ScenarioResult> all;
   std::vector<IndexPage::Row> rows;
+  ReportSummary::Summary summary{suiteSize_, {}};
   for (const Scenario& scenario : scenarios) {
     fs::path key = absolutePath(scenario.file);
     auto found = latest_.find(key);
@@ -254,6 +307,7 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
     if (!options_.reportDir.empty() && !latest.page.empty() &&
         fs::is_regular_file(options_.reportDir / latest.page, ec))
       row.page = latest.page;
+    summary.entries.push_back({suitePositions_[rows.size()], row.result, row.page});
     rows.push_back(std::move(row));
   }
   std::size_t passed = 0;
@@ -272,12 +326,33 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
       err << "tapdeck-sim: " << *reportError << "\n";
       return TestCommand::kExitBadInput;
     }
+    if (auto summaryError = OutputFile::replace(options_.reportDir / ReportSummary::kFileName,
+                                                ReportSummary::write(summary))) {
+      err << "tapdeck-sim: " << *summaryError << "\n";
+      return TestCommand::kExitBadInput;
+    }
     std::error_code ec;
     out << "report: " << fs::absolute(options_.reportDir / "index.html", ec).lexically_normal().string()
         << "\n";
   }
   out.flush();
   return passed == all.size() ? TestCommand::kExitPassed : TestCommand::kExitFailed;
+}
+
+// The failures of the scenarios just played, kept for a later --last-failed run of the same paths.
+std::optional<std::string> TestRounds::recordFailures(const std::vector<std::size_t>& played,
+                                                      const std::vector<ScenarioResult>& results) const {
+  std::vector<LastRun::Played> outcomes;
+  for (std::size_t k = 0; k < played.size(); ++k) {
+    outcomes.push_back({set_.scenarios[played[k]].name, results[k].status() == ScenarioResult::Status::Passed});
+  }
+  const fs::path file = lastRunFile(options_);
+  const std::vector<std::string> key = LastRun::keyOf(options_.paths);
+  std::vector<LastRun::Record> records = LastRun::parse(readFile(file));
+  const LastRun::Record* before = LastRun::find(records, key);
+  std::vector<std::string> failed =
+      LastRun::failedAfter(before ? before->failed : std::vector<std::string>{}, outcomes, allNames_);
+  return OutputFile::replace(file, LastRun::write(LastRun::withRecord(std::move(records), key, std::move(failed))));
 }
 
 }  // namespace sim

@@ -20,8 +20,10 @@ struct ScenarioSet {
   std::vector<Scenario> scenarios;
   // Why a scenario cannot play (a line that cannot be read, a file found in a folder that cannot be).
   std::vector<std::optional<ScenarioError>> unplayable;
-  // The files each one's lines read.
+  // The files each one's lines read, and those its include lines name.
   std::vector<std::vector<ScenarioInput>> inputs;
+  // The words of each one's tags lines.
+  std::vector<std::vector<std::string>> tags;
 };
 
 // `test`'s rounds: the scenarios read, some or all of them played, and the outputs that cover them
@@ -35,6 +37,8 @@ class TestRounds {
   // the outputs can be written. The message when that fails; the scenarios read before stay then.
   std::optional<std::string> read();
   const ScenarioSet& current() const { return set_; }
+  // With --last-failed, when nothing is to be played: what to say instead.
+  const std::optional<std::string>& nothingToPlay() const { return nothingToPlay_; }
   // Whether the scenario at `index` has a result of an earlier round, under the name it has now.
   bool hasResult(std::size_t index) const;
 
@@ -49,8 +53,18 @@ class TestRounds {
     std::string page;  // the report page's path relative to the report folder
   };
 
+  std::optional<std::string> recordFailures(const std::vector<std::size_t>& played,
+                                            const std::vector<ScenarioResult>& results) const;
+
   TestCommand::Options options_;
   ScenarioSet set_;
+  // The names of every scenario of the paths, before any is picked.
+  std::vector<std::string> allNames_;
+  // Where each of set_ stands among the scenarios picked before the shard's split, and how many those
+  // are: what a report's summary tells `merge`.
+  std::vector<std::size_t> suitePositions_;
+  std::size_t suiteSize_ = 0;
+  std::optional<std::string> nothingToPlay_;
   // By the scenario file's absolute path.
   std::map<std::filesystem::path, Latest> latest_;
 };

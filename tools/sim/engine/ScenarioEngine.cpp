@@ -32,6 +32,13 @@ bool onlyLooks(const Command& command) {
          command.is<cmd::Tree>();
 }
 
+// Lines read before the scenario plays (include, param, tags): played, they do nothing.
+bool onlyDeclares(const Command& command) {
+  return command.is<cmd::Include>() || command.is<cmd::Param>() || command.is<cmd::Tags>();
+}
+
+std::string placeText(const Command& command) { return command.included ? command.included->text() : std::string(); }
+
 }  // namespace
 
 ScenarioEngine::ScenarioEngine(HostSession& session, Options options, EventSink& sink)
@@ -39,14 +46,18 @@ ScenarioEngine::ScenarioEngine(HostSession& session, Options options, EventSink&
 
 ScenarioEngine::Outcome ScenarioEngine::run(const std::vector<Command>& commands, bool keepGoing) {
   Outcome outcome;
-  for (const Command& command : commands) {
+  keepGoing_ = keepGoing;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const Command& command = commands[i];
     if (Interruption::signal()) {
-      outcome.error = ScenarioError{command.line, Interruption::message()};
+      outcome.error = ScenarioError{command.line, Interruption::message(), placeText(command)};
       break;
     }
+    // The lines an include brought in share the scenario's line: its record comes after the last.
+    const bool endsItsLine = i + 1 == commands.size() || commands[i + 1].line != command.line;
     std::size_t failed = failures_.size();
-    if (auto error = execute(command)) {
-      outcome.error = ScenarioError{command.line, *error};
+    if (auto error = execute(command, endsItsLine)) {
+      outcome.error = ScenarioError{command.line, *error, placeText(command)};
       break;
     }
     if (failures_.size() > failed && !keepGoing) break;
@@ -55,24 +66,35 @@ ScenarioEngine::Outcome ScenarioEngine::run(const std::vector<Command>& commands
   return outcome;
 }
 
-std::optional<std::string> ScenarioEngine::execute(const Command& command) {
+std::optional<std::string> ScenarioEngine::execute(const Command& command, bool recordEnd) {
   line_ = command.line;
+  included_ = command.included;
   const bool mayMoveOnlyTheClock = waitMovesOnlyTheClock(command);
   // Once the host runs, a line that only looks leaves the screen and the state as they were (a
   // first line that looks makes the host, and with it the screen).
-  const bool looksAtARunningHost = session_.hasHost() && onlyLooks(command);
+  const bool looksAtARunningHost = session_.hasHost() && (onlyLooks(command) || onlyDeclares(command));
   const std::size_t eventsBefore = eventsSent_;
   const double timeBefore = now();
+  const std::size_t failuresBefore = failures_.size();
   Result error = std::visit([this](const auto& body) { return handle(body); }, command.body);
-  // A wait draws its own frames; one that took no time is drawn as a command.
+  // A wait draws its own frames; one that took no time is drawn as a command; a line that only
+  // declares draws none.
   bool waited = command.is<cmd::Wait>() || command.is<cmd::WaitIdle>() ||
-                (command.is<cmd::WaitUntil>() && now() > timeBefore);
+                (command.is<cmd::WaitUntil>() && now() > timeBefore) || onlyDeclares(command);
   if (!error && options_.frames && session_.hasHost() && !waited) {
     error = options_.frames->addAfterCommand(capture_.draw(session_.host()), now());
   }
   session_.collectSliders();
   sendPendingEvents();
-  publishLine(!error && (looksAtARunningHost || (mayMoveOnlyTheClock && eventsSent_ == eventsBefore)));
+  const bool onlyClockMoved =
+      !error && (looksAtARunningHost || (mayMoveOnlyTheClock && eventsSent_ == eventsBefore));
+  movedSinceRecord_ = movedSinceRecord_ || !onlyClockMoved;
+  // The lines an include brought in are recorded once, after the last of them, unless one stops the run.
+  const bool stops = error || (!keepGoing_ && failures_.size() > failuresBefore);
+  if (recordEnd || stops) {
+    publishLine(!movedSinceRecord_);
+    movedSinceRecord_ = false;
+  }
   return error;
 }
 
@@ -106,7 +128,7 @@ void ScenarioEngine::publishLine(bool onlyClockMoved) {
 
 void ScenarioEngine::send(Event::Kind kind, json fields, std::optional<double> time) {
   ++eventsSent_;
-  sink_.onEvent(Event{kind, line_, time.value_or(now()), std::move(fields)});
+  sink_.onEvent(Event{kind, line_, time.value_or(now()), std::move(fields), included_});
 }
 
 void ScenarioEngine::sendPendingEvents() {
@@ -117,12 +139,12 @@ void ScenarioEngine::sendPendingEvents() {
 void ScenarioEngine::report(const check::CheckResult& result) {
   send(Event::Kind::Expect,
        {{"passed", result.passed}, {"expected", result.expected}, {"got", result.got}, {"message", result.message()}});
-  if (!result.passed) failures_.push_back(ScenarioError{line_, result.message()});
+  if (!result.passed) failures_.push_back(ScenarioError{line_, result.message(), included_ ? included_->text() : ""});
 }
 
 void ScenarioEngine::fail(const std::string& expected, const std::string& message) {
   send(Event::Kind::Expect, {{"passed", false}, {"expected", expected}, {"got", message}, {"message", message}});
-  failures_.push_back(ScenarioError{line_, message});
+  failures_.push_back(ScenarioError{line_, message, included_ ? included_->text() : ""});
 }
 
 ScenarioEngine::Result ScenarioEngine::handle(const cmd::Device& command) {
@@ -488,6 +510,10 @@ ScenarioEngine::Result ScenarioEngine::handle(const cmd::Tree& command) {
   for (const std::string& line : lines) text += line + "\n";
   return OutputFile::replace(options_.outDir / command.file, text);
 }
+
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::Include& /*command*/) { return std::nullopt; }
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::Param& /*command*/) { return std::nullopt; }
+ScenarioEngine::Result ScenarioEngine::handle(const cmd::Tags& /*command*/) { return std::nullopt; }
 
 // The focus is that of the element the cursor is on while it shows; none once it is gone.
 json ScenarioEngine::state() {

@@ -51,8 +51,9 @@ class ScenarioEngine {
   // expectation unless keepGoing.
   Outcome run(const std::vector<Command>& commands, bool keepGoing);
   // Answers an error message when the command cannot be carried out. A failed expectation is not an
-  // error: it is sent as an event and kept in the failures.
-  std::optional<std::string> execute(const Command& command);
+  // error: it is sent as an event and kept in the failures. The line's record is sent when `recordEnd`,
+  // or when the line stops the run.
+  std::optional<std::string> execute(const Command& command, bool recordEnd = true);
 
   double now() const { return session_.now(); }
 
@@ -93,6 +94,9 @@ class ScenarioEngine {
   Result handle(const cmd::Activate& command);
   Result handle(const cmd::ExpectFocus& command);
   Result handle(const cmd::Tree& command);
+  Result handle(const cmd::Include& command);
+  Result handle(const cmd::Param& command);
+  Result handle(const cmd::Tags& command);
 
   Result tapAt(const foundation::Point& point);
   Result tapElement(const std::string& label, const ui::View& element, const foundation::Point& point);
@@ -122,6 +126,10 @@ class ScenarioEngine {
   ScreenCapture capture_;
   ScreenReader reader_;
   int line_ = 0;  // of the command being carried out
+  std::shared_ptr<const IncludedPlace> included_;
+  bool keepGoing_ = false;  // of the run being played
+  // Something besides the clock moved during a line played since the last line record.
+  bool movedSinceRecord_ = false;  // where it was written, when an include brought it in
   std::size_t eventsSent_ = 0;
   std::vector<ScenarioError> failures_;
 };

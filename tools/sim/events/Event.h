@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "tools/sim/scenario/IncludedPlace.h"
 
 namespace sim {
 
@@ -28,6 +31,8 @@ struct Event {
   int line = 0;     // the scenario line that caused it, 0 for none
   double time = 0;  // virtual seconds
   nlohmann::json fields = nlohmann::json::object();
+  // For a line an include brought in, where it was written (`line` is then the scenario's include line).
+  std::shared_ptr<const IncludedPlace> included = nullptr;
 
   // "log", "open", "tap", "snapshot", "state", "expect", "frames", "recording", "report", "speak", "tree".
   static std::string_view kindName(Kind kind);

@@ -23,6 +23,11 @@ using nlohmann::json;
 
 namespace {
 
+// The error of a line an include brought in names where it was written.
+std::string errorText(const ScenarioError& error) {
+  return error.place.empty() ? error.message : error.place + ": " + error.message;
+}
+
 std::string pictureName(int line) {
   char name[32];
   std::snprintf(name, sizeof name, "line-%04d.png", line);
@@ -176,7 +181,7 @@ void ReportRecorder::writeHeldLine(const ScenarioResult* result) {
   if (!held_) return;
   ReportLine line = std::move(*held_);
   held_.reset();
-  if (result && result->error && result->error->line == line.number) line.error = result->error->message;
+  if (result && result->error && result->error->line == line.number) line.error = errorText(*result->error);
   writeLine(heldIndex_, std::move(line));
 }
 
@@ -185,7 +190,7 @@ void ReportRecorder::writeLinesBefore(std::size_t index, const ScenarioResult* r
     ReportLine line;
     line.number = lines_[nextIndex_].number;
     line.text = std::string(lines_[nextIndex_].text);
-    if (result && result->error && result->error->line == line.number) line.error = result->error->message;
+    if (result && result->error && result->error->line == line.number) line.error = errorText(*result->error);
     writeLine(nextIndex_, std::move(line));
   }
 }

@@ -56,7 +56,9 @@ std::string eventItem(const Event& event) {
       break;
   }
   std::string kind(Event::kindName(event.kind));
-  return eventItem(kind.c_str(), kind, printed(event));
+  // An included line's events name where it was written.
+  std::string text = event.included ? event.included->text() + ": " + printed(event) : printed(event);
+  return eventItem(kind.c_str(), kind, text);
 }
 
 bool failed(const ReportLine& line) {

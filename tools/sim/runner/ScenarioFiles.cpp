@@ -31,10 +31,12 @@ std::optional<std::vector<ScenarioFiles::Found>> ScenarioFiles::collect(const st
     }
     std::vector<Found> inFolder;
     auto options = fs::directory_options::skip_permission_denied;
+    const bool givenIsSteps = absolutePath(given).filename() == kStepsFolder;
     for (auto it = fs::recursive_directory_iterator(given, options, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
       if (it->path().extension() != ".scenario" || it->is_directory(ec)) continue;
       fs::path relative = it->path().lexically_relative(given);
+      if (givenIsSteps || inStepsFolder(relative)) continue;
       relative.replace_extension();
       inFolder.push_back({relative.generic_string(), it->path(), false});
     }
@@ -48,6 +50,18 @@ std::optional<std::vector<ScenarioFiles::Found>> ScenarioFiles::collect(const st
   withoutRepeats(result);
   makeNamesUnique(result);
   return result;
+}
+
+ScenarioExpansion::Result ScenarioFiles::expand(const Scenario& scenario, const SessionOptions& options) {
+  return ScenarioExpansion::expand({scenario.file, scenario.text, scenario.folder}, options.params,
+                                   [](const fs::path& path, std::string& reason) { return read(path, reason); });
+}
+
+bool ScenarioFiles::inStepsFolder(const fs::path& relative) {
+  for (const fs::path& part : relative.parent_path()) {
+    if (part == kStepsFolder) return true;
+  }
+  return false;
 }
 
 // One file is one file however it was reached: by two spellings of its path, through a link, or given

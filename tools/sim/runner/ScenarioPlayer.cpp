@@ -4,7 +4,7 @@
 
 #include "foundation/Random.h"
 #include "tools/sim/engine/ScenarioEngine.h"
-#include "tools/sim/scenario/ScenarioParser.h"
+#include "tools/sim/runner/ScenarioFiles.h"
 #include "tools/sim/session/DeviceSetup.h"
 #include "tools/sim/session/HostSession.h"
 
@@ -16,7 +16,7 @@ ScenarioResult ScenarioPlayer::play(const Scenario& scenario, const SessionOptio
   ScenarioResult result;
   result.name = scenario.name;
   result.file = scenario.file;
-  ScenarioParser::Result parsed = ScenarioParser::parse(scenario.text);
+  ScenarioExpansion::Result parsed = ScenarioFiles::expand(scenario, options);
   // A line that cannot be read stops the scenario before anything plays.
   if (parsed.error) {
     result.error = parsed.error;

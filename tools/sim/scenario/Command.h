@@ -1,14 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "foundation/Value.h"
 #include "tools/sim/check/StatePath.h"
 #include "tools/sim/check/ValueComparison.h"
+#include "tools/sim/scenario/IncludedPlace.h"
 
 namespace sim {
 
@@ -117,6 +121,18 @@ struct ExpectFocus {
 struct Tree {
   std::string file;  // empty for `tree:` lines
 };
+// Lines read before anything plays (see ScenarioExpansion); played, they do nothing.
+struct Include {
+  std::string file;  // relative to the folder of the file the line is in
+  std::vector<std::pair<std::string, std::string>> parameters;  // NAME=VALUE, in the order written
+};
+struct Param {
+  std::string name;
+  std::string value;  // the default, taken as written
+};
+struct Tags {
+  std::vector<std::string> words;
+};
 
 }  // namespace cmd
 
@@ -126,12 +142,15 @@ using CommandBody =
                  cmd::Scroll, cmd::DragCard, cmd::ScrollCards, cmd::Wait, cmd::WaitIdle, cmd::Set, cmd::Unset,
                  cmd::SettingsNone, cmd::SettingsGarbage, cmd::Snapshot, cmd::State, cmd::ExpectOpen,
                  cmd::ExpectNoOpen, cmd::ExpectLog, cmd::ExpectState, cmd::ExpectSnapshot, cmd::TapLabel,
-                 cmd::ExpectVisible, cmd::WaitUntil, cmd::Focus, cmd::Activate, cmd::ExpectFocus, cmd::Tree>;
+                 cmd::ExpectVisible, cmd::WaitUntil, cmd::Focus, cmd::Activate, cmd::ExpectFocus, cmd::Tree, cmd::Include, cmd::Param, cmd::Tags>;
 
 // One line of a scenario, checked and converted.
 struct Command {
+  // The scenario's line: for a line an `include` brought in, that of the scenario's include line.
   int line = 0;
   CommandBody body;
+  // Where a line an `include` brought in was written; null for the scenario's own lines.
+  std::shared_ptr<const IncludedPlace> included = nullptr;
 
   template <typename T>
   const T* as() const {

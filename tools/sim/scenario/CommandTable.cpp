@@ -283,6 +283,48 @@ Parsed parseTree(ArgumentReader& reader) {
   return cmd::Tree{reader.tokens[1].text};
 }
 
+// NAME=VALUE, the name checked; the value may be empty.
+std::optional<std::pair<std::string, std::string>> parameterPair(ArgumentReader& reader, std::size_t index) {
+  const std::string& text = reader.tokens[index].text;
+  std::size_t equals = text.find('=');
+  std::string name = text.substr(0, equals);
+  if (equals == std::string::npos || !isParameterName(name)) {
+    reader.fail(reader.name + ": " + shown(text) +
+                " is not NAME=VALUE (NAME: letters, digits and _, not starting with a digit)");
+    return std::nullopt;
+  }
+  return std::pair{name, text.substr(equals + 1)};
+}
+
+Parsed parseInclude(ArgumentReader& reader) {
+  if (reader.tokens.size() < 2) return reader.fail("include takes FILE and then any NAME=VALUE");
+  cmd::Include include{reader.tokens[1].text, {}};
+  if (include.file.empty()) return reader.fail("include needs a file name");
+  for (std::size_t i = 2; i < reader.tokens.size(); ++i) {
+    auto pair = parameterPair(reader, i);
+    if (!pair) return std::nullopt;
+    include.parameters.push_back(std::move(*pair));
+  }
+  return include;
+}
+
+Parsed parseParam(ArgumentReader& reader) {
+  if (!reader.count(1, 1, "NAME=VALUE")) return std::nullopt;
+  auto pair = parameterPair(reader, 1);
+  if (!pair) return std::nullopt;
+  return cmd::Param{pair->first, pair->second};
+}
+
+Parsed parseTags(ArgumentReader& reader) {
+  if (reader.tokens.size() < 2) return reader.fail("tags takes one WORD or more");
+  cmd::Tags tags;
+  for (std::size_t i = 1; i < reader.tokens.size(); ++i) {
+    if (reader.tokens[i].text.empty()) return reader.fail("tags: a tag is empty");
+    tags.words.push_back(reader.tokens[i].text);
+  }
+  return tags;
+}
+
 // Each row's help lines start with two spaces; descriptions start at the 34th column.
 constexpr std::array kTable = {
     CommandRow{"device", "  device iphone4|iphone5|ipad    choose the device (before the host starts)\n", parseDevice},
@@ -342,11 +384,33 @@ constexpr std::array kTable = {
                "  expect visible|hidden \"LABEL\"  an element labelled LABEL is visible now, or none is\n"
                "  expect focus \"LABEL\"           the screen reader's cursor is on the element labelled LABEL\n",
                parseExpect},
+    CommandRow{"include",
+               "  include FILE [NAME=VALUE ...]  play FILE's lines here (FILE and the files it names: next to it), with\n"
+               "                                 ${NAME} set to VALUE in them\n",
+               parseInclude},
+    CommandRow{"param",
+               "  param NAME=VALUE               ${NAME}'s value when no include line or --param gives one ($${ writes ${)\n",
+               parseParam},
+    CommandRow{"tags", "  tags WORD ...                  words that test's --grep and --grep-invert match besides the name\n",
+               parseTags},
+};
+
+constexpr std::array kGroups = {
+    CommandGroup{"The device", "device"},
+    CommandGroup{"The switcher", "start"},
+    CommandGroup{"Touches and scrolls", "tap"},
+    CommandGroup{"The clock", "wait"},
+    CommandGroup{"Settings", "set"},
+    CommandGroup{"What the screen shows, written out", "snapshot"},
+    CommandGroup{"A screen reader", "focus"},
+    CommandGroup{"Checks", "expect"},
 };
 
 }  // namespace
 
 std::span<const CommandRow> commandTable() { return kTable; }
+
+std::span<const CommandGroup> commandGroups() { return kGroups; }
 
 const CommandRow* commandRow(std::string_view word) {
   for (const CommandRow& row : kTable) {

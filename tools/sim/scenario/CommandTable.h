@@ -21,6 +21,14 @@ struct CommandRow {
 
 // Every command, in the order the help text lists them.
 std::span<const CommandRow> commandTable();
+
+// A group of the table's rows, from the row whose word is `firstWord` up to the next group's first row.
+struct CommandGroup {
+  std::string_view title;
+  std::string_view firstWord;
+};
+// The groups, in the table's order; the first starts at the table's first row.
+std::span<const CommandGroup> commandGroups();
 const CommandRow* commandRow(std::string_view word);
 
 // The help text of the language, made from the table.

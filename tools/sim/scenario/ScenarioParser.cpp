@@ -11,6 +11,11 @@ std::optional<Command> ScenarioParser::parseLine(std::string_view line, std::str
   error.clear();
   std::vector<Token> tokens;
   if (!tokenize(line, tokens, error)) return std::nullopt;
+  return parseTokens(tokens, error);
+}
+
+std::optional<Command> ScenarioParser::parseTokens(const std::vector<Token>& tokens, std::string& error) {
+  error.clear();
   if (tokens.empty()) return std::nullopt;
   const Token& head = tokens[0];
   const CommandRow* row = head.quoted ? nullptr : commandRow(head.text);
@@ -24,20 +29,27 @@ std::optional<Command> ScenarioParser::parseLine(std::string_view line, std::str
   return Command{0, std::move(*body)};
 }
 
-ScenarioParser::Result ScenarioParser::parse(std::string_view text) {
+std::vector<std::string_view> ScenarioParser::lines(std::string_view text) {
   // Editors on some systems start UTF-8 files with a byte order mark.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  Result result;
-  int lineNumber = 0;
+  std::vector<std::string_view> result;
   std::size_t start = 0;
   while (start < text.size()) {
     // A line ends at LF, CR LF or a lone CR (as old Mac editors write).
     std::size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
+    result.push_back(text.substr(start, end - start));
     start = end + 1;
     if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  }
+  return result;
+}
+
+ScenarioParser::Result ScenarioParser::parse(std::string_view text) {
+  Result result;
+  int lineNumber = 0;
+  for (std::string_view line : lines(text)) {
     if (lineNumber == std::numeric_limits<int>::max()) {
       result.error = ScenarioError{lineNumber, "too many lines"};
       return result;
@@ -57,6 +69,7 @@ ScenarioParser::Result ScenarioParser::parse(std::string_view text) {
 }
 
 std::string ScenarioParser::format(std::string_view file, const ScenarioError& error) {
+  if (!error.place.empty()) return error.place + ": " + error.message;
   return std::string(file) + ":" + std::to_string(error.line) + ": " + error.message;
 }
 

@@ -7,6 +7,7 @@
 
 #include "tools/sim/scenario/Command.h"
 #include "tools/sim/scenario/ScenarioError.h"
+#include "tools/sim/scenario/Tokenizer.h"
 
 namespace sim {
 
@@ -23,8 +24,12 @@ class ScenarioParser {
   static Result parse(std::string_view text);
   // One line without its line break; the command's line is left at 0.
   static std::optional<Command> parseLine(std::string_view line, std::string& error);
+  // The same for a line's words: nothing, without a message, for none.
+  static std::optional<Command> parseTokens(const std::vector<Token>& tokens, std::string& error);
+  // The lines of a text, without their line breaks (LF, CR LF or CR) and without a leading byte order mark.
+  static std::vector<std::string_view> lines(std::string_view text);
 
-  // "file:line: message".
+  // "file:line: message", or "place: message" for a line an `include` brought in.
   static std::string format(std::string_view file, const ScenarioError& error);
 };
 

@@ -8,12 +8,21 @@ using nlohmann::json;
 
 namespace {
 
-json errorJson(const ScenarioError& error) { return {{"line", error.line}, {"message", error.message}}; }
+json errorJson(const ScenarioError& error) {
+  json out{{"line", error.line}, {"message", error.message}};
+  if (!error.place.empty()) out["place"] = error.place;
+  return out;
+}
 
 std::optional<ScenarioError> errorFrom(const json& value) {
   if (!value.is_object() || !value.contains("line") || !value.contains("message")) return std::nullopt;
   if (!value["line"].is_number_integer() || !value["message"].is_string()) return std::nullopt;
-  return ScenarioError{value["line"].get<int>(), value["message"].get<std::string>()};
+  ScenarioError error{value["line"].get<int>(), value["message"].get<std::string>()};
+  if (value.contains("place")) {
+    if (!value["place"].is_string()) return std::nullopt;
+    error.place = value["place"].get<std::string>();
+  }
+  return error;
 }
 
 }  // namespace

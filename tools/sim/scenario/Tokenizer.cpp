@@ -78,6 +78,15 @@ std::string shown(std::string_view word) {
   return result + "'";
 }
 
+bool isParameterName(std::string_view name) {
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+  if (name.empty() || !letter(name[0])) return false;
+  for (char c : name) {
+    if (!letter(c) && !(c >= '0' && c <= '9')) return false;
+  }
+  return true;
+}
+
 std::optional<long> parseInteger(std::string_view word) {
   long value = 0;
   const char* end = word.data() + word.size();

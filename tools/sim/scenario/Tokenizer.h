@@ -22,6 +22,9 @@ bool tokenize(std::string_view line, std::vector<Token>& tokens, std::string& er
 // A word as it may be shown in a message: printable ASCII, others escaped, long ones cut.
 std::string shown(std::string_view word);
 
+// A name a parameter may have: a letter or '_', then letters, digits and '_' (ASCII).
+bool isParameterName(std::string_view name);
+
 std::optional<long> parseInteger(std::string_view word);
 // A finite real number; a leading '+' is allowed.
 std::optional<double> parseReal(std::string_view word);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,8 @@ struct SessionOptions {
   bool updateSnapshots = false;
   // A failed expectation does not stop the scenario.
   bool keepGoing = false;
+  // The values of ${NAME} in the scenarios' lines (--param NAME=VALUE), after those of include lines.
+  std::map<std::string, std::string> params;
 };
 
 }  // namespace sim

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// --param NAME=VALUE of `run` and `test` (repeatable), as given into `given`.
+void addParamOption(CLI::App& command, std::vector<std::string>& given);
+// The values by name; a name given twice has its last value.
+std::map<std::string, std::string> paramValues(const std::vector<std::string>& given);
+
+}  // namespace sim
