@@ -12,12 +12,6 @@ namespace host {
 
 using foundation::Rect;
 
-namespace {
-
-rt::SEL sel(const char* name) { return rt::sel_registerName(name); }
-
-}  // namespace
-
 Host::Host(HostOptions options) : options_(std::move(options)) {
   foundation::RunLoop::main().reset();
   ui::Animator::shared().reset();
@@ -47,7 +41,7 @@ Host::~Host() {
 
 std::shared_ptr<SwitcherController> Host::makeSwitcherController() {
   auto allocated = rt::make<SwitcherController>();
-  rt::Object* initialised = rt::msgSend<rt::Object*>(allocated.get(), sel("init"));
+  rt::Object* initialised = rt::msgSend<rt::Object*>(allocated.get(), rt::sel_registerName("init"));
   auto controller = rt::ref(rt::as_if<SwitcherController>(initialised));
   if (!controller) controller = allocated;
   controller->setInterfaceOrientation(orientation_);
@@ -64,14 +58,15 @@ void Host::start() {
   scrolling_ = rt::make<ScrollingViewController>();
   scrolling_->view();
   switcher_->setChildren(scrolling_, icons_);
-  rt::msgSend<void, rt::Object*>(windowController_.get(), sel("setRootViewController:"), switcher_.get());
+  rt::msgSend<void, rt::Object*>(windowController_.get(), rt::sel_registerName("setRootViewController:"),
+                                 switcher_.get());
   layout();
 }
 
 void Host::present() {
   foundation::RunLoop::main().beginTurn();
   start();
-  rt::msgSend<void, bool>(switcher_.get(), sel("switcherWasPresented:"), true);
+  rt::msgSend<void, bool>(switcher_.get(), rt::sel_registerName("switcherWasPresented:"), true);
 }
 
 void Host::dismiss(DismissOrder order) {
@@ -81,10 +76,10 @@ void Host::dismiss(DismissOrder order) {
   ui::ViewPtr homeCell;
   if (!cards.empty() && !cards.front()->subviewList().empty()) homeCell = cards.front()->subviewList().front();
   auto sendControllerDismissal = [&] {
-    rt::msgSend<void, bool>(switcher_.get(), sel("switcherWillBeDismissed:"), true);
+    rt::msgSend<void, bool>(switcher_.get(), rt::sel_registerName("switcherWillBeDismissed:"), true);
   };
   auto sendCellDismissal = [&] {
-    rt::msgSend<void, rt::Object*>(homeCell.get(), sel("_viewDismissing:"), nullptr);
+    rt::msgSend<void, rt::Object*>(homeCell.get(), rt::sel_registerName("_viewDismissing:"), nullptr);
   };
   if (order == DismissOrder::ControllerFirst) {
     sendControllerDismissal();
@@ -102,7 +97,8 @@ void Host::newRootViewController() {
   next->setChildren(scrolling_, icons_);
   next->setPresented(switcher_->isPresented());
   switcher_ = next;
-  rt::msgSend<void, rt::Object*>(windowController_.get(), sel("setRootViewController:"), switcher_.get());
+  rt::msgSend<void, rt::Object*>(windowController_.get(), rt::sel_registerName("setRootViewController:"),
+                                 switcher_.get());
 }
 
 void Host::dragCard(double offset) {

@@ -36,8 +36,6 @@ void jpegEmitMessage(j_common_ptr info, int level) {
   if (level < 0) jpegErrorExit(info);
 }
 
-void jpegOutputMessage(j_common_ptr) {}
-
 void jpegProgress(j_common_ptr info) {
   if (!info->is_decompressor) return;
   auto* decompress = reinterpret_cast<j_decompress_ptr>(info);

@@ -24,8 +24,6 @@ std::uint32_t unpremultiplied(std::uint32_t pixel) {
   return (alpha << 24) | (scale((pixel >> 16) & 0xFF) << 16) | (scale((pixel >> 8) & 0xFF) << 8) | scale(pixel & 0xFF);
 }
 
-void jpegOutputMessage(j_common_ptr) {}
-
 struct JpegEncodeJob {
   jpeg_compress_struct info{};
   JpegErrorManager errors{};

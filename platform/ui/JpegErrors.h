@@ -19,4 +19,7 @@ struct JpegErrorManager {
   std::longjmp(manager->jump, 1);
 }
 
+// libjpeg's messages are not printed: the caller reports a failed decode or encode.
+inline void jpegOutputMessage(j_common_ptr) {}
+
 }  // namespace ui

@@ -1,10 +1,9 @@
 #include "tools/vcard/CardDecoder.h"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <map>
 
+#include "tools/vcard/AsciiText.h"
 #include "tools/vcard/VCardReader.h"
 #include "tools/vcard/ValueDecoding.h"
 
@@ -12,30 +11,21 @@ namespace vcard {
 
 namespace {
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && g_ascii_strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
-std::string trimmed(std::string_view text) {
+// The text without any white space around it, line ends too.
+std::string trimmedWhiteSpace(std::string_view text) {
   auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
   return std::string(text);
 }
 
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = g_ascii_toupper(c);
-  return out;
-}
-
 std::string encodingOf(const ContentLine& line) {
   auto encodings = line.parameterValues("ENCODING");
-  return encodings.empty() ? std::string() : upper(trimmed(encodings.front()));
+  return encodings.empty() ? std::string() : upper(trimmedWhiteSpace(encodings.front()));
 }
 
 bool isBase64Encoding(const std::string& encoding) { return encoding == "B" || encoding == "BASE64"; }
@@ -90,7 +80,7 @@ Photo photoOf(const CardDecoder::NumberedLine& numbered) {
     return unreadable("the photo is longer than " + std::to_string(VCardReader::kMaxLineBytes / 1024 / 1024) +
                       " MiB once unfolded");
   }
-  std::string value = trimmed(line.value());
+  std::string value = trimmedWhiteSpace(line.value());
   if (isBase64Encoding(encodingOf(line))) {
     auto bytes = decodeBase64(value);
     if (!bytes) return unreadable("the photo is not valid base64");
@@ -105,8 +95,8 @@ Photo photoOf(const CardDecoder::NumberedLine& numbered) {
     return photo;
   }
   auto valueTypes = line.parameterValues("VALUE");
-  bool isUri = !valueTypes.empty() && (equalsIgnoringCase(trimmed(valueTypes.front()), "uri") ||
-                                       equalsIgnoringCase(trimmed(valueTypes.front()), "url"));
+  bool isUri = !valueTypes.empty() && (equalsIgnoringCase(trimmedWhiteSpace(valueTypes.front()), "uri") ||
+                                       equalsIgnoringCase(trimmedWhiteSpace(valueTypes.front()), "url"));
   if (isUri || value.find("://") != std::string::npos) {
     photo.kind = Photo::Kind::Reference;
     photo.text = value;
@@ -137,7 +127,7 @@ std::optional<Contact> CardDecoder::decode(int beginLine, const std::vector<Numb
     std::string error;
     auto text = textOf(line, error);
     if (!text) return fail(numbered.number, error);
-    customLabels.emplace(upper(line.group()), trimmed(unescapeText(*text)));
+    customLabels.emplace(upper(line.group()), trimmedWhiteSpace(unescapeText(*text)));
   }
 
   bool sawName = false;
@@ -147,7 +137,7 @@ std::optional<Contact> CardDecoder::decode(int beginLine, const std::vector<Numb
     const std::string& name = line.name();
     std::string error;
     if (name == "VERSION") {
-      std::string version = trimmed(line.value());
+      std::string version = trimmedWhiteSpace(line.value());
       if (version != "2.1" && version != "3.0" && version != "4.0") {
         return fail(numbered.number, "unsupported vCard version " + version);
       }
@@ -156,20 +146,20 @@ std::optional<Contact> CardDecoder::decode(int beginLine, const std::vector<Numb
       auto text = textOf(line, error);
       if (!text) return fail(numbered.number, error);
       std::vector<std::string> parts = splitComponents(*text);
-      contact.familyName = trimmed(parts[0]);
-      if (parts.size() > 1) contact.givenName = trimmed(parts[1]);
+      contact.familyName = trimmedWhiteSpace(parts[0]);
+      if (parts.size() > 1) contact.givenName = trimmedWhiteSpace(parts[1]);
     } else if (name == "FN" && !sawFormattedName) {
       sawFormattedName = true;
       auto text = textOf(line, error);
       if (!text) return fail(numbered.number, error);
-      contact.formattedName = trimmed(unescapeText(*text));
+      contact.formattedName = trimmedWhiteSpace(unescapeText(*text));
     } else if (name == "EMAIL") {
       auto text = textOf(line, error);
       if (!text) return fail(numbered.number, error);
       Email email;
-      email.address = trimmed(unescapeText(*text));
+      email.address = trimmedWhiteSpace(unescapeText(*text));
       if (email.address.empty()) continue;
-      for (const std::string& type : line.parameterValues("TYPE")) email.types.push_back(trimmed(type));
+      for (const std::string& type : line.parameterValues("TYPE")) email.types.push_back(trimmedWhiteSpace(type));
       if (!line.group().empty()) {
         auto label = customLabels.find(upper(line.group()));
         if (label != customLabels.end() && !label->second.empty()) email.customLabel = label->second;
@@ -178,11 +168,11 @@ std::optional<Contact> CardDecoder::decode(int beginLine, const std::vector<Numb
     } else if (name == "TEL") {
       auto text = textOf(line, error);
       if (!text) return fail(numbered.number, error);
-      Phone phone{trimmed(unescapeText(*text)), preferenceOf(line)};
+      Phone phone{trimmedWhiteSpace(unescapeText(*text)), preferenceOf(line)};
       if (!phone.text.empty()) contact.phones.push_back(std::move(phone));
     } else if (name == "PHOTO") {
       if (contact.photo && contact.photo->kind == Photo::Kind::Inline) continue;
-      if (trimmed(line.value()).empty()) continue;
+      if (trimmedWhiteSpace(line.value()).empty()) continue;
       Photo photo = photoOf(numbered);
       if (!contact.photo || photo.kind == Photo::Kind::Inline) contact.photo = std::move(photo);
     }

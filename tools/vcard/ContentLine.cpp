@@ -1,8 +1,8 @@
 #include "tools/vcard/ContentLine.h"
 
-#include <glib.h>
-
 #include <array>
+
+#include "tools/vcard/AsciiText.h"
 
 namespace vcard {
 
@@ -10,22 +10,6 @@ namespace {
 
 bool isNameCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-}
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = g_ascii_toupper(c);
-  return out;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && g_ascii_strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
 }
 
 constexpr std::array<std::string_view, 5> kEncodingNames = {"QUOTED-PRINTABLE", "BASE64", "B", "8BIT", "7BIT"};
@@ -134,7 +118,7 @@ bool ContentLine::hasParameter(std::string_view name) const {
 
 bool ContentLine::hasType(std::string_view type) const {
   for (const std::string& value : parameterValues("TYPE")) {
-    if (equalsIgnoringCase(trimmed(value), type)) return true;
+    if (equalsIgnoringCase(trimmedBlanks(value), type)) return true;
   }
   return false;
 }

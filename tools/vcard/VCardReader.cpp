@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "tools/vcard/AsciiText.h"
 #include "tools/vcard/CardDecoder.h"
 #include "tools/vcard/LineUnfolder.h"
 #include "tools/vcard/ValueDecoding.h"
@@ -12,14 +13,8 @@ namespace vcard {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 bool isVCard(const ContentLine& line) {
-  std::string_view value = trimmed(line.value());
+  std::string_view value = trimmedBlanks(line.value());
   return value.size() == 5 && g_ascii_strncasecmp(value.data(), "VCARD", 5) == 0;
 }
 
@@ -98,7 +93,7 @@ class CardCollector {
       if (!card_->fault) card_->fault = VCardReader::Warning{line.number, error};
       return;
     }
-    card_->agentOpen = parsed->name() == "AGENT" && trimmed(parsed->value()).empty();
+    card_->agentOpen = parsed->name() == "AGENT" && trimmedBlanks(parsed->value()).empty();
     if (!card_->fault) card_->lines.push_back({std::move(*parsed), line.number, line.tooLong});
   }
 

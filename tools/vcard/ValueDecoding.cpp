@@ -1,11 +1,14 @@
 #include "tools/vcard/ValueDecoding.h"
 
+
 #include <glib.h>
 #include <iconv.h>
 #include <uriparser/Uri.h>
 
 #include <cerrno>
 #include <memory>
+
+#include "tools/vcard/AsciiText.h"
 
 namespace vcard {
 
@@ -24,10 +27,6 @@ bool isBase64Character(char c) {
 }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && g_ascii_strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 struct IconvCloser {
   void operator()(iconv_t* descriptor) const {

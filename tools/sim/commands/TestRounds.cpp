@@ -139,7 +139,8 @@ ScenarioSet subset(ScenarioSet set, const std::vector<std::size_t>& positions) {
   return part;
 }
 
-std::string readFile(const fs::path& path) {
+// The file's text; empty when there is none.
+std::string textOrEmpty(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
@@ -152,7 +153,7 @@ fs::path lastRunFile(const TestCommand::Options& options) { return options.sessi
 // nothing.
 std::optional<std::string> lastFailedIn(const TestCommand::Options& options, const std::vector<std::string>& names,
                                         std::vector<std::size_t>& picked) {
-  const std::vector<LastRun::Record> records = LastRun::parse(readFile(lastRunFile(options)));
+  const std::vector<LastRun::Record> records = LastRun::parse(textOrEmpty(lastRunFile(options)));
   const LastRun::Record* record = LastRun::find(records, LastRun::keyOf(options.paths));
   if (!record) return "--last-failed: no earlier run of these paths in " + lastRunFile(options).string() + ": nothing to play";
   picked = LastRun::positionsIn(names, record->failed);
@@ -392,7 +393,7 @@ std::optional<std::string> TestRounds::recordFailures(const std::vector<std::siz
   }
   const fs::path file = lastRunFile(options_);
   const std::vector<std::string> key = LastRun::keyOf(options_.paths);
-  std::vector<LastRun::Record> records = LastRun::parse(readFile(file));
+  std::vector<LastRun::Record> records = LastRun::parse(textOrEmpty(file));
   const LastRun::Record* before = LastRun::find(records, key);
   std::vector<std::string> failed =
       LastRun::failedAfter(before ? before->failed : std::vector<std::string>{}, outcomes, allNames_);

@@ -1,4 +1,5 @@
 #include "tools/sim/runner/JUnitMerge.h"
+#include "tools/sim/runner/JUnitWriter.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -33,12 +34,6 @@ bool hasChild(const xmlNode* node, const std::string& name) {
     if (child->type == XML_ELEMENT_NODE && nameOf(child) == name) return true;
   }
   return false;
-}
-
-std::string seconds(double value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.3f", value);
-  return buffer;
 }
 
 struct Case {
@@ -104,7 +99,7 @@ std::optional<JUnitMerge::Merged> JUnitMerge::merge(const std::vector<Input>& in
   xmlSetProp(suite, xml("failures"), xml(std::to_string(merged.failures).c_str()));
   xmlSetProp(suite, xml("errors"), xml(std::to_string(merged.errors).c_str()));
   xmlSetProp(suite, xml("skipped"), xml(std::to_string(skipped).c_str()));
-  xmlSetProp(suite, xml("time"), xml(seconds(time).c_str()));
+  xmlSetProp(suite, xml("time"), xml(JUnitWriter::seconds(time).c_str()));
 
   xmlChar* bytes = nullptr;
   int size = 0;

@@ -37,12 +37,6 @@ std::string xmlText(std::string_view text) {
   return result;
 }
 
-std::string seconds(double value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.3f", value);
-  return buffer;
-}
-
 const xmlChar* xml(const std::string& text) { return reinterpret_cast<const xmlChar*>(text.c_str()); }
 
 class Writer {
@@ -87,6 +81,12 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 }  // namespace
+
+std::string JUnitWriter::seconds(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.3f", value);
+  return buffer;
+}
 
 std::string JUnitWriter::write(const std::vector<ScenarioResult>& results, std::string_view suiteName) {
   std::size_t failures = 0;

@@ -14,6 +14,8 @@ namespace sim {
 class JUnitWriter {
  public:
   static std::string write(const std::vector<ScenarioResult>& results, std::string_view suiteName);
+  // A time attribute's text: seconds with three decimals.
+  static std::string seconds(double value);
 };
 
 }  // namespace sim
