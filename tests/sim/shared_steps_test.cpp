@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 
 #include "sim_files.h"
 #include "sim_run.h"
+#include "test_command_fixture.h"
 #include "tools/sim/commands/AffectedScenarios.h"
 #include "tools/sim/commands/TestRounds.h"
 
@@ -17,25 +17,14 @@ const fs::path kSuite = fs::path(TAPDECK_TEST_DATA_DIR) / "shared-steps";
 const std::string kCall = (kSuite / "call.scenario").string();
 const std::string kStep = (kSuite / "steps/open-options.scenario").string();
 
-class SharedStepsTest : public ::testing::Test {
+// `test` with the times of its lines left out, as "(T s)".
+class SharedStepsTest : public TestCommandFixture {
  protected:
-  void SetUp() override {
-    options.session.files.root = TAPDECK_SAMPLE_DEVICE;
-    options.session.files.builtInLayer = TAPDECK_DEVICE_LAYER;
-    options.session.outDir = folder.path() / "out";
-    options.session.seed = 1;
-    options.jobs = 1;
-  }
-
   SimRun test(std::vector<std::string> paths) {
-    options.paths = std::move(paths);
-    SimRun run = testCommand(options);
-    run.out = std::regex_replace(run.out, std::regex(R"(\(\d+\.\d\d s\))"), "(T s)");
+    SimRun run = TestCommandFixture::test(std::move(paths));
+    run.out = withoutTimes(run.out);
     return run;
   }
-
-  TempFolder folder;
-  sim::TestCommand::Options options;
 };
 
 }  // namespace

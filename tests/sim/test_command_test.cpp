@@ -7,31 +7,18 @@
 #include <sys/stat.h>
 
 #include <map>
-#include <regex>
 #include <sstream>
 
 #include "junit_xml.h"
 #include "sim_files.h"
+#include "test_command_fixture.h"
 
 namespace {
 
 using Tested = SimRun;
 
-class TestCommandTest : public ::testing::Test {
+class TestCommandTest : public TestCommandFixture {
  protected:
-  void SetUp() override {
-    options.session.files.root = TAPDECK_SAMPLE_DEVICE;
-    options.session.files.builtInLayer = TAPDECK_DEVICE_LAYER;
-    options.session.outDir = folder.path() / "out";
-    options.session.seed = 1;
-    options.jobs = 1;
-  }
-
-  Tested test(std::vector<std::string> paths) {
-    options.paths = std::move(paths);
-    return testCommand(options);
-  }
-
   // The scenarios folder: one that passes, one whose URL is wrong, one that cannot be carried out, one in
   // a sub-folder that passes, and a file that is not a scenario.
   fs::path writeScenarios() {
@@ -46,13 +33,6 @@ class TestCommandTest : public ::testing::Test {
     writeText(scenarios / "notes.txt", "not a scenario\n");
     return scenarios;
   }
-
-  static std::string withoutTimes(const std::string& text) {
-    return std::regex_replace(text, std::regex(R"(\(\d+\.\d\d s\))"), "(T s)");
-  }
-
-  TempFolder folder;
-  sim::TestCommand::Options options;
 };
 
 }  // namespace

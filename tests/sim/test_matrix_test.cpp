@@ -9,24 +9,19 @@
 #include "junit_xml.h"
 #include "sim_files.h"
 #include "sim_run.h"
+#include "test_command_fixture.h"
 #include "tools/sim/commands/TestCommand.h"
 
 namespace {
 
-class TestMatrixTest : public ::testing::Test {
+class TestMatrixTest : public TestCommandFixture {
  protected:
   void SetUp() override {
-    options.session.files.root = TAPDECK_SAMPLE_DEVICE;
-    options.session.files.builtInLayer = TAPDECK_DEVICE_LAYER;
-    options.session.outDir = folder.path() / "out";
-    options.session.seed = 1;
+    TestCommandFixture::SetUp();
     options.jobs = 2;
   }
 
-  SimRun test(const fs::path& path) {
-    options.paths = {path.string()};
-    return testCommand(options);
-  }
+  SimRun test(const fs::path& path) { return TestCommandFixture::test({path.string()}); }
 
   // One scenario for every device, writing a picture and the state it ends in, and one with a device
   // line of its own.
@@ -37,19 +32,12 @@ class TestMatrixTest : public ::testing::Test {
     return scenarios;
   }
 
-  static std::string withoutTimes(const std::string& text) {
-    return std::regex_replace(text, std::regex(R"(\(\d+\.\d\d s\))"), "(T s)");
-  }
-
   // The width of the row a state file shows: the width of the screen as the device is held.
   static double rowWidth(const fs::path& stateFile) {
     auto state = nlohmann::json::parse(readText(stateFile), nullptr, false);
     if (state.is_discarded()) return -1;
     return state["sliders"][0]["frame"][2].get<double>();
   }
-
-  TempFolder folder;
-  sim::TestCommand::Options options;
 };
 
 }  // namespace
