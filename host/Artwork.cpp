@@ -15,27 +15,30 @@ namespace host::artwork {
 
 namespace {
 
-// Draws into a new ARGB32 picture and hands its pixels to an image.
-ui::ImagePtr drawImage(int width, int height, const std::function<void(cairo_t*)>& draw, const char* source) {
-  if (!ui::Image::isAcceptableSize(width, height)) return nullptr;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+// An image whose pixels `draw` paints into an ARGB32 surface the first time they are asked for.
+ui::ImagePtr drawImage(int width, int height, std::function<void(cairo_t*)> draw, const char* source) {
+  auto paint = [width, height, draw = std::move(draw)] {
+    std::vector<std::uint32_t> pixels;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(surface);
+      return pixels;
+    }
+    cairo_t* cr = cairo_create(surface);
+    draw(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y) {
+      std::memcpy(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                  data + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(width) * 4);
+    }
     cairo_surface_destroy(surface);
-    return nullptr;
-  }
-  cairo_t* cr = cairo_create(surface);
-  draw(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  for (int y = 0; y < height; ++y) {
-    std::memcpy(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
-                data + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(width) * 4);
-  }
-  cairo_surface_destroy(surface);
-  return ui::Image::fromPixels(width, height, std::move(pixels), source);
+    return pixels;
+  };
+  return ui::Image::drawnWhenShown(width, height, std::move(paint), source);
 }
 
 double lighter(double component, double amount) { return component + (1 - component) * amount; }

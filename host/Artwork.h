@@ -3,7 +3,8 @@
 #include "ui/Color.h"
 #include "ui/Image.h"
 
-// The host's own pictures, drawn by code: the switcher's wallpaper and the app icons.
+// The host's own pictures, drawn by code the first time they are shown: the switcher's wallpaper and
+// the app icons.
 namespace host::artwork {
 
 // A soft diagonal gradient with two faint glows, width by height pixels.

@@ -26,11 +26,25 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
   windowController_ = rt::make<WindowController>();
 }
 
+namespace {
+
+const ui::DeviceProfile& deviceOrMain(const std::string& name) {
+  const ui::DeviceProfile* device = ui::Screen::deviceNamed(name);
+  return device ? *device : ui::Screen::main().device();
+}
+
+}  // namespace
+
 void Host::prepareProcess(const HostOptions& options) {
   registerSwitcherClasses();
-  const ui::DeviceProfile* device = ui::Screen::deviceNamed(options.device);
-  drawSwitcherArtwork(device ? *device : ui::Screen::main().device());
+  switcherArtwork(deviceOrMain(options.device));
   preloadExtensionLibraries(options.layers);
+}
+
+void Host::drawPictures(const std::string& device) {
+  for (const ui::ImagePtr& picture : switcherArtwork(deviceOrMain(device))) {
+    if (picture) picture->pixels();
+  }
 }
 
 Host::~Host() {

@@ -29,11 +29,14 @@ class Host {
   ~Host();
 
   // Does once what every host on such a device would do first and what a process forked afterwards
-  // keeps: registers the switcher's classes, draws its pictures and loads the extension libraries of
-  // the layers beneath the device root (see preloadExtensionLibraries), whose initialisers install
-  // their hooks. Makes no host and sends no hooked message: the screen, the clock, the log and the
-  // opened URLs are left as they are.
+  // keeps: registers the switcher's classes, makes its pictures (drawn when first shown) and loads the
+  // extension libraries of the layers beneath the device root (see preloadExtensionLibraries), whose
+  // initialisers install their hooks. Makes no host and sends no hooked message: the screen, the clock,
+  // the log and the opened URLs are left as they are.
   static void prepareProcess(const HostOptions& options);
+  // Draws the switcher's pictures for the device now, for processes forked afterwards that will show
+  // them.
+  static void drawPictures(const std::string& device);
 
   const std::vector<LoadedLibrary>& libraries() const { return libraries_; }
 

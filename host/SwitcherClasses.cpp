@@ -312,12 +312,13 @@ rt::Class* WindowController::staticClass() {
 
 WindowController::WindowController() : window_(rt::make<ui::Window>()) {}
 
-void drawSwitcherArtwork(const ui::DeviceProfile& device) {
-  screenWallpaper(device);
-  artwork::wallpaper(kCardWallpaperWidth, kCardWallpaperHeight);
-  iconImage(kHomeIconColor);
-  for (const AppLook& app : kApps) iconImage(app.color);
-  for (const ui::Color& color : kGridColors) iconImage(color);
+std::vector<ui::ImagePtr> switcherArtwork(const ui::DeviceProfile& device) {
+  std::vector<ui::ImagePtr> pictures{screenWallpaper(device),
+                                     artwork::wallpaper(kCardWallpaperWidth, kCardWallpaperHeight),
+                                     iconImage(kHomeIconColor)};
+  for (const AppLook& app : kApps) pictures.push_back(iconImage(app.color));
+  for (const ui::Color& color : kGridColors) pictures.push_back(iconImage(color));
+  return pictures;
 }
 
 void registerSwitcherClasses() {

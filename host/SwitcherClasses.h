@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "runtime/Object.h"
+#include "ui/Image.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
 #include "ui/ViewController.h"
@@ -23,9 +25,9 @@ inline constexpr const char* kCardRowScrollViewClass = "SBAppSliderCardRowScroll
 
 // Registers the classes and their methods with the runtime (once per process).
 void registerSwitcherClasses();
-// Draws the pictures the switcher shows on the device, which are kept for the life of the process, so
-// that hosts made later (in this process or in processes forked from it) find them drawn.
-void drawSwitcherArtwork(const ui::DeviceProfile& device);
+// The pictures the switcher shows on the device, made once and kept for the life of the process, so that
+// hosts made later (in this process or in processes forked from it) share them, drawn or not.
+std::vector<ui::ImagePtr> switcherArtwork(const ui::DeviceProfile& device);
 
 // The controller of the switcher: the root view controller of the switcher window. Its view holds the
 // wallpaper, the card row (from the scrolling controller) and the icon row (from the icon controller).

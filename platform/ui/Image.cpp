@@ -172,13 +172,25 @@ ImagePtr Image::fromPixels(int width, int height, std::vector<std::uint32_t> arg
                                        std::move(source));
 }
 
+ImagePtr Image::drawnWhenShown(int width, int height, ImageDrawing draw, std::string source) {
+  if (!isAcceptableSize(width, height) || !draw) return nullptr;
+  return std::make_shared<const Image>(MadeByFactory{}, width, height, std::move(draw), std::move(source));
+}
+
 void Image::decode() const {
+  const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  if (drawing_) {
+    pixels_ = drawing_();
+    drawing_ = nullptr;
+    if (pixels_.size() != count) pixels_.assign(count, 0);
+    return;
+  }
   if (!encoded_) return;  // made from pixels
   auto decoded = decodeImage(*encoded_);
   if (decoded && decoded->width == width_ && decoded->height == height_) {
     pixels_ = std::move(decoded->pixels);
   } else {
-    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+    pixels_.assign(count, 0);
   }
   encoded_.reset();
 }

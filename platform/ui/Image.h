@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -14,12 +15,15 @@
 //
 // Images made from PNG or JPEG bytes keep the bytes and decode them the first time their pixels are
 // asked for; making one only checks the stream's structure and size. A stream whose compressed data
-// turns out damaged then gives transparent pixels.
+// turns out damaged then gives transparent pixels. Images drawn by code are drawn the same way, the first
+// time their pixels are asked for.
 namespace ui {
 
 class Image;
 using ImagePtr = std::shared_ptr<const Image>;
 using EncodedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+// Draws an image's premultiplied pixels, width * height of them.
+using ImageDrawing = std::function<std::vector<std::uint32_t>()>;
 
 class Image {
  public:
@@ -41,6 +45,9 @@ class Image {
   // An image of the given premultiplied pixels; null for a size out of bounds or a pixel count that does
   // not match.
   static ImagePtr fromPixels(int width, int height, std::vector<std::uint32_t> argbPremultiplied, std::string source);
+  // An image whose pixels `draw` gives the first time they are asked for (transparent ones when it gives
+  // another count); null for a size out of bounds.
+  static ImagePtr drawnWhenShown(int width, int height, ImageDrawing draw, std::string source);
 
   static bool isAcceptableSize(std::int64_t width, std::int64_t height);
 
@@ -50,7 +57,7 @@ class Image {
   int width() const { return width_; }
   int height() const { return height_; }
   int strideBytes() const { return width_ * 4; }
-  // Decodes on the first call; the pixels stay until the image is destroyed.
+  // Decodes (or draws) on the first call; the pixels stay until the image is destroyed.
   const std::vector<std::uint32_t>& pixels() const;
   // 0 outside the image.
   std::uint32_t pixelAt(int x, int y) const;
@@ -74,6 +81,8 @@ class Image {
         pixels_(std::move(pixels)),
         encoded_(std::move(encoded)),
         source_(std::move(source)) {}
+  Image(MadeByFactory, int width, int height, ImageDrawing drawing, std::string source)
+      : width_(width), height_(height), drawing_(std::move(drawing)), source_(std::move(source)) {}
 
  private:
   // Checks the bytes' structure and keeps them for a later decode.
@@ -84,8 +93,10 @@ class Image {
   int height_;
   mutable std::once_flag decoded_;
   mutable std::vector<std::uint32_t> pixels_;
-  // Let go once decoded; null for images made from pixels.
+  // Let go once decoded; null for images made from pixels or drawn.
   mutable EncodedBytes encoded_;
+  // Let go once drawn; empty for the others.
+  mutable ImageDrawing drawing_;
   std::string source_;
 };
 

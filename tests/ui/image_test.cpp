@@ -334,6 +334,39 @@ TEST(ImageTest, SizeLimits) {
   EXPECT_EQ(Image::fromPixels(4097, 1, std::vector<std::uint32_t>(4097), "wide"), nullptr);
 }
 
+// A drawn image draws when its pixels are first asked for, and only then; a drawing that gives the wrong
+// number of pixels shows as transparent rather than reading past them.
+TEST(ImageTest, ADrawnImageDrawsOnceWhenItsPixelsAreFirstAskedFor) {
+  struct Case {
+    const char* what;
+    std::size_t pixelsDrawn;
+    std::uint32_t expectedPixel;
+  };
+  const Case cases[] = {
+      {"the right count", 6, 0xFF336699u},
+      {"too few", 5, 0},
+      {"none", 0, 0},
+  };
+  for (const Case& c : cases) {
+    int draws = 0;
+    ImagePtr image = Image::drawnWhenShown(
+        3, 2,
+        [&draws, &c] {
+          ++draws;
+          return std::vector<std::uint32_t>(c.pixelsDrawn, 0xFF336699u);
+        },
+        "drawn");
+    ASSERT_NE(image, nullptr) << c.what;
+    EXPECT_EQ(draws, 0) << c.what;
+    EXPECT_EQ(image->width(), 3) << c.what;
+    EXPECT_EQ(image->pixelAt(2, 1), c.expectedPixel) << c.what;
+    EXPECT_EQ(image->pixels().size(), 6u) << c.what;
+    EXPECT_EQ(draws, 1) << c.what;
+  }
+  EXPECT_EQ(Image::drawnWhenShown(4097, 1, [] { return std::vector<std::uint32_t>(4097); }, "wide"), nullptr);
+  EXPECT_EQ(Image::drawnWhenShown(1, 1, nullptr, "nothing"), nullptr);
+}
+
 class ImageFileTest : public ::testing::Test {
  protected:
   static constexpr const char* kMaskPath = "/Library/Application Support/Tapdeck/mask.png";

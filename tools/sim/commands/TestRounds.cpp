@@ -135,8 +135,15 @@ ScenarioSet subset(ScenarioSet set, const std::vector<std::size_t>& positions) {
     part.unplayable.push_back(std::move(set.unplayable[position]));
     part.inputs.push_back(std::move(set.inputs[position]));
     part.tags.push_back(std::move(set.tags[position]));
+    part.drawsTheScreen.push_back(set.drawsTheScreen[position]);
   }
   return part;
+}
+
+bool drawsTheScreen(const std::vector<Command>& commands) {
+  return std::any_of(commands.begin(), commands.end(), [](const Command& command) {
+    return command.is<cmd::Snapshot>() || command.is<cmd::ExpectSnapshot>();
+  });
 }
 
 // The file's text; empty when there is none.
@@ -220,6 +227,7 @@ std::optional<std::string> TestRounds::read() {
     // A change to an included file plays the scenario again.
     for (const fs::path& included : parsed.includedFiles) set.inputs.back().push_back({included, 0});
     set.tags.push_back(parsed.tags);
+    set.drawsTheScreen.push_back(drawsTheScreen(renamed));
     set.unplayable.push_back(unplayable[run.scenario]);
     set.fileNames.push_back(names[run.scenario]);
     set.combinations.push_back(run.combination);
@@ -305,12 +313,16 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
     printResult(results.back(), out);
     out.flush();
   };
-  // Each device a scenario plays on has its artwork drawn once, before the processes part.
+  // Each device a scenario plays on is prepared once, before the processes part, and its pictures drawn
+  // there when a scenario will draw the screen.
   std::set<std::string> devices;
-  for (std::size_t index : played) devices.insert(set_.combinations[index].device.value_or(options_.session.device));
+  bool drawing = !options_.reportDir.empty() || !options_.recordDir.empty();
+  for (std::size_t index : played) {
+    devices.insert(set_.combinations[index].device.value_or(options_.session.device));
+    drawing = drawing || set_.drawsTheScreen[index];
+  }
   if (devices.empty()) devices.insert(options_.session.device);
-  for (const std::string& device : devices)
-    HostSession::prepareProcess(*prepared, device, !options_.reportDir.empty() || !options_.recordDir.empty());
+  for (const std::string& device : devices) HostSession::prepareProcess(*prepared, device, drawing);
   Interruption::install();
   ProcessPool::run(played.size(), processCount(options_.jobs), job, report);
   if (Interruption::signal()) {

@@ -32,6 +32,8 @@ struct ScenarioSet {
   std::vector<std::vector<ScenarioInput>> inputs;
   // The words of each one's tags lines.
   std::vector<std::vector<std::string>> tags;
+  // Whether each one's lines draw the screen (a `snapshot` or `expect snapshot` line).
+  std::vector<bool> drawsTheScreen;
   // What the scenarios whose own lines leave out some combinations say once (DeviceMatrix::Note).
   std::vector<std::string> notes;
 };

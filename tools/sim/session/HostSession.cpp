@@ -43,6 +43,7 @@ HostSession::~HostSession() { reset(); }
 void HostSession::prepareProcess(const DeviceSetup& setup, const std::string& device, bool drawing) {
   host::Host::prepareProcess(host::HostOptions{setup.layers(), device});
   if (!drawing) return;
+  host::Host::drawPictures(device);
   auto label = rt::make<ui::Label>(foundation::Rect(0, 0, 40, 20));
   label->setText("Aa");
   label->setFont(ui::Font::systemFontOfSize(14));

@@ -27,8 +27,9 @@ class HostSession {
   HostSession& operator=(const HostSession&) = delete;
 
   // Does in this process what every host made on the set-up's device would do first (see
-  // host::Host::prepareProcess), and, when the sessions will draw the screen, reads the font
-  // configuration and opens the font, for the sessions of processes forked from it to start from.
+  // host::Host::prepareProcess), and, when the sessions will draw the screen, draws the host's pictures,
+  // reads the font configuration and opens the font, for the sessions of processes forked from it to
+  // start from.
   static void prepareProcess(const DeviceSetup& setup, const std::string& device, bool drawing);
 
   host::Host& host();
