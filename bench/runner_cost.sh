@@ -60,14 +60,15 @@ for _ in $(seq "$count"); do
   printf 'dismiss\nwait 1\n'
 done >repeated.scenario
 
-# Runs a command under /usr/bin/time -v; sets wall and cpu (user + system) in seconds. An exit status
-# above ok_status (0 unless set for the call) stops the script.
+# Runs a command, timed by bash to the millisecond (/usr/bin/time gives hundredths, too coarse for a
+# shard of 90 ms set against a 10 % target); sets wall and cpu (user + system, its children's included)
+# in seconds. An exit status above ok_status (0 unless set for the call) stops the script.
 measure() {
-  local status=0
-  /usr/bin/time -v -o time.txt "$@" >out.txt 2>err.txt || status=$?
-  [ "$status" -le "${ok_status:-0}" ] || { cat out.txt err.txt time.txt >&2; exit 2; }
-  wall=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' time.txt)
-  cpu=$(awk -F': ' '/User time/ { u = $2 } /System time/ { s = $2 } END { printf "%.2f", u + s }' time.txt)
+  local status=0 user system TIMEFORMAT='%3R %3U %3S'
+  { time "$@" >out.txt 2>err.txt || status=$?; } 2>time.txt
+  [ "$status" -le "${ok_status:-0}" ] || { cat out.txt err.txt >&2; exit 2; }
+  read -r wall user system <time.txt
+  cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.3f", u + s }')
 }
 median() { printf '%s\n' "$@" | sort -g | sed -n "$((($# + 1) / 2))p"; }
 # A ratio over a time of zero (or below) means nothing was timed: the script stops rather than print one.
@@ -207,7 +208,7 @@ echo "  (CPU: $test_over_run_cpu)"
 verdict "test -j 1 --report over test -j 1 (wall)" "$report_over_test" 1.5
 echo "  (CPU: $report_over_test_cpu)"
 
-per() { awk -v a="$1" -v n="$2" 'BEGIN { printf "%.3f", a / n }'; }
+per() { awk -v a="$1" -v n="$2" 'BEGIN { printf "%.4f", a / n }'; }
 echo "the project's scenarios on every device held either way, as six runs: ${today_wall} s (${today_cpu} s CPU)" \
   "for $today_plays plays, $(per "$today_wall" "$today_plays") s a play"
 echo "  as one matrix: ${matrix_wall} s (${matrix_cpu} s CPU) for $combinations combinations," \
