@@ -55,8 +55,8 @@ GENERATED_PAGES = {"docs/scenario-language.md"}
 LINK = re.compile(r"!?\[(?:[^\]\\]|\\.)*\]\(([^()\s]+)(?:\s+\"[^\"]*\")?\)")
 
 
-def prose_lines(text):
-    """The page's lines outside fenced blocks, with their numbers, inline code blanked out."""
+def outside_fences(text):
+    """The page's lines outside fenced blocks, with their numbers."""
     fence = None
     for number, line in enumerate(text.split("\n"), 1):
         opening = re.match(r"^(```+|~~~+)", line)
@@ -67,6 +67,12 @@ def prose_lines(text):
         if opening:
             fence = opening.group(1)
             continue
+        yield number, line
+
+
+def prose_lines(text):
+    """The page's lines outside fenced and indented blocks, with their numbers, inline code blanked out."""
+    for number, line in outside_fences(text):
         if line.startswith("    "):
             continue
         yield number, re.sub(r"`[^`]*`", lambda code: " " * len(code.group(0)), line)
@@ -74,17 +80,8 @@ def prose_lines(text):
 
 def headings(text):
     """The page's headings, as written (inline code kept, without its backticks)."""
-    fence = None
     found = []
-    for line in text.split("\n"):
-        opening = re.match(r"^(```+|~~~+)", line)
-        if fence:
-            if opening and line.startswith(fence):
-                fence = None
-            continue
-        if opening:
-            fence = opening.group(1)
-            continue
+    for _, line in outside_fences(text):
         heading = re.match(r"^#{1,6}\s+(.*?)\s*#*\s*$", line)
         if heading:
             found.append(heading.group(1))
