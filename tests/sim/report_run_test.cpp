@@ -63,7 +63,7 @@ class ReportRunTest : public ::testing::Test {
     options.session.outDir = folder.path() / "out";
     options.session.seed = 1;
     Ran ran = testCommand(options);
-    ran.out = std::regex_replace(ran.out, std::regex(R"(\(\d+\.\d\d s\))"), "(T s)");
+    ran.out = withoutTimes(ran.out);
     return ran;
   }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -33,4 +34,9 @@ inline SimRun testCommand(const sim::TestCommand::Options& options) {
   run.out = out.str();
   run.err = err.str();
   return run;
+}
+
+// The printed lines with each scenario's time, "(0.12 s)", as "(T s)".
+inline std::string withoutTimes(const std::string& text) {
+  return std::regex_replace(text, std::regex(R"(\(\d+\.\d\d s\))"), "(T s)");
 }

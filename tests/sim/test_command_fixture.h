@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,11 +25,6 @@ class TestCommandFixture : public ::testing::Test {
   SimRun test(std::vector<std::string> paths) {
     options.paths = std::move(paths);
     return testCommand(options);
-  }
-
-  // A scenario's line with its time, "(0.12 s)", as "(T s)".
-  static std::string withoutTimes(const std::string& text) {
-    return std::regex_replace(text, std::regex(R"(\(\d+\.\d\d s\))"), "(T s)");
   }
 
   TempFolder folder;
