@@ -156,6 +156,12 @@ std::optional<MachOLayout> MachOReader::read(std::span<const std::uint8_t> file,
     }
     offset += commandSize;
   }
+  if (offset != layout.loadCommandsEnd) {
+    error = "the " + std::to_string(layout.commandCount) + " load commands take " +
+            std::to_string(offset - MachOLayout::kHeaderSize) + " bytes, the header says " +
+            std::to_string(commandsSize);
+    return std::nullopt;
+  }
   return layout;
 }
 
