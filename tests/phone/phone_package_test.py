@@ -182,9 +182,21 @@ def segments(data):
     return found
 
 
+def section_offset(data, segment, section):
+    """The file offset of a section's contents, from its segment's LC_SEGMENT_64."""
+    for cmd, offset, _ in load_commands(data):
+        if cmd != 0x19 or data[offset + 8:offset + 24].rstrip(b"\0") != segment.encode():
+            continue
+        for index in range(u32(data, offset + 64)):
+            header = offset + 72 + 80 * index
+            if data[header:header + 16].rstrip(b"\0") == section.encode():
+                return u32(data, header + 48)
+    raise ValueError(f"no section {segment},{section}")
+
+
 def signature_layout(data):
     """The signature as read from the file: its place, the SuperBlob's slots and each CodeDirectory's
-    fields, for the closing report and the checks below. Raises on a file it cannot read."""
+    fields, for the checks below and the lines the test prints. Raises on a file it cannot read."""
     commands = [(offset, size) for cmd, offset, size in load_commands(data) if cmd == 0x1D]
     if len(commands) != 1:
         raise ValueError(f"{len(commands)} LC_CODE_SIGNATURE commands")
@@ -286,22 +298,21 @@ def check_signature(dylib):
               f"{directory['codeLimit']}, length {directory['length']}, identifier {directory['identifier']}")
 
     # One changed byte below the signature, or in what a special slot hashes, must fail the check.
-    text_section = re.search(rb"__text\0{10}__TEXT\0{10}", data)
-    code = u32(data, text_section.start() + 48) + 100
+    code = section_offset(data, "__TEXT", "__text") + 100
     last = layout["dataoff"] - 1
     requirements = layout["dataoff"] + layout["slots"][REQUIREMENTS_SLOT]
     tamperings = [
-        ("the header's padding after the load commands", 32 + u32(data, 20) + 8, "page 0 differs"),
-        ("the code", code, f"page {code // PAGE} differs"),
-        ("the last byte before the signature", last, f"page {last // PAGE} differs"),
-        ("the requirements set", requirements + 11, "requirements"),
+        ("the header's padding after the load commands", 32 + u32(data, 20) + 8, "the hash of page 0 differs"),
+        ("the code", code, f"the hash of page {code // PAGE} differs"),
+        ("the last byte before the signature", last, f"the hash of page {last // PAGE} differs"),
+        ("the requirements set", requirements + 11, "the requirements' hash differs"),
     ]
     for what, offset, expected in tamperings:
         changed = bytearray(data)
         changed[offset] ^= 0x01
         found = signature_failures(bytes(changed))
         for name, _, _, _ in CODE_DIRECTORIES.values():
-            check(any(expected in problem and (name in problem or expected == "requirements") for problem in found),
+            check(any(problem == f"{name}: {expected}" for problem in found),
                   f"a changed byte in {what} (offset {offset}) is not caught for {name}: {found}")
 
 
