@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "addressbook/AddressBookBuilder.h"
+#include "codesign/MachOFixture.h"
 #include "foundation/DevicePaths.h"
 #include "foundation/PropertyList.h"
 #include "foundation/Value.h"
@@ -88,6 +89,13 @@ int main(int argc, char** argv) {
   writeSeed(corpus / "fuzz_vcard", "line-endings-mixed.vcf",
             bytesOf("BEGIN:VCARD\r\nVERSION:3.0\nFN:Ann\r\r\n Berg\r\r\n\r\r\nTEL:1\r\rEMAIL:ann@example.com\n"
                     "END:VCARD\r\r\n\r\nBEGIN:VCARD\rFN:\"Berg, Ann\"\rTEL:2\rEND:VCARD\r"));
+
+  // Mach-O files for the signer: unsigned, and with a placeholder signature at the end.
+  codesign_test::MachOFixture macho;
+  writeSeed(corpus / "fuzz_codesign", "unsigned.dylib", macho.bytes());
+  macho.signatureSize = 0x40;
+  macho.linkeditSize = 0x1000;
+  writeSeed(corpus / "fuzz_codesign", "signed.dylib", macho.bytes());
 
   // The address-book target splits its input at the position held in its first two bytes.
   addressbook::AddressBookBuilder book;

@@ -15,9 +15,11 @@ sim_packages=(
   libsdl2-dev
   libwebp-dev libgif-dev libimagequant-dev
 )
-# The phone's build: clang and ld64.lld (14) for arm64 Mach-O, llvm's otool and nm, dpkg-deb.
+# The phone's build: clang and ld64.lld (14) for arm64 Mach-O, llvm's otool and nm, dpkg-deb; a C++
+# compiler for this machine and OpenSSL's libcrypto for the code signer.
 phone_packages=(
   clang lld llvm dpkg dpkg-dev
+  g++ libssl-dev
 )
 # GoogleTest and Google Benchmark; the sqlite3 shell and Python that tests write fixtures with; a virtual
 # X server, xdotool, ImageMagick and Chromium for the window and report tests; clang for the fuzz targets;
