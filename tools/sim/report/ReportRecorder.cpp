@@ -1,7 +1,7 @@
 #include "tools/sim/report/ReportRecorder.h"
 
-#include <openssl/evp.h>
 #include <unistd.h>
+#include <xxhash.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -46,23 +46,24 @@ bool samePixels(const PixelRows& pixels, const std::vector<unsigned char>& kept)
   return true;
 }
 
-// A digest of the pixels that tells two pictures apart, or nothing when it cannot be made.
+// A digest of the pixels that tells two pictures apart: 128 bits of XXH3, a hash made for telling
+// data apart at memory speed (a cryptographic digest costs more than the JPEG it saves, and OpenSSL's
+// would be set up anew in each scenario's process).
 std::optional<std::string> pixelDigest(const PixelRows& pixels) {
-  EVP_MD_CTX* context = EVP_MD_CTX_new();
-  if (!context) return std::nullopt;
-  bool made = EVP_DigestInit_ex(context, EVP_sha256(), nullptr) == 1;
+  XXH3_state_t* state = XXH3_createState();
+  if (!state) return std::nullopt;
+  bool made = XXH3_128bits_reset(state) == XXH_OK;
   const int size[2] = {pixels.width, pixels.height};
-  made = made && EVP_DigestUpdate(context, size, sizeof size) == 1;
+  made = made && XXH3_128bits_update(state, size, sizeof size) == XXH_OK;
   const std::size_t rowBytes = static_cast<std::size_t>(pixels.width) * 4;
   for (int y = 0; made && y < pixels.height; ++y) {
-    made = EVP_DigestUpdate(context, pixels.data + static_cast<std::ptrdiff_t>(y) * pixels.stride, rowBytes) == 1;
+    made = XXH3_128bits_update(state, pixels.data + static_cast<std::ptrdiff_t>(y) * pixels.stride, rowBytes) == XXH_OK;
   }
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  made = made && EVP_DigestFinal_ex(context, digest, &length) == 1;
-  EVP_MD_CTX_free(context);
+  XXH128_canonical_t digest{};
+  if (made) XXH128_canonicalFromHash(&digest, XXH3_128bits_digest(state));
+  XXH3_freeState(state);
   if (!made) return std::nullopt;
-  return std::string(reinterpret_cast<const char*>(digest), length);
+  return std::string(reinterpret_cast<const char*>(digest.digest), sizeof digest.digest);
 }
 
 void keepPixels(const PixelRows& pixels, std::vector<unsigned char>& kept) {
