@@ -52,7 +52,7 @@ class ReportRecorder final : public EventSink {
   void start(std::string_view name, std::string_view scenarioText);
 
   void onEvent(const Event& event) override;
-  LineNeeds lineNeeds() const override { return {true, options_.scale}; }
+  LineNeeds lineNeeds() const override { return {true, options_.scale, true}; }
   void onLine(const LineRecord& record) override;
 
   // Shows the run's recording at the top of the page, from a copy beside it. Answers an error message.
