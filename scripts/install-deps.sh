@@ -13,7 +13,7 @@ sim_packages=(
   libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-noto-color-emoji
   libcli11-dev nlohmann-json3-dev libssl-dev libglib2.0-dev libxml2-dev
   libsdl2-dev
-  libwebp-dev libgif-dev libimagequant-dev
+  libwebp-dev libgif-dev libimagequant-dev libxxhash-dev
 )
 # The phone's build: clang and ld64.lld (14) for arm64 Mach-O, llvm's otool and nm, dpkg-deb; a C++
 # compiler for this machine and OpenSSL's libcrypto for the code signer.
