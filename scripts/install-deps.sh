@@ -23,13 +23,15 @@ phone_packages=(
 )
 # GoogleTest and Google Benchmark; the sqlite3 shell and Python that tests write fixtures with; a virtual
 # X server, xdotool, ImageMagick and Chromium for the window and report tests; clang for the fuzz targets;
-# file, with which CPack finds the binaries of the package of the tools (scripts/package.sh).
+# file, with which CPack finds the binaries of the package of the tools (scripts/package.sh); GCC's
+# Objective-C runtime and the blocks runtime, over which the tests run the phone's toolkit.
 test_packages=(
   git file
   libgtest-dev libgmock-dev libbenchmark-dev
   sqlite3 python3
   xvfb xdotool imagemagick chromium
   clang libclang-rt-14-dev
+  libobjc-12-dev libblocksruntime-dev
 )
 
 only_list=false
