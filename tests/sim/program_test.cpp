@@ -67,6 +67,26 @@ TEST(Programs, BadInputExitsTwoAndHelpZero) {
   }
 }
 
+// The lists of a device matrix name each value; an empty one, wherever it stands, is refused alike.
+TEST(Programs, AMatrixListWithAnEmptyNameIsRefused) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--devices ''", "--devices: '' has an empty name (names: iphone4, iphone5, ipad, separated by commas)"},
+      {"--devices iphone4,,ipad",
+       "--devices: 'iphone4,,ipad' has an empty name (names: iphone4, iphone5, ipad, separated by commas)"},
+      {"--devices ipad,", "--devices: 'ipad,' has an empty name"},
+      {"--devices ,ipad", "--devices: ',ipad' has an empty name"},
+      {"--devices ipad,pixel", "--devices: 'pixel' is not one of iphone4, iphone5, ipad"},
+      {"--orientations portrait,,landscape",
+       "--orientations: 'portrait,,landscape' has an empty name (names: portrait, landscape, separated by commas)"},
+      {"--orientations ''", "--orientations: '' has an empty name"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    Outcome outcome = runCommand(std::string(TAPDECK_SIM_EXECUTABLE) + " test " + arguments + " /nowhere");
+    EXPECT_EQ(outcome.status, 2) << arguments << "\n" << outcome.output;
+    EXPECT_NE(outcome.output.find(message), std::string::npos) << arguments << "\n" << outcome.output;
+  }
+}
+
 #ifdef TAPDECK_SIM_HAS_PLAY
 // Without a display, play says so in its own words only (no video driver's complaint before it).
 TEST(Programs, PlayWithoutADisplaySaysSoAlone) {

@@ -6,10 +6,39 @@
 #include "tools/sim/commands/PictureOptionsCli.h"
 #include "tools/sim/commands/TestRounds.h"
 #include "tools/sim/commands/TestWatch.h"
+#include "tools/sim/runner/DeviceMatrix.h"
 
 namespace sim {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kDevices{"iphone4", "iphone5", "ipad"};
+const std::vector<std::string> kOrientations{"portrait", "landscape"};
+
+// A --devices or --orientations list: names of `allowed` separated by commas, none of them empty.
+CLI::Validator matrixList(const std::vector<std::string>& allowed) {
+  return CLI::Validator(
+      [&allowed](std::string& text) {
+        std::string error;
+        return DeviceMatrix::parseList(text, allowed, error) ? std::string() : error;
+      },
+      "");
+}
+
+// The names of the lists given (each option may be given more than once).
+std::vector<std::string> namesOf(const std::vector<std::string>& lists, const std::vector<std::string>& allowed) {
+  std::vector<std::string> names;
+  for (const std::string& list : lists) {
+    std::string error;
+    auto parsed = DeviceMatrix::parseList(list, allowed, error);
+    if (parsed) names.insert(names.end(), parsed->begin(), parsed->end());
+  }
+  return names;
+}
+
+}  // namespace
 
 int TestCommand::run(const Options& options, std::ostream& out, std::ostream& err) {
   if (options.watch && options.lastFailed) {
@@ -35,18 +64,16 @@ TestCommand::Line::Line(CLI::App& app, const fs::path& sampleRoot, const fs::pat
   command_->add_option("paths", options_.paths, "Scenario files, and folders whose *.scenario files are played")
       ->required();
   session_.addTo(*command_);
-  command_->add_option("--devices", options_.devices,
+  command_->add_option("--devices", devices_,
                        "Play each scenario on each of these devices, named 'NAME [DEVICE]' (iphone4, iphone5, ipad; "
                        "separated by commas)")
-      ->delimiter(',')
-      ->check(CLI::IsMember({"iphone4", "iphone5", "ipad"}))
+      ->check(matrixList(kDevices))
       ->excludes("--device")
       ->option_text("LIST");
-  command_->add_option("--orientations", options_.orientations,
+  command_->add_option("--orientations", orientations_,
                        "Play each scenario held each of these ways, named 'NAME [ORIENTATION]' (portrait, landscape; "
                        "separated by commas)")
-      ->delimiter(',')
-      ->check(CLI::IsMember({"portrait", "landscape"}))
+      ->check(matrixList(kOrientations))
       ->excludes("--orientation")
       ->option_text("LIST");
   command_->add_option("-j,--jobs", options_.jobs, "Scenarios played at once, each in a process of its own "
@@ -110,6 +137,8 @@ TestCommand::Options TestCommand::Line::options() const {
   options.session = session_.options();
   options.session.params = paramValues(params_);
   if (!junitFile_.empty()) options.junitFile = junitFile_;
+  options.devices = namesOf(devices_, kDevices);
+  options.orientations = namesOf(orientations_, kOrientations);
   std::string error;
   if (!shard_.empty()) options.shard = Shard::parse(shard_, error);
   return options;
