@@ -138,6 +138,7 @@ TEST(LastRun, ATextThatIsNotARecordSaysWhy) {
       {"{\"runs\": [", "not JSON, from byte 11"},
       {"my notes", "not JSON, from byte 1"},
       {"[]", "no list of runs"},
+      {"{\"runs\": 1e999}", "a number out of range"},
       {"{\"runs\": 3}", "no list of runs"},
       {"{\"runs\": [{\"paths\": [\"/s\"]}]}", "a run without its list of failures"},
       {"{\"runs\": [{\"failed\": []}]}", "a run without its list of paths"},

@@ -70,6 +70,9 @@ LastRun::Contents LastRun::parse(const std::string& text) {
     json = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& error) {
     return damaged("not JSON, from byte " + std::to_string(error.byte));
+  } catch (const nlohmann::json::exception&) {
+    // The one other failure of the parser: a number past what a double holds.
+    return damaged("a number out of range");
   }
   if (!json.is_object() || !json.contains("runs") || !json["runs"].is_array())
     return damaged("no list of runs");
