@@ -127,5 +127,9 @@ int main(int argc, char** argv) {
                     "expect sliders[-1].subviews[2].center[0] ~= 32.5\nexpect log.length >= 1\n"
                     "expect container.frame[1] != null\nexpect device.name == \"iphone5\"\n"
                     "expect snapshot pictures/row.png 0.5\n"));
+  writeSeed(corpus / "fuzz_last_run", "record.json",
+            bytesOf("{\"runs\": [{\"paths\": [\"/suite\", \"/other/x.scenario\"], \"failed\": [\"old-name\", "
+                    "{\"scenario\": \"row\", \"device\": \"ipad\", \"orientation\": \"landscape\", "
+                    "\"shard\": \"2/4\"}, {\"scenario\": \"a\"}]}, {\"paths\": [\"rel/../s/\"], \"failed\": []}]}\n"));
   return 0;
 }

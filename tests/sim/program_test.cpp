@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,6 +64,26 @@ TEST(Programs, BadInputExitsTwoAndHelpZero) {
   for (const Case& c : cases) {
     Outcome outcome = runCommand(c.command);
     EXPECT_EQ(outcome.status, c.status) << c.command << "\n" << outcome.output;
+  }
+}
+
+// The lists of a device matrix name each value; an empty one, wherever it stands, is refused alike.
+TEST(Programs, AMatrixListWithAnEmptyNameIsRefused) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--devices ''", "--devices: '' has an empty name (names: iphone4, iphone5, ipad, separated by commas)"},
+      {"--devices iphone4,,ipad",
+       "--devices: 'iphone4,,ipad' has an empty name (names: iphone4, iphone5, ipad, separated by commas)"},
+      {"--devices ipad,", "--devices: 'ipad,' has an empty name"},
+      {"--devices ,ipad", "--devices: ',ipad' has an empty name"},
+      {"--devices ipad,pixel", "--devices: 'pixel' is not one of iphone4, iphone5, ipad"},
+      {"--orientations portrait,,landscape",
+       "--orientations: 'portrait,,landscape' has an empty name (names: portrait, landscape, separated by commas)"},
+      {"--orientations ''", "--orientations: '' has an empty name"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    Outcome outcome = runCommand(std::string(TAPDECK_SIM_EXECUTABLE) + " test " + arguments + " /nowhere");
+    EXPECT_EQ(outcome.status, 2) << arguments << "\n" << outcome.output;
+    EXPECT_NE(outcome.output.find(message), std::string::npos) << arguments << "\n" << outcome.output;
   }
 }
 
@@ -308,6 +329,86 @@ TEST(Programs, ASignalLeavesNoPartOfAReport) {
       EXPECT_TRUE(found != after.end() && found->second == bytes) << name << " changed";
     }
   }
+  fs::remove_all(folder);
+}
+
+// The processes whose parent is `parent` and that have not ended (a zombie has ended).
+std::vector<pid_t> livingChildrenOf(pid_t parent) {
+  std::vector<pid_t> children;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string text(std::istreambuf_iterator<char>(stat), {});
+    // pid (command) state ppid ...: the command may hold spaces and parentheses.
+    std::size_t close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(text.substr(close + 1));
+    char state = 0;
+    pid_t ppid = 0;
+    fields >> state >> ppid;
+    if (ppid == parent && state != 'Z') children.push_back(static_cast<pid_t>(std::stol(name)));
+  }
+  return children;
+}
+
+bool living(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text(std::istreambuf_iterator<char>(stat), {});
+  std::size_t close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+// A runner ended outright (SIGKILL: nothing of it runs to stop its children) takes its players with it:
+// they end, remove their scratch copies and write nothing more of the report.
+TEST(Programs, ARunnerKilledOutrightLeavesNoPlayerRunning) {
+  fs::path folder = fs::temp_directory_path() / ("tapdeck-killed-runner-test-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "tmp");
+  {
+    fs::create_directories(folder / "suite");
+    std::ofstream scenario(folder / "suite" / "taps.scenario");
+    scenario << "present\nwait idle\n";
+    for (int i = 0; i < 5000; ++i) scenario << "tap contact 2\nwait 0.05\n";
+  }
+  const fs::path report = folder / "report";
+  const fs::path page = report / "scenarios" / "001-taps";
+  pid_t runner = spawnWithTemporaryFolder({TAPDECK_SIM_EXECUTABLE, "test", (folder / "suite").string(), "-j", "1",
+                                           "--out", (folder / "out").string(), "--report", report.string()},
+                                          folder / "tmp", folder);
+  ASSERT_GT(runner, 0);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (entriesIn(page) < 3 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_GE(entriesIn(page), 3u) << "the player wrote nothing of its page";
+  const std::vector<pid_t> players = livingChildrenOf(runner);
+  ASSERT_EQ(players.size(), 1u);
+  // The runner's scratch copy and the player's.
+  const std::size_t scratchCopies = entriesIn(folder / "tmp");
+  kill(runner, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(runner, &status, 0), runner);
+
+  deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (living(players[0]) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_FALSE(living(players[0])) << "the player outlived its runner";
+  // Each file's size: what a player still at work would change.
+  auto sizes = [&] {
+    std::map<std::string, std::size_t> result;
+    for (const auto& [name, bytes] : filesUnder(report)) result[name] = bytes.size();
+    return result;
+  };
+  const std::map<std::string, std::size_t> afterTheEnd = sizes();
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  EXPECT_EQ(sizes(), afterTheEnd) << "the report changed after the runner was gone";
+  EXPECT_FALSE(fs::exists(page / "index.html")) << "a page was written after the runner was gone";
+  // Nothing of the runner ran to remove its own copy.
+  EXPECT_EQ(entriesIn(folder / "tmp"), scratchCopies - 1) << "the player left its scratch copy";
+  if (living(players[0])) kill(players[0], SIGKILL);
   fs::remove_all(folder);
 }
 

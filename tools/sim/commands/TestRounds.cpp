@@ -11,6 +11,7 @@
 #include "tools/sim/report/IndexPage.h"
 #include "tools/sim/report/ReportSummary.h"
 #include "tools/sim/runner/JUnitWriter.h"
+#include "tools/sim/runner/LastFailedChoice.h"
 #include "tools/sim/runner/LastRun.h"
 #include "tools/sim/runner/NameFilter.h"
 #include "tools/sim/runner/Playback.h"
@@ -146,26 +147,27 @@ bool drawsTheScreen(const std::vector<Command>& commands) {
   });
 }
 
-// The file's text; empty when there is none.
-std::string textOrEmpty(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 fs::path lastRunFile(const TestCommand::Options& options) { return options.session.outDir / LastRun::kFileName; }
 
-// The positions in `names` of what failed when last played, into `picked`; or what to say when that is
-// nothing.
-std::optional<std::string> lastFailedIn(const TestCommand::Options& options, const std::vector<std::string>& names,
-                                        std::vector<std::size_t>& picked) {
-  const std::vector<LastRun::Record> records = LastRun::parse(textOrEmpty(lastRunFile(options)));
-  const LastRun::Record* record = LastRun::find(records, LastRun::keyOf(options.paths));
-  if (!record) return "--last-failed: no earlier run of these paths in " + lastRunFile(options).string() + ": nothing to play";
-  picked = LastRun::positionsIn(names, record->failed);
-  if (picked.empty()) return "--last-failed: nothing failed in the last run of these paths: nothing to play";
-  return std::nullopt;
+// The records of the file, none when there is no file; or why it holds none.
+LastRun::Contents readLastRun(const fs::path& file) {
+  std::error_code ec;
+  fs::file_status status = fs::symlink_status(file, ec);
+  if (!fs::exists(status)) return {};
+  if (fs::is_directory(fs::status(file, ec))) return {{}, "a folder"};
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) return {{}, "it cannot be read"};
+  return LastRun::parse(text.str());
+}
+
+// Every message of `problems` (at least one) as read() answers them: each on a line of its own, the
+// caller putting "tapdeck-sim: " before the first.
+std::string joined(const std::vector<std::string>& problems) {
+  std::string text = problems.front();
+  for (std::size_t i = 1; i < problems.size(); ++i) text += "\ntapdeck-sim: " + problems[i];
+  return text;
 }
 
 std::vector<std::string> namesOf(const ScenarioSet& set) {
@@ -191,15 +193,19 @@ std::optional<std::string> TestRounds::read() {
   std::vector<ScenarioExpansion::Result> expanded;
   std::vector<std::string> names;
   std::vector<DeviceMatrix::OwnLines> ownLines;
+  // What stops the run if the file plays: a file given that cannot be read, an include loop, a
+  // parameter without a value (the suite's faults, not the scenario's).
+  std::vector<std::vector<std::string>> faults;
   for (const ScenarioFiles::Found& file : *found) {
     std::string reason;
     auto text = ScenarioFiles::read(file.path, reason);
-    if (!text && file.given) return "cannot read scenario " + file.path.string() + ": " + reason;
+    faults.emplace_back();
+    if (!text && file.given) faults.back().push_back("cannot read scenario " + file.path.string() + ": " + reason);
     files.push_back({file.name, file.path.string(), text.value_or(""), file.path.parent_path()});
     ScenarioExpansion::Result parsed = ScenarioFiles::expand(files.back(), options_.session);
-    // An include loop or a parameter without a value is the suite's fault: nothing plays.
-    if (text && parsed.errorStopsTheRun) {
-      return ScenarioParser::format(files.back().file, *parsed.error);
+    if (text) {
+      for (const ScenarioError& fault : parsed.runFaults)
+        faults.back().push_back(ScenarioParser::format(files.back().file, fault));
     }
     if (!text) {
       unplayable.push_back(ScenarioError{0, "cannot read the scenario: " + reason});
@@ -214,7 +220,9 @@ std::optional<std::string> TestRounds::read() {
   DeviceMatrix::Expansion expansion = matrix.expand(names, ownLines);
   ScenarioSet set;
   std::vector<std::vector<ScenarioOutput>> outputs;
+  std::vector<std::size_t> fileOfRun;
   for (const DeviceMatrix::Run& run : expansion.runs) {
+    fileOfRun.push_back(run.scenario);
     const ScenarioExpansion::Result& parsed = expanded[run.scenario];
     Scenario scenario = files[run.scenario];
     scenario.name = run.name;
@@ -237,28 +245,20 @@ std::optional<std::string> TestRounds::read() {
   if (auto outputError = checkOutputs(options_)) return outputError;
   // The whole list is read and checked first, so that every shard of a suite fails alike on a clash
   // and each scenario keeps the name it has in the whole.
-  allNames_ = namesOf(set);
-  nothingToPlay_.reset();
-  if (options_.lastFailed) {
-    std::vector<std::size_t> picked;
-    nothingToPlay_ = lastFailedIn(options_, allNames_, picked);
-    if (nothingToPlay_) return std::nullopt;
-    set = subset(std::move(set), picked);
+  allScenarios_ = names;
+  std::vector<std::size_t> chosen;
+  if (auto pickError = pick(set, chosen)) return pickError;
+  if (nothingToPlay_) return std::nullopt;
+  // The suite's faults stop the run where they would play.
+  std::vector<std::string> problems;
+  std::set<std::size_t> filesChosen;
+  for (std::size_t position : chosen) {
+    if (!filesChosen.insert(fileOfRun[position]).second) continue;
+    const std::vector<std::string>& ofFile = faults[fileOfRun[position]];
+    problems.insert(problems.end(), ofFile.begin(), ofFile.end());
   }
-  if (options_.grep || options_.grepInvert) {
-    NameFilter filter(options_.grep, options_.grepInvert);
-    std::vector<std::size_t> picked = filter.positionsIn(namesOf(set), set.tags);
-    if (picked.empty()) return "no scenario found has a name or tag that " + filter.describe() + " picks";
-    set = subset(std::move(set), picked);
-  }
-  suiteSize_ = set.scenarios.size();
-  suitePositions_.clear();
-  if (options_.shard) {
-    suitePositions_ = options_.shard->positionsIn(namesOf(set));
-    set = subset(std::move(set), suitePositions_);
-  } else {
-    for (std::size_t i = 0; i < suiteSize_; ++i) suitePositions_.push_back(i);
-  }
+  if (!problems.empty()) return joined(problems);
+  set = subset(std::move(set), chosen);
   // A note is said where the scenario plays, and, for one that plays nowhere, by every part.
   for (const DeviceMatrix::Note& note : expansion.notes) {
     bool playsHere = std::find(set.fileNames.begin(), set.fileNames.end(), names[note.scenario]) != set.fileNames.end();
@@ -341,7 +341,7 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
         Latest{results[k], IndexPage::pageFolder(index, scenarios[index].name) + "/index.html"};
   }
 
-  if (auto recordError = recordFailures(played, results)) {
+  if (auto recordError = recordFailures(played, results, err)) {
     err << "tapdeck-sim: " << *recordError << "\n";
     return TestCommand::kExitBadInput;
   }
@@ -396,20 +396,100 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
   return passed == all.size() ? TestCommand::kExitPassed : TestCommand::kExitFailed;
 }
 
-// The failures of the scenarios just played, kept for a later --last-failed run of the same paths.
+// What this run plays of the whole list read: what --grep picks, then the shard's part of that; with
+// --last-failed, what failed of those (see LastFailedChoice), or nothing with what to say instead. The
+// positions in `set`, increasing, into `chosen`; and where each stands in the suite (what --grep picks).
+std::optional<std::string> TestRounds::pick(const ScenarioSet& set, std::vector<std::size_t>& chosen) {
+  nothingToPlay_.reset();
+  lastFailedLines_.clear();
+  std::vector<std::size_t> picked(set.scenarios.size());
+  for (std::size_t i = 0; i < picked.size(); ++i) picked[i] = i;
+  NameFilter filter(options_.grep, options_.grepInvert);
+  if (options_.grep || options_.grepInvert) {
+    picked = filter.positionsIn(namesOf(set), set.tags);
+    if (picked.empty()) return "no scenario found has a name or tag that " + filter.describe() + " picks";
+  }
+  std::vector<std::string> pickedNames;
+  for (std::size_t position : picked) pickedNames.push_back(set.scenarios[position].name);
+  // Places in `picked`.
+  std::vector<std::size_t> part;
+  if (options_.shard) {
+    part = options_.shard->positionsIn(pickedNames);
+  } else {
+    for (std::size_t i = 0; i < picked.size(); ++i) part.push_back(i);
+  }
+  suiteSize_ = picked.size();
+  suitePositions_.clear();
+  if (!options_.lastFailed) {
+    for (std::size_t place : part) {
+      chosen.push_back(picked[place]);
+      suitePositions_.push_back(place);
+    }
+    return std::nullopt;
+  }
+
+  const fs::path file = lastRunFile(options_);
+  LastRun::Contents contents = readLastRun(file);
+  if (contents.damage) {
+    return "--last-failed cannot use " + file.string() + ": it is not a record of test runs (" + *contents.damage +
+           "); remove it, or give another --out";
+  }
+  const LastRun::Record* record = LastRun::find(contents.records, LastRun::keyOf(options_.paths));
+  if (!record) {
+    nothingToPlay_ = "--last-failed: no earlier run of these paths in " + file.string() + ": nothing to play";
+    return std::nullopt;
+  }
+  if (record->failed.empty()) {
+    nothingToPlay_ = "--last-failed: nothing failed in the last run of these paths: nothing to play";
+    return std::nullopt;
+  }
+  std::vector<LastFailedChoice::Asked> asked;
+  for (std::size_t i = 0; i < set.scenarios.size(); ++i) {
+    asked.push_back({set.fileNames[i], set.combinations[i], false, false});
+  }
+  for (std::size_t place = 0; place < picked.size(); ++place) asked[picked[place]].picked = true;
+  for (std::size_t place : part) asked[picked[place]].inPart = true;
+  LastFailedChoice::Choice choice = LastFailedChoice::choose(record->failed, asked, options_.shard, filter.describe());
+  if (choice.positions.empty()) {
+    std::string said;
+    for (const std::string& line : choice.lines) said += (said.empty() ? "" : "\n") + line;
+    nothingToPlay_ = said;
+    return std::nullopt;
+  }
+  lastFailedLines_ = std::move(choice.lines);
+  chosen = std::move(choice.positions);
+  for (std::size_t position : chosen) {
+    auto place = std::lower_bound(picked.begin(), picked.end(), position);
+    suitePositions_.push_back(static_cast<std::size_t>(place - picked.begin()));
+  }
+  return std::nullopt;
+}
+
+// The failures of the scenarios just played, kept for a later --last-failed run of the same paths. A
+// file there that is not a record of runs is left as it is, with a warning.
 std::optional<std::string> TestRounds::recordFailures(const std::vector<std::size_t>& played,
-                                                      const std::vector<ScenarioResult>& results) const {
+                                                      const std::vector<ScenarioResult>& results,
+                                                      std::ostream& err) const {
   std::vector<LastRun::Played> outcomes;
   for (std::size_t k = 0; k < played.size(); ++k) {
-    outcomes.push_back({set_.scenarios[played[k]].name, results[k].status() == ScenarioResult::Status::Passed});
+    outcomes.push_back({set_.fileNames[played[k]], set_.combinations[played[k]],
+                        results[k].status() == ScenarioResult::Status::Passed});
   }
   const fs::path file = lastRunFile(options_);
+  LastRun::Contents contents = readLastRun(file);
+  if (contents.damage) {
+    err << "tapdeck-sim: warning: " << file.string() << " is not a record of test runs (" << *contents.damage
+        << "): left as it is, and this run's outcomes are not kept for --last-failed\n";
+    return std::nullopt;
+  }
   const std::vector<std::string> key = LastRun::keyOf(options_.paths);
-  std::vector<LastRun::Record> records = LastRun::parse(textOrEmpty(file));
-  const LastRun::Record* before = LastRun::find(records, key);
-  std::vector<std::string> failed =
-      LastRun::failedAfter(before ? before->failed : std::vector<std::string>{}, outcomes, allNames_);
-  return OutputFile::replace(file, LastRun::write(LastRun::withRecord(std::move(records), key, std::move(failed))));
+  const LastRun::Record* before = LastRun::find(contents.records, key);
+  std::optional<std::string> shard;
+  if (options_.shard) shard = std::to_string(options_.shard->index()) + "/" + std::to_string(options_.shard->count());
+  std::vector<LastRun::Failure> failed = LastRun::failedAfter(before ? before->failed : std::vector<LastRun::Failure>{},
+                                                              outcomes, shard, allScenarios_);
+  return OutputFile::replace(
+      file, LastRun::write(LastRun::withRecord(std::move(contents.records), key, std::move(failed))));
 }
 
 }  // namespace sim
