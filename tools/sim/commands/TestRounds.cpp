@@ -10,6 +10,7 @@
 
 #include "tools/sim/report/IndexPage.h"
 #include "tools/sim/report/ReportSummary.h"
+#include "tools/sim/runner/JUnitMerge.h"
 #include "tools/sim/runner/JUnitWriter.h"
 #include "tools/sim/runner/LastRun.h"
 #include "tools/sim/runner/NameFilter.h"
@@ -166,6 +167,21 @@ std::optional<std::string> lastFailedIn(const TestCommand::Options& options, con
   picked = LastRun::positionsIn(names, record->failed);
   if (picked.empty()) return "--last-failed: nothing failed in the last run of these paths: nothing to play";
   return std::nullopt;
+}
+
+// Which run this is, as its JUnit file and its report say to `merge`.
+RunIdentity runIdentity(const TestCommand::Options& options) {
+  RunIdentity run;
+  for (const std::string& path : options.paths) run.paths.push_back(RunIdentity::pathAsGiven(path));
+  if (options.shard) {
+    run.shard = static_cast<std::size_t>(options.shard->index());
+    run.shards = static_cast<std::size_t>(options.shard->count());
+  }
+  run.devices = options.devices;
+  run.orientations = options.orientations;
+  run.grep = options.grep;
+  run.grepInvert = options.grepInvert;
+  return run;
 }
 
 std::vector<std::string> namesOf(const ScenarioSet& set) {
@@ -349,7 +365,7 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
   // The latest result of every scenario, in file order.
   std::vector<ScenarioResult> all;
   std::vector<IndexPage::Row> rows;
-  ReportSummary::Summary summary{suiteSize_, {}};
+  ReportSummary::Summary summary{suiteSize_, {}, runIdentity(options_), std::nullopt};
   for (const Scenario& scenario : scenarios) {
     std::pair<fs::path, std::string> key{absolutePath(scenario.file), scenario.name};
     auto found = latest_.find(key);
@@ -372,7 +388,7 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
   out << passed << " passed, " << all.size() - passed << " failed\n";
 
   if (options_.junitFile) {
-    if (auto junitError = OutputFile::replace(*options_.junitFile, JUnitWriter::write(all, "tapdeck-sim"))) {
+    if (auto junitError = OutputFile::replace(*options_.junitFile, JUnitWriter::write(all, JUnitMerge::kSuiteName, runIdentity(options_).properties()))) {
       err << "tapdeck-sim: " << *junitError << "\n";
       return TestCommand::kExitBadInput;
     }
