@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -232,9 +233,9 @@ std::map<std::string, std::string> filesUnder(const fs::path& folder) {
   return files;
 }
 
-// A report is written whole or not at all: stopped by a signal, a run leaves the report folder as it
-// was, an earlier report in it whole (its pages and pictures), without the run's own pictures, pages or
-// scratch files.
+// A report is written whole or not at all: stopped by a signal (for `test`, before any scenario has
+// ended), a run leaves the report folder as it was, an earlier report in it whole (its pages and
+// pictures), without the run's own pictures, pages or scratch files.
 TEST(Programs, ASignalLeavesNoPartOfAReport) {
   fs::path folder = fs::temp_directory_path() / ("tapdeck-signal-report-test-" + std::to_string(getpid()));
   fs::remove_all(folder);
@@ -250,7 +251,14 @@ TEST(Programs, ASignalLeavesNoPartOfAReport) {
   }
   const std::string sim = TAPDECK_SIM_EXECUTABLE;
   const fs::path report = folder / "report";
-  const fs::path scenarioReport = report / "scenarios" / "001-taps";
+  // `test` writes its scenarios' pages into a hidden folder in the report folder, put in place at the end.
+  auto stagedPage = [&] {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(report, ec)) {
+      if (entry.path().filename().string().rfind(".tapdeck-sim-report-", 0) == 0) return entry.path() / "scenarios/001-taps";
+    }
+    return report / ".tapdeck-sim-report-not-made-yet";
+  };
   auto run = [&](const char* scenarios) {
     return std::vector<std::string>{sim, "run", (folder / scenarios / "taps.scenario").string(), "--report", report.string()};
   };
@@ -261,13 +269,13 @@ TEST(Programs, ASignalLeavesNoPartOfAReport) {
     const char* name;
     std::vector<std::string> earlier;
     std::vector<std::string> command;
-    fs::path pageFolder;
+    std::function<fs::path()> pageFolder;
     int signal;
   };
   const Case cases[] = {
-      {"run, SIGTERM", run("earlier"), run("suite"), report, SIGTERM},
-      {"run, SIGINT", run("earlier"), run("suite"), report, SIGINT},
-      {"test, SIGTERM", test("earlier"), test("suite"), scenarioReport, SIGTERM},
+      {"run, SIGTERM", run("earlier"), run("suite"), [&] { return report; }, SIGTERM},
+      {"run, SIGINT", run("earlier"), run("suite"), [&] { return report; }, SIGINT},
+      {"test, SIGTERM", test("earlier"), test("suite"), stagedPage, SIGTERM},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -285,12 +293,12 @@ TEST(Programs, ASignalLeavesNoPartOfAReport) {
     pid_t pid = spawnWithTemporaryFolder(c.command, folder, folder);
     ASSERT_GT(pid, 0);
     // Until the run has written some of its report.
-    const std::size_t earlierEntries = entriesIn(c.pageFolder);
+    const std::size_t earlierEntries = entriesIn(c.pageFolder());
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (entriesIn(c.pageFolder) < earlierEntries + 3 && std::chrono::steady_clock::now() < deadline) {
+    while (entriesIn(c.pageFolder()) < earlierEntries + 3 && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    EXPECT_GE(entriesIn(c.pageFolder), earlierEntries + 3) << "the run wrote nothing of its report";
+    EXPECT_GE(entriesIn(c.pageFolder()), earlierEntries + 3) << "the run wrote nothing of its report";
     kill(pid, c.signal);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);

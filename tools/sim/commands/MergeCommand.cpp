@@ -8,6 +8,7 @@
 #include "tools/sim/commands/PictureOptionsCli.h"
 #include "tools/sim/report/IndexPage.h"
 #include "tools/sim/report/ReportMerge.h"
+#include "tools/sim/report/ReportStage.h"
 #include "tools/sim/report/RunShards.h"
 #include "tools/sim/runner/JUnitMerge.h"
 #include "tools/sim/support/FilePlace.h"
@@ -99,22 +100,27 @@ std::optional<ReportMerge::Input> readReport(const fs::path& folder, std::string
   return ReportMerge::Input{folder.string(), std::move(*summary)};
 }
 
-// Copies each scenario's page folder to its place and writes the index and the summary over them.
-std::optional<std::string> writeReport(const fs::path& reportDir, const std::vector<fs::path>& folders,
+// Copies each scenario's page folder into the stage, then puts the report in place whole.
+std::optional<std::string> writeReport(const fs::path& reportDir, const std::vector<ReportMerge::Input>& inputs,
                                        const ReportMerge::Plan& plan) {
+  std::string error;
+  std::unique_ptr<ReportStage> stage = ReportStage::open(reportDir, error);
+  if (!stage) return error;
   for (const ReportMerge::Copy& copy : plan.copies) {
     std::error_code ec;
-    const fs::path from = folders[copy.input] / copy.from;
-    const fs::path to = reportDir / copy.to;
-    fs::remove_all(to, ec);
-    if (!ec) fs::create_directories(to.parent_path(), ec);
+    const fs::path from = fs::path(inputs[copy.input].folder) / copy.from;
+    const fs::path to = stage->folder() / copy.to;
+    fs::create_directories(to.parent_path(), ec);
     if (!ec) fs::copy(from, to, fs::copy_options::recursive, ec);
-    if (ec) return "cannot copy " + from.string() + " to " + to.string() + ": " + ec.message();
+    if (ec) return "cannot copy " + from.string() + " to " + (reportDir / copy.to).string() + ": " + ec.message();
   }
   std::vector<IndexPage::Row> rows;
-  for (const ReportSummary::Entry& entry : plan.summary.entries) rows.push_back({entry.result, entry.page});
-  if (auto error = OutputFile::replace(reportDir / "index.html", IndexPage::write(rows))) return error;
-  return OutputFile::replace(reportDir / ReportSummary::kFileName, ReportSummary::write(plan.summary));
+  std::vector<std::string> pages;
+  for (const ReportSummary::Entry& entry : plan.summary.entries) {
+    rows.push_back({entry.result, entry.page});
+    if (entry.page) pages.push_back(*entry.page);
+  }
+  return stage->install(IndexPage::write(rows), ReportSummary::write(plan.summary), pages);
 }
 
 }  // namespace
@@ -180,7 +186,7 @@ int MergeCommand::run(const Options& options, std::ostream& out, std::ostream& e
         << notPassed << " failed\n";
   }
   if (plan) {
-    if (auto writeError = writeReport(options.reportDir, reportFolders, *plan)) return fail(*writeError);
+    if (auto writeError = writeReport(options.reportDir, reportInputs, *plan)) return fail(*writeError);
     std::size_t passed = 0;
     for (const ReportSummary::Entry& entry : plan->summary.entries)
       passed += entry.result.status() == ScenarioResult::Status::Passed;

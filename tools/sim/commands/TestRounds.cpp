@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tools/sim/report/IndexPage.h"
+#include "tools/sim/report/ReportStage.h"
 #include "tools/sim/report/ReportSummary.h"
 #include "tools/sim/runner/JUnitMerge.h"
 #include "tools/sim/runner/JUnitWriter.h"
@@ -184,6 +185,14 @@ RunIdentity runIdentity(const TestCommand::Options& options) {
   return run;
 }
 
+std::vector<std::string> linkedPages(const std::vector<IndexPage::Row>& rows) {
+  std::vector<std::string> pages;
+  for (const IndexPage::Row& row : rows) {
+    if (row.page) pages.push_back(*row.page);
+  }
+  return pages;
+}
+
 std::vector<std::string> namesOf(const ScenarioSet& set) {
   std::vector<std::string> names;
   for (const Scenario& scenario : set.scenarios) names.push_back(scenario.name);
@@ -340,9 +349,24 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
   if (devices.empty()) devices.insert(options_.session.device);
   for (const std::string& device : devices) HostSession::prepareProcess(*prepared, device, drawing);
   Interruption::install();
+  std::unique_ptr<ReportStage> stage;
+  if (!options_.reportDir.empty()) {
+    std::string stageError;
+    stage = ReportStage::open(options_.reportDir, stageError);
+    if (!stage) {
+      err << "tapdeck-sim: " << stageError << "\n";
+      return TestCommand::kExitBadInput;
+    }
+    // The pages go to the stage, and into the report once the index that links them is written.
+    each.reportDir = stage->folder();
+  }
   ProcessPool::run(played.size(), processCount(options_.jobs), job, report);
   if (Interruption::signal()) {
     err << "tapdeck-sim: " << Interruption::message() << "\n";
+    if (stage) {
+      if (auto reportError = writeCutShort(*stage, played, results))
+        err << "tapdeck-sim: " << *reportError << "\n";
+    }
     return Interruption::exitStatus();
   }
   // Every scenario played has a result: one the pool never reported is an error.
@@ -376,10 +400,7 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
     const Latest& latest = found->second;
     all.push_back(latest.result);
     IndexPage::Row row{latest.result, std::nullopt};
-    std::error_code ec;
-    if (!options_.reportDir.empty() && !latest.page.empty() &&
-        fs::is_regular_file(options_.reportDir / latest.page, ec))
-      row.page = latest.page;
+    if (stage && pageWritten(*stage, played, rows.size(), latest.page)) row.page = latest.page;
     summary.entries.push_back({suitePositions_[rows.size()], row.result, row.page});
     rows.push_back(std::move(row));
   }
@@ -393,15 +414,10 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
       return TestCommand::kExitBadInput;
     }
   }
-  if (!options_.reportDir.empty()) {
+  if (stage) {
     // The index page of the report, each row linking to the page its scenario's process wrote.
-    if (auto reportError = OutputFile::replace(options_.reportDir / "index.html", IndexPage::write(rows))) {
+    if (auto reportError = stage->install(IndexPage::write(rows), ReportSummary::write(summary), linkedPages(rows))) {
       err << "tapdeck-sim: " << *reportError << "\n";
-      return TestCommand::kExitBadInput;
-    }
-    if (auto summaryError = OutputFile::replace(options_.reportDir / ReportSummary::kFileName,
-                                                ReportSummary::write(summary))) {
-      err << "tapdeck-sim: " << *summaryError << "\n";
       return TestCommand::kExitBadInput;
     }
     std::error_code ec;
@@ -410,6 +426,48 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
   }
   out.flush();
   return passed == all.size() ? TestCommand::kExitPassed : TestCommand::kExitFailed;
+}
+
+// Whether the page of the scenario at `index` is there to link: written by this round into the stage
+// when the round played it, left in the report by an earlier round otherwise.
+bool TestRounds::pageWritten(const ReportStage& stage, const std::vector<std::size_t>& played, std::size_t index,
+                             const std::string& page) const {
+  if (page.empty()) return false;
+  if (std::find(played.begin(), played.end(), index) != played.end()) return stage.holds(page);
+  std::error_code ec;
+  return fs::is_regular_file(options_.reportDir / page, ec);
+}
+
+// The report of a round cut short by a signal: the scenarios that played (`results`, the first of
+// `played`) and the latest results of those the round did not choose, its index saying it was cut
+// short and what did not play. When nothing played, the report is left as it was.
+std::optional<std::string> TestRounds::writeCutShort(ReportStage& stage, const std::vector<std::size_t>& played,
+                                                     const std::vector<ScenarioResult>& results) const {
+  if (results.empty()) return std::nullopt;
+  std::vector<IndexPage::Row> rows;
+  IndexPage::CutShort cutShort{Interruption::name(), {}};
+  ReportSummary::Summary summary{suiteSize_, {}, runIdentity(options_), Interruption::name()};
+  for (std::size_t index = 0; index < set_.scenarios.size(); ++index) {
+    const Scenario& scenario = set_.scenarios[index];
+    auto at = std::find(played.begin(), played.end(), index);
+    std::optional<Latest> latest;
+    if (at != played.end() && static_cast<std::size_t>(at - played.begin()) < results.size()) {
+      latest = Latest{results[static_cast<std::size_t>(at - played.begin())],
+                      IndexPage::pageFolder(index, scenario.name) + "/index.html"};
+    } else if (auto found = latest_.find({absolutePath(scenario.file), scenario.name});
+               at == played.end() && found != latest_.end()) {
+      latest = found->second;
+    }
+    if (!latest) {
+      cutShort.notPlayed.push_back(scenario.name);
+      continue;
+    }
+    IndexPage::Row row{latest->result, std::nullopt};
+    if (pageWritten(stage, played, index, latest->page)) row.page = latest->page;
+    summary.entries.push_back({suitePositions_[index], row.result, row.page});
+    rows.push_back(std::move(row));
+  }
+  return stage.install(IndexPage::write(rows, cutShort), ReportSummary::write(summary), linkedPages(rows));
 }
 
 // The failures of the scenarios just played, kept for a later --last-failed run of the same paths.
