@@ -1,5 +1,3 @@
-#include "tools/sim/report/ReportStage.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "sim_files.h"
+#include "tools/sim/report/ReportStage.h"
 
 namespace {
 
@@ -24,7 +23,8 @@ fs::path earlierReport(const TempFolder& folder) {
   const fs::path report = folder.path() / "report";
   writeText(report / "index.html", "earlier index");
   writeText(report / "report.json", "earlier summary");
-  for (const char* page : {"001-a", "002-b", "003-gone"}) writeText(report / "scenarios" / page / "index.html", "earlier");
+  for (const char* page : {"001-a", "002-b", "003-gone"})
+    writeText(report / "scenarios" / page / "index.html", "earlier");
   writeText(report / "notes.txt", "mine");
   writeText(report / "scenarios/README", "mine too");
   return report;
@@ -47,16 +47,18 @@ TEST(ReportStage, InstalledItIsTheNewReportWhole) {
   EXPECT_TRUE(stage->holds("scenarios/001-a/index.html"));
   EXPECT_FALSE(stage->holds("scenarios/002-b/index.html"));
   // b kept from an earlier round (a watch), a linked without a page of its own.
-  auto installError = stage->install("new index", "new summary", {"scenarios/001-a/index.html", "scenarios/002-b/index.html"});
+  auto installError = stage->install("new index", "new summary",
+                                     {"scenarios/001-a/index.html", "scenarios/002-b/index.html"});
   ASSERT_FALSE(installError) << *installError;
   stage.reset();
-  EXPECT_EQ(filesUnder(report), (std::map<std::string, std::string>{{"index.html", "new index"},
-                                                                      {"report.json", "new summary"},
-                                                                      {"notes.txt", "mine"},
-                                                                      {"scenarios/README", "mine too"},
-                                                                      {"scenarios/001-a/index.html", "new a"},
-                                                                      {"scenarios/001-a/line-0001.png", "new picture"},
-                                                                      {"scenarios/002-b/index.html", "earlier"}}));
+  EXPECT_EQ(filesUnder(report),
+            (std::map<std::string, std::string>{{"index.html", "new index"},
+                                                {"report.json", "new summary"},
+                                                {"notes.txt", "mine"},
+                                                {"scenarios/README", "mine too"},
+                                                {"scenarios/001-a/index.html", "new a"},
+                                                {"scenarios/001-a/line-0001.png", "new picture"},
+                                                {"scenarios/002-b/index.html", "earlier"}}));
   std::set<std::string> entries;
   for (const auto& entry : fs::directory_iterator(report)) entries.insert(entry.path().filename().string());
   EXPECT_EQ(entries, (std::set<std::string>{"index.html", "report.json", "notes.txt", "scenarios"}));
@@ -78,6 +80,8 @@ TEST(ReportStage, NotInstalledItLeavesTheEarlierReportAsItWas) {
   writeText(folder.path() / "file", "");
   std::string error;
   EXPECT_FALSE(sim::ReportStage::open(folder.path() / "file/report", error));
-  EXPECT_EQ(error.rfind("cannot write in the report folder " + (folder.path() / "file/report").string() + ": ", 0), 0u)
+  EXPECT_EQ(
+      error.rfind("cannot write in the report folder " + (folder.path() / "file/report").string() + ": ", 0),
+      0u)
       << error;
 }

@@ -409,14 +409,16 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
   out << passed << " passed, " << all.size() - passed << " failed\n";
 
   if (options_.junitFile) {
-    if (auto junitError = OutputFile::replace(*options_.junitFile, JUnitWriter::write(all, JUnitMerge::kSuiteName, runIdentity(options_).properties()))) {
+    const std::string xml = JUnitWriter::write(all, JUnitMerge::kSuiteName, runIdentity(options_).properties());
+    if (auto junitError = OutputFile::replace(*options_.junitFile, xml)) {
       err << "tapdeck-sim: " << *junitError << "\n";
       return TestCommand::kExitBadInput;
     }
   }
   if (stage) {
     // The index page of the report, each row linking to the page its scenario's process wrote.
-    if (auto reportError = stage->install(IndexPage::write(rows), ReportSummary::write(summary), linkedPages(rows))) {
+    if (auto reportError =
+            stage->install(IndexPage::write(rows), ReportSummary::write(summary), linkedPages(rows))) {
       err << "tapdeck-sim: " << *reportError << "\n";
       return TestCommand::kExitBadInput;
     }
@@ -449,14 +451,14 @@ std::optional<std::string> TestRounds::writeCutShort(ReportStage& stage, const s
   ReportSummary::Summary summary{suiteSize_, {}, runIdentity(options_), Interruption::name()};
   for (std::size_t index = 0; index < set_.scenarios.size(); ++index) {
     const Scenario& scenario = set_.scenarios[index];
-    auto at = std::find(played.begin(), played.end(), index);
+    // Its place among those this round chose, played.size() when the round did not choose it.
+    const auto k = static_cast<std::size_t>(std::find(played.begin(), played.end(), index) - played.begin());
     std::optional<Latest> latest;
-    if (at != played.end() && static_cast<std::size_t>(at - played.begin()) < results.size()) {
-      latest = Latest{results[static_cast<std::size_t>(at - played.begin())],
-                      IndexPage::pageFolder(index, scenario.name) + "/index.html"};
-    } else if (auto found = latest_.find({absolutePath(scenario.file), scenario.name});
-               at == played.end() && found != latest_.end()) {
-      latest = found->second;
+    if (k < results.size()) {
+      latest = Latest{results[k], IndexPage::pageFolder(index, scenario.name) + "/index.html"};
+    } else if (k == played.size()) {
+      auto found = latest_.find({absolutePath(scenario.file), scenario.name});
+      if (found != latest_.end()) latest = found->second;
     }
     if (!latest) {
       cutShort.notPlayed.push_back(scenario.name);

@@ -98,7 +98,8 @@ std::optional<std::string> ReportStage::install(const std::string& indexHtml, co
   std::vector<fs::path> unlinked;
   for (const fs::directory_entry& entry : fs::directory_iterator(reportDir_ / kPagesFolder, ec)) {
     const std::string name = entry.path().filename().string();
-    if (isPageFolderName(name) && !linked.count(name) && entry.is_directory(ec)) unlinked.push_back(entry.path());
+    if (isPageFolderName(name) && !linked.count(name) && entry.is_directory(ec))
+      unlinked.push_back(entry.path());
   }
   for (const fs::path& folder : unlinked) fs::remove_all(folder, ec);
   return std::nullopt;

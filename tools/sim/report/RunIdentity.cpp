@@ -17,7 +17,8 @@ namespace {
 std::string shellWord(const std::string& word) {
   const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::string_view("._/-,:=+@%").find(c) != std::string_view::npos || static_cast<unsigned char>(c) >= 0x80;
+           std::string_view("._/-,:=+@%").find(c) != std::string_view::npos ||
+           static_cast<unsigned char>(c) >= 0x80;
   });
   if (plain) return word;
   std::string quoted = "'";
@@ -61,13 +62,18 @@ bool parseShard(const std::string& text, RunIdentity& run) {
   return true;
 }
 
-std::string shardText(const RunIdentity& run) { return std::to_string(run.shard) + "/" + std::to_string(run.shards); }
-
-bool isStringArray(const json& value) {
-  return value.is_array() && std::all_of(value.begin(), value.end(), [](const json& item) { return item.is_string(); });
+std::string shardText(const RunIdentity& run) {
+  return std::to_string(run.shard) + "/" + std::to_string(run.shards);
 }
 
-bool isStringOrNull(const json& value) { return value.is_string() || value.is_null(); }
+bool isStringArray(const json& value) {
+  return value.is_array() &&
+         std::all_of(value.begin(), value.end(), [](const json& item) { return item.is_string(); });
+}
+
+bool isStringOrNull(const json& value) {
+  return value.is_string() || value.is_null();
+}
 
 std::optional<std::string> optionalString(const json& value) {
   if (value.is_null()) return std::nullopt;
@@ -109,9 +115,13 @@ RunIdentity RunIdentity::whole() const {
   return run;
 }
 
-std::string RunIdentity::runCommand() const { return commandOf(*this, "I"); }
+std::string RunIdentity::runCommand() const {
+  return commandOf(*this, "I");
+}
 
-std::string RunIdentity::command() const { return commandOf(*this, std::to_string(shard)); }
+std::string RunIdentity::command() const {
+  return commandOf(*this, std::to_string(shard));
+}
 
 json RunIdentity::toJson() const {
   return {{"paths", paths},
@@ -124,10 +134,11 @@ json RunIdentity::toJson() const {
 
 std::optional<RunIdentity> RunIdentity::fromJson(const json& value, std::string& error) {
   RunIdentity run;
-  if (!value.is_object() || !value.contains("paths") || !isStringArray(value["paths"]) || value["paths"].empty() ||
-      !value.contains("shard") || !value["shard"].is_string() || !parseShard(value["shard"], run) ||
-      !isStringArray(value.value("devices", json())) || !isStringArray(value.value("orientations", json())) ||
-      !isStringOrNull(value.value("grep", json(0))) || !isStringOrNull(value.value("grep_invert", json(0)))) {
+  if (!value.is_object() || !value.contains("paths") || !isStringArray(value["paths"]) ||
+      value["paths"].empty() || !value.contains("shard") || !value["shard"].is_string() ||
+      !parseShard(value["shard"], run) || !isStringArray(value.value("devices", json())) ||
+      !isStringArray(value.value("orientations", json())) || !isStringOrNull(value.value("grep", json(0))) ||
+      !isStringOrNull(value.value("grep_invert", json(0)))) {
     error = "its run is not described as tapdeck-sim test describes it";
     return std::nullopt;
   }
@@ -150,8 +161,8 @@ std::vector<std::pair<std::string, std::string>> RunIdentity::properties() const
   return list;
 }
 
-std::optional<RunIdentity> RunIdentity::fromProperties(const std::vector<std::pair<std::string, std::string>>& properties,
-                                                       std::string& error) {
+std::optional<RunIdentity> RunIdentity::fromProperties(
+    const std::vector<std::pair<std::string, std::string>>& properties, std::string& error) {
   RunIdentity run;
   bool shardSeen = false;
   for (const auto& [name, value] : properties) {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,8 +39,8 @@ struct RunIdentity {
   static std::optional<RunIdentity> fromJson(const nlohmann::json& value, std::string& error);
   // As JUnit <property> elements: one "path" each, "shard" ("2/3"), and the others when given.
   std::vector<std::pair<std::string, std::string>> properties() const;
-  static std::optional<RunIdentity> fromProperties(const std::vector<std::pair<std::string, std::string>>& properties,
-                                                   std::string& error);
+  static std::optional<RunIdentity> fromProperties(
+      const std::vector<std::pair<std::string, std::string>>& properties, std::string& error);
 };
 
 }  // namespace sim

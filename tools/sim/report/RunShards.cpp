@@ -44,7 +44,8 @@ std::optional<std::string> RunShards::check(const std::vector<std::vector<Input>
     if (!input->run.sameRun(reference->run)) others += "\n  " + input->name + ": " + input->run.command();
   }
   if (!others.empty())
-    return "inputs of another run than " + reference->name + " (" + reference->run.runCommand() + "):" + others;
+    return "inputs of another run than " + reference->name + " (" + reference->run.runCommand() +
+           "):" + others;
 
   const RunIdentity& run = reference->run;
   for (const std::vector<Input>& kind : kinds) {
@@ -53,14 +54,17 @@ std::optional<std::string> RunShards::check(const std::vector<std::vector<Input>
     for (const Input& input : kind) {
       auto [held, added] = byShard.emplace(input.run.shard, &input);
       if (!added)
-        return shardName(run, input.run.shard) + " is given twice: " + held->second->name + " and " + input.name;
+        return shardName(run, input.run.shard) + " is given twice: " + held->second->name + " and " +
+               input.name;
     }
     std::vector<std::string> missing;
     for (std::size_t shard = 1; shard <= run.shards; ++shard) {
       if (!byShard.count(shard)) missing.push_back(std::to_string(shard) + "/" + std::to_string(run.shards));
     }
-    if (missing.size() == 1) return "shard " + missing.front() + " of " + run.whole().command() + " is missing";
-    if (!missing.empty()) return "shards " + listed(missing) + " of " + run.whole().command() + " are missing";
+    if (missing.size() == 1)
+      return "shard " + missing.front() + " of " + run.whole().command() + " is missing";
+    if (!missing.empty())
+      return "shards " + listed(missing) + " of " + run.whole().command() + " are missing";
   }
   return std::nullopt;
 }
