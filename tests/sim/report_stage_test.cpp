@@ -64,6 +64,21 @@ TEST(ReportStage, InstalledItIsTheNewReportWhole) {
   EXPECT_EQ(entries, (std::set<std::string>{"index.html", "report.json", "notes.txt", "scenarios"}));
 }
 
+// A stage left by a run killed outright goes with the next run's; one of a process still running stays.
+TEST(ReportStage, AStageOfAProcessGoneIsRemoved) {
+  TempFolder folder;
+  const fs::path report = earlierReport(folder);
+  // No process has a number this large (the kernel's limit is 2^22).
+  writeText(report / ".tapdeck-sim-report-99999999-abcdef/scenarios/001-a/index.html", "abandoned");
+  const fs::path running = report / (".tapdeck-sim-report-" + std::to_string(getppid()) + "-abcdef");
+  writeText(running / "scenarios/001-a/index.html", "another run's");
+  std::string error;
+  auto stage = sim::ReportStage::open(report, error);
+  ASSERT_TRUE(stage) << error;
+  EXPECT_FALSE(fs::exists(report / ".tapdeck-sim-report-99999999-abcdef"));
+  EXPECT_TRUE(fs::exists(running));
+}
+
 // Not installed (the run failed or was stopped before anything ended), the earlier report is as it was.
 TEST(ReportStage, NotInstalledItLeavesTheEarlierReportAsItWas) {
   TempFolder folder;

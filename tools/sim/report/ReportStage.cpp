@@ -1,8 +1,10 @@
 #include "tools/sim/report/ReportStage.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -55,12 +57,29 @@ std::optional<std::string> moveIn(const fs::path& from, const fs::path& to) {
   return "cannot move " + from.string() + " to " + to.string() + ": " + std::strerror(errno);
 }
 
+constexpr const char* kStagePrefix = ".tapdeck-sim-report-";
+
+// Removes the stages that runs killed outright (SIGKILL, a power cut) left in the folder: those whose
+// process, named in the stage's name, is gone.
+void removeAbandonedStages(const fs::path& reportDir) {
+  std::error_code ec;
+  std::vector<fs::path> abandoned;
+  for (const fs::directory_entry& entry : fs::directory_iterator(reportDir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(kStagePrefix, 0) != 0) continue;
+    const long pid = std::strtol(name.c_str() + std::strlen(kStagePrefix), nullptr, 10);
+    if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) abandoned.push_back(entry.path());
+  }
+  for (const fs::path& stage : abandoned) fs::remove_all(stage, ec);
+}
+
 }  // namespace
 
 std::unique_ptr<ReportStage> ReportStage::open(const fs::path& reportDir, std::string& error) {
   std::error_code ec;
   fs::create_directories(reportDir, ec);
-  std::string pattern = (reportDir / ".tapdeck-sim-report-XXXXXX").string();
+  if (!ec) removeAbandonedStages(reportDir);
+  std::string pattern = (reportDir / (kStagePrefix + std::to_string(::getpid()) + "-XXXXXX")).string();
   if (ec || !::mkdtemp(pattern.data())) {
     error = "cannot write in the report folder " + reportDir.string() + ": " +
             (ec ? ec.message() : std::string(std::strerror(errno)));
