@@ -13,6 +13,8 @@
 #include "foundation/Value.h"
 #include "ui/Image.h"
 #include "ui/ImageEncoding.h"
+#include "tools/sim/report/ReportSummary.h"
+#include "tools/sim/runner/JUnitWriter.h"
 
 namespace fs = std::filesystem;
 using foundation::Value;
@@ -131,5 +133,23 @@ int main(int argc, char** argv) {
             bytesOf("{\"runs\": [{\"paths\": [\"/suite\", \"/other/x.scenario\"], \"failed\": [\"old-name\", "
                     "{\"scenario\": \"row\", \"device\": \"ipad\", \"orientation\": \"landscape\", "
                     "\"shard\": \"2/4\"}, {\"scenario\": \"a\"}]}, {\"paths\": [\"rel/../s/\"], \"failed\": []}]}\n"));
+
+  // A shard of a run on two devices: one scenario passed with a warning, one failed.
+  sim::RunIdentity run;
+  run.paths = {"suite", "more/one.scenario"};
+  run.shard = 2;
+  run.shards = 3;
+  run.devices = {"iphone4", "ipad"};
+  run.grep = "call";
+  const std::vector<sim::ScenarioResult> results{
+      {"call [ipad]", "suite/call.scenario", {}, std::nullopt, 1, 0.25, {"the vCard file has no names"}},
+      {"wrong [ipad]", "suite/wrong.scenario", {{4, "expected open tel://1, got no URL opened"}}, std::nullopt, 1,
+       0.5, {}}};
+  writeSeed(corpus / "fuzz_merge_inputs", "junit.xml",
+            bytesOf(sim::JUnitWriter::write(results, "tapdeck-sim", run.properties())));
+  sim::ReportSummary::Summary summary{5, {}, run, std::nullopt};
+  summary.entries.push_back({1, results[0], std::string("scenarios/001-call--ipad-/index.html")});
+  summary.entries.push_back({3, results[1], std::nullopt});
+  writeSeed(corpus / "fuzz_merge_inputs", "report.json", bytesOf(sim::ReportSummary::write(summary)));
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -253,9 +254,21 @@ std::map<std::string, std::string> filesUnder(const fs::path& folder) {
   return files;
 }
 
-// A report is written whole or not at all: stopped by a signal, a run leaves the report folder as it
-// was, an earlier report in it whole (its pages and pictures), without the run's own pictures, pages or
-// scratch files.
+// `test` writes its scenarios' pages into a hidden folder in the report folder, put in place at the end:
+// the folder of a scenario's page there, or a path that does not exist before the folder is made.
+fs::path stagedPageIn(const fs::path& report, const std::string& scenarioFolder) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(report, ec)) {
+    if (entry.path().filename().string().rfind(".tapdeck-sim-report-", 0) == 0) {
+      return entry.path() / "scenarios" / scenarioFolder;
+    }
+  }
+  return report / ".tapdeck-sim-report-not-made-yet";
+}
+
+// A report is written whole or not at all: stopped by a signal (for `test`, before any scenario has
+// ended), a run leaves the report folder as it was, an earlier report in it whole (its pages and
+// pictures), without the run's own pictures, pages or scratch files.
 TEST(Programs, ASignalLeavesNoPartOfAReport) {
   fs::path folder = fs::temp_directory_path() / ("tapdeck-signal-report-test-" + std::to_string(getpid()));
   fs::remove_all(folder);
@@ -271,7 +284,7 @@ TEST(Programs, ASignalLeavesNoPartOfAReport) {
   }
   const std::string sim = TAPDECK_SIM_EXECUTABLE;
   const fs::path report = folder / "report";
-  const fs::path scenarioReport = report / "scenarios" / "001-taps";
+  auto stagedPage = [&] { return stagedPageIn(report, "001-taps"); };
   auto run = [&](const char* scenarios) {
     return std::vector<std::string>{sim, "run", (folder / scenarios / "taps.scenario").string(), "--report", report.string()};
   };
@@ -282,13 +295,13 @@ TEST(Programs, ASignalLeavesNoPartOfAReport) {
     const char* name;
     std::vector<std::string> earlier;
     std::vector<std::string> command;
-    fs::path pageFolder;
+    std::function<fs::path()> pageFolder;
     int signal;
   };
   const Case cases[] = {
-      {"run, SIGTERM", run("earlier"), run("suite"), report, SIGTERM},
-      {"run, SIGINT", run("earlier"), run("suite"), report, SIGINT},
-      {"test, SIGTERM", test("earlier"), test("suite"), scenarioReport, SIGTERM},
+      {"run, SIGTERM", run("earlier"), run("suite"), [&] { return report; }, SIGTERM},
+      {"run, SIGINT", run("earlier"), run("suite"), [&] { return report; }, SIGINT},
+      {"test, SIGTERM", test("earlier"), test("suite"), stagedPage, SIGTERM},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -306,12 +319,12 @@ TEST(Programs, ASignalLeavesNoPartOfAReport) {
     pid_t pid = spawnWithTemporaryFolder(c.command, folder, folder);
     ASSERT_GT(pid, 0);
     // Until the run has written some of its report.
-    const std::size_t earlierEntries = entriesIn(c.pageFolder);
+    const std::size_t earlierEntries = entriesIn(c.pageFolder());
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (entriesIn(c.pageFolder) < earlierEntries + 3 && std::chrono::steady_clock::now() < deadline) {
+    while (entriesIn(c.pageFolder()) < earlierEntries + 3 && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    EXPECT_GE(entriesIn(c.pageFolder), earlierEntries + 3) << "the run wrote nothing of its report";
+    EXPECT_GE(entriesIn(c.pageFolder()), earlierEntries + 3) << "the run wrote nothing of its report";
     kill(pid, c.signal);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -373,15 +386,15 @@ TEST(Programs, ARunnerKilledOutrightLeavesNoPlayerRunning) {
     for (int i = 0; i < 5000; ++i) scenario << "tap contact 2\nwait 0.05\n";
   }
   const fs::path report = folder / "report";
-  const fs::path page = report / "scenarios" / "001-taps";
   pid_t runner = spawnWithTemporaryFolder({TAPDECK_SIM_EXECUTABLE, "test", (folder / "suite").string(), "-j", "1",
                                            "--out", (folder / "out").string(), "--report", report.string()},
                                           folder / "tmp", folder);
   ASSERT_GT(runner, 0);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (entriesIn(page) < 3 && std::chrono::steady_clock::now() < deadline) {
+  while (entriesIn(stagedPageIn(report, "001-taps")) < 3 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  const fs::path page = stagedPageIn(report, "001-taps");
   ASSERT_GE(entriesIn(page), 3u) << "the player wrote nothing of its page";
   const std::vector<pid_t> players = livingChildrenOf(runner);
   ASSERT_EQ(players.size(), 1u);

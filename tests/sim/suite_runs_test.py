@@ -110,11 +110,10 @@ def merged_report(sim, work):
 
     # The split of three: a-call in the first shard, b-fails and c-row in the second.
     status, text = run("merge", "--report", "twice", "r1", "r2", "r2")
-    check("a shard twice", (status, text), (2, "tapdeck-sim: report folders that overlap or disagree:\n"
-                                               "  'b-fails' in r2 twice\n  'c-row' in r2 twice\n"))
+    check("a shard twice", (status, text), (2, "tapdeck-sim: r2 is given twice\n"))
     status, text = run("merge", "--report", "both", "r1", "whole")
-    check("a shard and the whole", (status, text), (2, "tapdeck-sim: report folders that overlap or disagree:\n"
-                                                       "  'a-call' in r1 and whole\n"))
+    check("a shard and the whole", (status, text), (2, "tapdeck-sim: inputs of another run than r1 (test shards "
+                                                       "--shard I/2):\n  whole: test shards\n"))
     check("a folder without --report", run("merge", "--junit", "x.xml", "j1.xml", "r1"),
           (2, "tapdeck-sim: r1 is a folder: report folders are merged with --report DIR\n"))
     check("not a report", run("merge", "--report", "nothing", "shards"),

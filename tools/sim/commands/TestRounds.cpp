@@ -9,7 +9,9 @@
 #include <sstream>
 
 #include "tools/sim/report/IndexPage.h"
+#include "tools/sim/report/ReportStage.h"
 #include "tools/sim/report/ReportSummary.h"
+#include "tools/sim/runner/JUnitMerge.h"
 #include "tools/sim/runner/JUnitWriter.h"
 #include "tools/sim/runner/LastFailedChoice.h"
 #include "tools/sim/runner/LastRun.h"
@@ -170,6 +172,29 @@ std::string joined(const std::vector<std::string>& problems) {
   return text;
 }
 
+// Which run this is, as its JUnit file and its report say to `merge`.
+RunIdentity runIdentity(const TestCommand::Options& options) {
+  RunIdentity run;
+  for (const std::string& path : options.paths) run.paths.push_back(RunIdentity::pathAsGiven(path));
+  if (options.shard) {
+    run.shard = static_cast<std::size_t>(options.shard->index());
+    run.shards = static_cast<std::size_t>(options.shard->count());
+  }
+  run.devices = options.devices;
+  run.orientations = options.orientations;
+  run.grep = options.grep;
+  run.grepInvert = options.grepInvert;
+  return run;
+}
+
+std::vector<std::string> linkedPages(const std::vector<IndexPage::Row>& rows) {
+  std::vector<std::string> pages;
+  for (const IndexPage::Row& row : rows) {
+    if (row.page) pages.push_back(*row.page);
+  }
+  return pages;
+}
+
 std::vector<std::string> namesOf(const ScenarioSet& set) {
   std::vector<std::string> names;
   for (const Scenario& scenario : set.scenarios) names.push_back(scenario.name);
@@ -324,9 +349,24 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
   if (devices.empty()) devices.insert(options_.session.device);
   for (const std::string& device : devices) HostSession::prepareProcess(*prepared, device, drawing);
   Interruption::install();
+  std::unique_ptr<ReportStage> stage;
+  if (!options_.reportDir.empty()) {
+    std::string stageError;
+    stage = ReportStage::open(options_.reportDir, stageError);
+    if (!stage) {
+      err << "tapdeck-sim: " << stageError << "\n";
+      return TestCommand::kExitBadInput;
+    }
+    // The pages go to the stage, and into the report once the index that links them is written.
+    each.reportDir = stage->folder();
+  }
   ProcessPool::run(played.size(), processCount(options_.jobs), job, report);
   if (Interruption::signal()) {
     err << "tapdeck-sim: " << Interruption::message() << "\n";
+    if (stage) {
+      if (auto reportError = writeCutShort(*stage, played, results))
+        err << "tapdeck-sim: " << *reportError << "\n";
+    }
     return Interruption::exitStatus();
   }
   // Every scenario played has a result: one the pool never reported is an error.
@@ -349,7 +389,7 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
   // The latest result of every scenario, in file order.
   std::vector<ScenarioResult> all;
   std::vector<IndexPage::Row> rows;
-  ReportSummary::Summary summary{suiteSize_, {}};
+  ReportSummary::Summary summary{suiteSize_, {}, runIdentity(options_), std::nullopt};
   for (const Scenario& scenario : scenarios) {
     std::pair<fs::path, std::string> key{absolutePath(scenario.file), scenario.name};
     auto found = latest_.find(key);
@@ -360,10 +400,7 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
     const Latest& latest = found->second;
     all.push_back(latest.result);
     IndexPage::Row row{latest.result, std::nullopt};
-    std::error_code ec;
-    if (!options_.reportDir.empty() && !latest.page.empty() &&
-        fs::is_regular_file(options_.reportDir / latest.page, ec))
-      row.page = latest.page;
+    if (stage && pageWritten(*stage, played, rows.size(), latest.page)) row.page = latest.page;
     summary.entries.push_back({suitePositions_[rows.size()], row.result, row.page});
     rows.push_back(std::move(row));
   }
@@ -372,20 +409,17 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
   out << passed << " passed, " << all.size() - passed << " failed\n";
 
   if (options_.junitFile) {
-    if (auto junitError = OutputFile::replace(*options_.junitFile, JUnitWriter::write(all, "tapdeck-sim"))) {
+    const std::string xml = JUnitWriter::write(all, JUnitMerge::kSuiteName, runIdentity(options_).properties());
+    if (auto junitError = OutputFile::replace(*options_.junitFile, xml)) {
       err << "tapdeck-sim: " << *junitError << "\n";
       return TestCommand::kExitBadInput;
     }
   }
-  if (!options_.reportDir.empty()) {
+  if (stage) {
     // The index page of the report, each row linking to the page its scenario's process wrote.
-    if (auto reportError = OutputFile::replace(options_.reportDir / "index.html", IndexPage::write(rows))) {
+    if (auto reportError =
+            stage->install(IndexPage::write(rows), ReportSummary::write(summary), linkedPages(rows))) {
       err << "tapdeck-sim: " << *reportError << "\n";
-      return TestCommand::kExitBadInput;
-    }
-    if (auto summaryError = OutputFile::replace(options_.reportDir / ReportSummary::kFileName,
-                                                ReportSummary::write(summary))) {
-      err << "tapdeck-sim: " << *summaryError << "\n";
       return TestCommand::kExitBadInput;
     }
     std::error_code ec;
@@ -463,6 +497,48 @@ std::optional<std::string> TestRounds::pick(const ScenarioSet& set, std::vector<
     suitePositions_.push_back(static_cast<std::size_t>(place - picked.begin()));
   }
   return std::nullopt;
+}
+
+// Whether the page of the scenario at `index` is there to link: written by this round into the stage
+// when the round played it, left in the report by an earlier round otherwise.
+bool TestRounds::pageWritten(const ReportStage& stage, const std::vector<std::size_t>& played, std::size_t index,
+                             const std::string& page) const {
+  if (page.empty()) return false;
+  if (std::find(played.begin(), played.end(), index) != played.end()) return stage.holds(page);
+  std::error_code ec;
+  return fs::is_regular_file(options_.reportDir / page, ec);
+}
+
+// The report of a round cut short by a signal: the scenarios that played (`results`, the first of
+// `played`) and the latest results of those the round did not choose, its index saying it was cut
+// short and what did not play. When nothing played, the report is left as it was.
+std::optional<std::string> TestRounds::writeCutShort(ReportStage& stage, const std::vector<std::size_t>& played,
+                                                     const std::vector<ScenarioResult>& results) const {
+  if (results.empty()) return std::nullopt;
+  std::vector<IndexPage::Row> rows;
+  IndexPage::CutShort cutShort{Interruption::name(), {}};
+  ReportSummary::Summary summary{suiteSize_, {}, runIdentity(options_), Interruption::name()};
+  for (std::size_t index = 0; index < set_.scenarios.size(); ++index) {
+    const Scenario& scenario = set_.scenarios[index];
+    // Its place among those this round chose, played.size() when the round did not choose it.
+    const auto k = static_cast<std::size_t>(std::find(played.begin(), played.end(), index) - played.begin());
+    std::optional<Latest> latest;
+    if (k < results.size()) {
+      latest = Latest{results[k], IndexPage::pageFolder(index, scenario.name) + "/index.html"};
+    } else if (k == played.size()) {
+      auto found = latest_.find({absolutePath(scenario.file), scenario.name});
+      if (found != latest_.end()) latest = found->second;
+    }
+    if (!latest) {
+      cutShort.notPlayed.push_back(scenario.name);
+      continue;
+    }
+    IndexPage::Row row{latest->result, std::nullopt};
+    if (pageWritten(stage, played, index, latest->page)) row.page = latest->page;
+    summary.entries.push_back({suitePositions_[index], row.result, row.page});
+    rows.push_back(std::move(row));
+  }
+  return stage.install(IndexPage::write(rows, cutShort), ReportSummary::write(summary), linkedPages(rows));
 }
 
 // The failures of the scenarios just played, kept for a later --last-failed run of the same paths. A

@@ -18,6 +18,8 @@
 
 namespace sim {
 
+class ReportStage;
+
 // The scenarios of one reading of the paths `test` was given: one a file, or under a device matrix one
 // a file and combination, each named as it plays.
 struct ScenarioSet {
@@ -69,6 +71,10 @@ class TestRounds {
   };
 
   std::optional<std::string> pick(const ScenarioSet& set, std::vector<std::size_t>& chosen);
+  bool pageWritten(const ReportStage& stage, const std::vector<std::size_t>& played, std::size_t index,
+                   const std::string& page) const;
+  std::optional<std::string> writeCutShort(ReportStage& stage, const std::vector<std::size_t>& played,
+                                           const std::vector<ScenarioResult>& results) const;
   std::optional<std::string> recordFailures(const std::vector<std::size_t>& played,
                                             const std::vector<ScenarioResult>& results, std::ostream& err) const;
 
