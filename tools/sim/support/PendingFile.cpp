@@ -108,6 +108,8 @@ std::optional<std::string> PendingFile::close() {
   if (error_) return error_;
   if (fd_ < 0) return std::nullopt;
   auto error = flush();
+  // A closed file may wait long for its commit, beside thousands of others: it keeps no buffer.
+  std::string().swap(buffer_);
   int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0 && !error) error = failed("cannot write " + target_.string(), errno);
   return error;
