@@ -22,6 +22,9 @@ int TestCommand::run(const Options& options, std::ostream& out, std::ostream& er
     err << "tapdeck-sim: " << *error << "\n";
     return kExitBadInput;
   }
+  for (const std::string& warning : unusedParamWarnings(options.session.params, rounds.usedParameters())) {
+    err << "tapdeck-sim: " << warning << "\n";
+  }
   if (rounds.nothingToPlay()) {
     out << *rounds.nothingToPlay() << "\n";
     return kExitPassed;

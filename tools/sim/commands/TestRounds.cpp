@@ -168,6 +168,17 @@ std::optional<std::string> lastFailedIn(const TestCommand::Options& options, con
   return std::nullopt;
 }
 
+// Why the paths give no scenario: no file at all, or only shared steps.
+std::string nothingFoundIn(const std::vector<std::string>& paths) {
+  std::string joined;
+  for (const std::string& path : paths) joined += (joined.empty() ? "" : ", ") + path;
+  if (ScenarioFiles::holdsSharedSteps(paths)) {
+    return "no scenario to play in " + joined + ": its *.scenario files are shared steps (in a folder named "
+           "steps), which play when included or named on the command line";
+  }
+  return "no *.scenario files found in " + joined;
+}
+
 std::vector<std::string> namesOf(const ScenarioSet& set) {
   std::vector<std::string> names;
   for (const Scenario& scenario : set.scenarios) names.push_back(scenario.name);
@@ -184,19 +195,21 @@ std::optional<std::string> TestRounds::read() {
   std::string error;
   auto found = ScenarioFiles::collect(options_.paths, error);
   if (!found) return error;
-  if (found->empty()) return "no *.scenario files found";
+  if (found->empty()) return nothingFoundIn(options_.paths);
   // Each file read and its lines expanded once, however many combinations it plays in.
   std::vector<Scenario> files;
   std::vector<std::optional<ScenarioError>> unplayable;
   std::vector<ScenarioExpansion::Result> expanded;
   std::vector<std::string> names;
   std::vector<DeviceMatrix::OwnLines> ownLines;
+  usedParameters_.clear();
   for (const ScenarioFiles::Found& file : *found) {
     std::string reason;
     auto text = ScenarioFiles::read(file.path, reason);
     if (!text && file.given) return "cannot read scenario " + file.path.string() + ": " + reason;
     files.push_back({file.name, file.path.string(), text.value_or(""), file.path.parent_path()});
     ScenarioExpansion::Result parsed = ScenarioFiles::expand(files.back(), options_.session);
+    usedParameters_.insert(parsed.usedParameters.begin(), parsed.usedParameters.end());
     // An include loop or a parameter without a value is the suite's fault: nothing plays.
     if (text && parsed.errorStopsTheRun) {
       return ScenarioParser::format(files.back().file, *parsed.error);

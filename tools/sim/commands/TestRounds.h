@@ -51,6 +51,8 @@ class TestRounds {
   const ScenarioSet& current() const { return set_; }
   // With --last-failed, when nothing is to be played: what to say instead.
   const std::optional<std::string>& nothingToPlay() const { return nothingToPlay_; }
+  // The names the ${NAME}s of the scenarios read asked for.
+  const std::set<std::string>& usedParameters() const { return usedParameters_; }
   // Whether the scenario at `index` has a result of an earlier round, under the name it has now.
   bool hasResult(std::size_t index) const;
 
@@ -77,6 +79,7 @@ class TestRounds {
   std::vector<std::size_t> suitePositions_;
   std::size_t suiteSize_ = 0;
   std::optional<std::string> nothingToPlay_;
+  std::set<std::string> usedParameters_;
   // By the scenario file's absolute path and the name it plays under.
   std::map<std::pair<std::filesystem::path, std::string>, Latest> latest_;
   // The notes printed already, each said once over the rounds.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,16 +38,20 @@ class ScenarioExpansion {
     // Each file an include line names, as read (the including file's folder joined with the name),
     // also one that could not be read.
     std::vector<std::filesystem::path> includedFiles;
+    // The names its ${NAME}s asked for, its included files' too, whatever gave their values.
+    std::set<std::string> usedParameters;
     // The first line that cannot be read, include or be given its values; the commands before it are
     // kept.
     std::optional<ScenarioError> error;
-    // The error is an include loop or a parameter without a value: a fault of how the scenarios are
-    // put together or called, which stops a whole `test` run before anything plays.
+    // The error is an include loop, includes nested too deep or a parameter without a value: a fault of
+    // how the scenarios are put together or called, which stops a whole `test` run before anything plays.
     bool errorStopsTheRun = false;
   };
 
   // A file brought in past this many lines in all is refused: includes can multiply lines.
   static constexpr std::size_t kMostCommands = 100000;
+  // An include past this depth is refused, naming where the chain starts.
+  static constexpr std::size_t kDeepestInclude = 64;
 
   static Result expand(const Source& scenario, const std::map<std::string, std::string>& parameters,
                        const ReadFile& read);
