@@ -60,12 +60,18 @@ TEST(Faults, OutputsAndInputsAsAUserMeetsThem) {
     bool nothingPlayed = false;      // standard output stays empty
   };
   const Case cases[] = {
-      {"two scenarios updating one reference picture are refused before anything plays",
+      {"two scenarios updating one reference picture with different pictures are refused once played",
        {{"s/a.scenario", kSharedRow}, {"s/b.scenario", kSharedFan}},
        "test s -j 2 --update-snapshots --out out",
        2,
+       {"ok a (", "ok b ("},
+       {"a.scenario:3 and ", "b.scenario:5 would write different pictures to ", "shared.png (8.33 % of pixels different)"}},
+      {"a snapshot and a reference of one path are refused before anything plays",
+       {{"s/a.scenario", "present\nsnapshot ../../s/x.png\n"}, {"s/b.scenario", "present\nexpect snapshot x.png\n"}},
+       "test s -j 2 --update-snapshots --out out",
+       2,
        {},
-       {"a.scenario:3 and ", "b.scenario:5 both write ", "shared.png"},
+       {"a.scenario:2 and ", "b.scenario:2 both write ", "x.png"},
        true},
       {"two files of one name are told apart by their folders",
        {{"a/x.scenario", kRow}, {"b/x.scenario", kRow}},

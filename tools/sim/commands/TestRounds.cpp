@@ -74,6 +74,7 @@ ScenarioResult playScenario(const TestCommand::Options& options, const ScenarioS
   const DeviceMatrix::Combination& combination = set.combinations[index];
   SessionOptions session = options.session;
   session.outDir = options.session.outDir / set.fileNames[index];
+  session.referencesAside = SharedReferences::asideOf(set.sharedReferences[index]);
   if (combination.device) session.device = *combination.device;
   if (auto orientation = combination.orientationNumber()) session.orientation = *orientation;
 
@@ -136,6 +137,7 @@ ScenarioSet subset(ScenarioSet set, const std::vector<std::size_t>& positions) {
     part.inputs.push_back(std::move(set.inputs[position]));
     part.tags.push_back(std::move(set.tags[position]));
     part.drawsTheScreen.push_back(set.drawsTheScreen[position]);
+    part.sharedReferences.push_back(std::move(set.sharedReferences[position]));
   }
   return part;
 }
@@ -247,6 +249,9 @@ std::optional<std::string> TestRounds::read() {
     set.scenarios.push_back(std::move(scenario));
   }
   if (auto clash = ScenarioOutputs::firstClash(set.scenarios, outputs)) return clash;
+  std::vector<fs::path> outDirs;
+  for (const std::string& name : set.fileNames) outDirs.push_back(options_.session.outDir / name);
+  set.sharedReferences = SharedReferences::find(outputs, outDirs);
   if (auto outputError = checkOutputs(options_)) return outputError;
   // The whole list is read and checked first, so that every shard of a suite fails alike on a clash
   // and each scenario keeps the name it has in the whole.
@@ -354,6 +359,10 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
         Latest{results[k], IndexPage::pageFolder(index, scenarios[index].name) + "/index.html"};
   }
 
+  if (auto shared = SharedReferences::settle(scenarios, set_.sharedReferences, played)) {
+    err << "tapdeck-sim: " << *shared << "\n";
+    return TestCommand::kExitBadInput;
+  }
   if (auto recordError = recordFailures(played, results)) {
     err << "tapdeck-sim: " << *recordError << "\n";
     return TestCommand::kExitBadInput;

@@ -13,6 +13,7 @@
 #include "tools/sim/runner/DeviceMatrix.h"
 #include "tools/sim/runner/ScenarioInputs.h"
 #include "tools/sim/runner/ScenarioPlayer.h"
+#include "tools/sim/runner/SharedReferences.h"
 #include "tools/sim/scenario/ScenarioError.h"
 #include "tools/sim/scenario/ScenarioResult.h"
 
@@ -34,6 +35,8 @@ struct ScenarioSet {
   std::vector<std::vector<std::string>> tags;
   // Whether each one's lines draw the screen (a `snapshot` or `expect snapshot` line).
   std::vector<bool> drawsTheScreen;
+  // With --update-snapshots, the reference pictures each one shares with others (SharedReferences).
+  std::vector<std::vector<SharedReference>> sharedReferences;
   // What the scenarios whose own lines leave out some combinations say once (DeviceMatrix::Note).
   std::vector<std::string> notes;
 };
