@@ -21,6 +21,7 @@
 #include "tools/sim/session/DeviceSetup.h"
 #include "tools/sim/session/HostSession.h"
 #include "tools/sim/support/AbsolutePath.h"
+#include "tools/sim/support/FileNames.h"
 #include "tools/sim/support/Interruption.h"
 #include "tools/sim/support/OutputFile.h"
 #include "tools/sim/support/OutputPaths.h"
@@ -80,8 +81,8 @@ ScenarioResult playScenario(const TestCommand::Options& options, const ScenarioS
 
   PlaybackOutputs outputs{options.pictures, std::nullopt, std::nullopt, std::nullopt, "../../index.html"};
   if (!options.recordDir.empty())
-    outputs.recordFile = options.recordDir / DeviceMatrix::withSuffix(set.fileNames[index] + ".webp",
-                                                                      scenario.pictureSuffix);
+    outputs.recordFile = options.recordDir / fittingPath(DeviceMatrix::withSuffix(set.fileNames[index] + ".webp",
+                                                                                  scenario.pictureSuffix));
   if (!options.reportDir.empty())
     outputs.reportDir = options.reportDir / IndexPage::pageFolder(index, scenario.name);
   Playback playback(session, outputs);
