@@ -22,7 +22,7 @@ scenario() {  # FILE LINES
   awk -v n="$2" 'BEGIN { print "present"; print "wait idle"; for (i = 0; i < n; i++) print "wait 0.01" }' >"$1"
 }
 scenario 20k.scenario 20000
-scenario 100k.scenario 100000
+scenario 100k.scenario 99998  # with present and wait idle: 100,000 lines
 # Lines that each draw a new screen.
 scrolling() {  # FILE LINES
   awk -v n="$2" 'BEGIN { print "present"; print "wait idle"; for (i = 0; i < n; i++) print (i % 2 ? "scroll 0" : "scroll 40") }' >"$1"
@@ -91,9 +91,11 @@ verdict "20,000 lines: bytes the report writes" "$report_bytes" 10000000
 verdict "20,000 lines: peak RSS with --report (KiB)" "$report_rss" 200000
 
 rm -rf report100k
+measure "$sim" run 100k.scenario --seed 1
+plain_rss=$rss
 measure "$sim" run 100k.scenario --seed 1 --report report100k
 check_report report100k
-echo "100,000 lines with --report: ${wall} s (${cpu} s CPU), ${rss} KiB," \
+echo "100,000 lines with --report: ${wall} s (${cpu} s CPU), ${rss} KiB (${plain_rss} KiB without)," \
   "$(du -sb report100k | cut -f1) bytes in $(find report100k -name '*.html' | wc -l) pages"
 verdict "100,000 lines: peak RSS with --report (KiB)" "$rss" 200000
 rm -rf report100k
