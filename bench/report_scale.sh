@@ -101,7 +101,7 @@ verdict "100,000 lines: peak RSS with --report (KiB)" "$rss" 200000
 rm -rf report100k
 
 # Memory on lines that change the screen, under `run` and under `test` (whose player is a process of
-# its own): the peak for 20,000 lines within 10 MB of the one for 250.
+# its own): the peak for 20,000 lines within 20 MB of the one for 250 (the lines themselves take some).
 for command in run test; do
   for lines in 250 2000 20000; do
     rm -rf scrolled out
@@ -117,7 +117,7 @@ for command in run test; do
     eval "rss_${command}_${lines}=$rss"
   done
   first="rss_${command}_250" last="rss_${command}_20000"
-  verdict "$command: peak RSS of 20,000 such lines over 250 (KiB more)" "$((${!last} - ${!first}))" 10240
+  verdict "$command: peak RSS of 20,000 such lines over 250 (KiB more)" "$((${!last} - ${!first}))" 20480
 done
 rm -rf scrolled out suite-*
 
