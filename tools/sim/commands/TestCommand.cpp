@@ -104,8 +104,9 @@ extension; a scenario with its own device or orientation line plays the combinat
 With --shard I/N, the lines, the count, --junit and --report cover that part alone (merge joins them).
 Files under a folder named 'steps' are shared steps for include lines: found in a folder, they do not play alone.
 Exit status: 0 when all passed, 1 otherwise, 2 when a path does not exist or cannot be read, or a scenario has an
-include loop or a parameter without a value (nothing plays then); --watch ends
-only on a signal: 130 for Ctrl-C (SIGINT).)");
+include loop, includes nested too deep or a parameter without a value (nothing plays then), or, with
+--update-snapshots, two scenarios draw a reference picture they share differently (it is not written);
+--watch ends only on a signal: 130 for Ctrl-C (SIGINT).)");
 }
 
 TestCommand::Options TestCommand::Line::options() const {
