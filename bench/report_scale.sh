@@ -121,11 +121,11 @@ for command in run test; do
 done
 rm -rf scrolled out suite-*
 
-# SIGTERM in the middle of the long run: from the signal to the end of the process, which must end with
-# 143 as shells expect. The run is given a minute to start writing its report, and ten seconds to end
-# (a watchdog kills it then).
+# SIGTERM in the middle of a long run (of lines that change the screen: the waits end too soon): from
+# the signal to the end of the process, which must end with 143 as shells expect. The run is given a
+# minute to start writing its report, and ten seconds to end (a watchdog kills it then).
 mkdir stopped
-"$sim" run 100k.scenario --seed 1 --report stopped >/dev/null 2>&1 &
+"$sim" run scroll-2000.scenario --seed 1 --report stopped >/dev/null 2>&1 &
 pid=$!
 deadline=$((SECONDS + 60))
 until [ -n "$(find stopped -name '.*' -print -quit)" ]; do
@@ -145,7 +145,7 @@ latency=$(awk -v a="$(date +%s%N)" -v b="$start" 'BEGIN { printf "%.3f", (a - b)
 kill "$watchdog" 2>/dev/null || true
 [ "$status" != 137 ] || broken "the run did not end within 10 s of SIGTERM"
 left=$(find stopped -mindepth 1 | wc -l)
-echo "SIGTERM during the 100,000 lines: exit status $status after ${latency} s, $left files left in the report folder"
+echo "SIGTERM during the 2,000 lines that change the screen: exit status $status after ${latency} s, $left files left in the report folder"
 [ "$status" = 143 ] || broken "the run ended with status $status after SIGTERM, not 143"
 verdict "SIGTERM to the end of the run (s)" "$latency" 0.5
 verdict "files an interrupted report leaves" "$left" 0
