@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # What a report costs on a long run, side by side with the same run without it: a scenario of
-# `present`, `wait idle` and 20,000 lines of `wait 0.01`, then 200,000 such lines; how soon a SIGTERM
-# stops a run writing a report; how long headless Chromium takes to open its pages.
+# `present`, `wait idle` and 20,000 lines of `wait 0.01`, then 100,000 such lines (the most a scenario
+# may have); its memory on runs of 250, 2,000 and 20,000 lines that each change the screen (the contact
+# row scrolled back and forth: a picture encoded and written for every line), which must not grow with
+# the lines; how soon a SIGTERM stops a run writing a report; how long headless Chromium takes to open
+# its pages.
 #   bench/report_scale.sh [TAPDECK_SIM]     (default: build/release/tools/sim/tapdeck-sim)
 # Build first: cmake --preset release && cmake --build --preset release -j2
 # Times are wall-clock seconds (the median of three runs for the 20,000 lines) with the CPU seconds in
@@ -19,7 +22,12 @@ scenario() {  # FILE LINES
   awk -v n="$2" 'BEGIN { print "present"; print "wait idle"; for (i = 0; i < n; i++) print "wait 0.01" }' >"$1"
 }
 scenario 20k.scenario 20000
-scenario 200k.scenario 200000
+scenario 100k.scenario 99998  # with present and wait idle: 100,000 lines
+# Lines that each draw a new screen.
+scrolling() {  # FILE LINES
+  awk -v n="$2" 'BEGIN { print "present"; print "wait idle"; for (i = 0; i < n; i++) print (i % 2 ? "scroll 0" : "scroll 40") }' >"$1"
+}
+for lines in 250 2000 20000; do scrolling "scroll-$lines.scenario" "$lines"; done
 
 # Runs a command under /usr/bin/time -v; sets wall, cpu (user + system) and rss (KiB).
 measure() {
@@ -82,19 +90,42 @@ echo "  (CPU: $report_over_plain_cpu)"
 verdict "20,000 lines: bytes the report writes" "$report_bytes" 10000000
 verdict "20,000 lines: peak RSS with --report (KiB)" "$report_rss" 200000
 
-rm -rf report200k
-measure "$sim" run 200k.scenario --seed 1 --report report200k
-check_report report200k
-echo "200,000 lines with --report: ${wall} s (${cpu} s CPU), ${rss} KiB," \
-  "$(du -sb report200k | cut -f1) bytes in $(find report200k -name '*.html' | wc -l) pages"
-verdict "200,000 lines: peak RSS with --report (KiB)" "$rss" 200000
-rm -rf report200k
+rm -rf report100k
+measure "$sim" run 100k.scenario --seed 1
+plain_rss=$rss
+measure "$sim" run 100k.scenario --seed 1 --report report100k
+check_report report100k
+echo "100,000 lines with --report: ${wall} s (${cpu} s CPU), ${rss} KiB (${plain_rss} KiB without)," \
+  "$(du -sb report100k | cut -f1) bytes in $(find report100k -name '*.html' | wc -l) pages"
+verdict "100,000 lines: peak RSS with --report (KiB)" "$rss" 200000
+rm -rf report100k
 
-# SIGTERM in the middle of the long run: from the signal to the end of the process, which must end with
-# 143 as shells expect. The run is given a minute to start writing its report, and ten seconds to end
-# (a watchdog kills it then).
+# Memory on lines that change the screen, under `run` and under `test` (whose player is a process of
+# its own): the peak for 20,000 lines within 20 MB of the one for 250 (the lines themselves take some).
+for command in run test; do
+  for lines in 250 2000 20000; do
+    rm -rf scrolled out
+    if [ "$command" = run ]; then
+      measure "$sim" run "scroll-$lines.scenario" --seed 1 --report scrolled
+    else
+      mkdir -p "suite-$lines" && cp "scroll-$lines.scenario" "suite-$lines/"
+      measure "$sim" test "suite-$lines" --seed 1 --report scrolled --out out
+    fi
+    pictures=$(find scrolled -name 'line-*.png' | wc -l)
+    [ "$pictures" -ge "$lines" ] || broken "$command: $lines lines that change the screen wrote $pictures pictures"
+    echo "$command --report, $lines lines that change the screen: ${wall} s, ${rss} KiB, $pictures pictures"
+    eval "rss_${command}_${lines}=$rss"
+  done
+  first="rss_${command}_250" last="rss_${command}_20000"
+  verdict "$command: peak RSS of 20,000 such lines over 250 (KiB more)" "$((${!last} - ${!first}))" 20480
+done
+rm -rf scrolled out suite-*
+
+# SIGTERM in the middle of a long run (of lines that change the screen: the waits end too soon): from
+# the signal to the end of the process, which must end with 143 as shells expect. The run is given a
+# minute to start writing its report, and ten seconds to end (a watchdog kills it then).
 mkdir stopped
-"$sim" run 200k.scenario --seed 1 --report stopped >/dev/null 2>&1 &
+"$sim" run scroll-2000.scenario --seed 1 --report stopped >/dev/null 2>&1 &
 pid=$!
 deadline=$((SECONDS + 60))
 until [ -n "$(find stopped -name '.*' -print -quit)" ]; do
@@ -114,7 +145,7 @@ latency=$(awk -v a="$(date +%s%N)" -v b="$start" 'BEGIN { printf "%.3f", (a - b)
 kill "$watchdog" 2>/dev/null || true
 [ "$status" != 137 ] || broken "the run did not end within 10 s of SIGTERM"
 left=$(find stopped -mindepth 1 | wc -l)
-echo "SIGTERM during the 200,000 lines: exit status $status after ${latency} s, $left files left in the report folder"
+echo "SIGTERM during the 2,000 lines that change the screen: exit status $status after ${latency} s, $left files left in the report folder"
 [ "$status" = 143 ] || broken "the run ended with status $status after SIGTERM, not 143"
 verdict "SIGTERM to the end of the run (s)" "$latency" 0.5
 verdict "files an interrupted report leaves" "$left" 0

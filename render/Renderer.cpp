@@ -349,7 +349,9 @@ Renderer::Paints Renderer::ownPaints(const ui::View& view, const Size& size) {
     paints.add(Paint::picture(box, layer->contents()));
   }
   if (auto* button = dynamic_cast<const ui::Button*>(&view)) {
-    if (const ui::ImagePtr& image = button->imageForState(0)) paints.add(Paint::picture(box, image));
+    if (const ui::ImagePtr& image = button->imageForState(0)) {
+      paints.add(Paint::picture(ui::Button::imageRectIn(size, *image), image));
+    }
     if (const auto& title = button->titleForState(0)) {
       paints.add(Paint::words(box, *title, ui::Button::defaultTitleFont().pointSize, ui::kTextAlignmentCenter,
                               button->titleColorForState(0).value_or(ui::Color::whiteColor())));

@@ -1,5 +1,9 @@
 #include "ui/Button.h"
 
+#include <algorithm>
+
+#include "ui/Image.h"
+
 namespace ui {
 
 rt::Class* Button::staticClass() {
@@ -24,5 +28,11 @@ void Button::setImage(ImagePtr image, unsigned state) {
 }
 
 const ImagePtr& Button::imageForState(unsigned) const { return image_; }
+
+foundation::Rect Button::imageRectIn(const foundation::Size& size, const Image& image) {
+  const double width = std::min(image.width() / image.scale(), size.width);
+  const double height = std::min(image.height() / image.scale(), size.height);
+  return {(size.width - width) / 2, (size.height - height) / 2, width, height};
+}
 
 }  // namespace ui

@@ -10,7 +10,8 @@ namespace ui {
 class Image;
 using ImagePtr = std::shared_ptr<const Image>;
 
-// A button: an image, a title and a title colour for the normal state, drawn over its background.
+// A button: an image, a title and a title colour for the normal state, drawn over its background (the
+// image at its own size, centred: see imageRectIn).
 // Only the normal state is kept; the others answer with the normal state's values.
 // Accessibility: a button with a title is an element labelled with it; every button has the button trait.
 class Button : public Control {
@@ -30,6 +31,9 @@ class Button : public Control {
 
   // The font titles are drawn in.
   static constexpr Font defaultTitleFont() { return Font::systemFontOfSize(15); }
+  // Where a button of `size` draws `image`, in its own space: at the image's size in points (its
+  // pixels over its scale), centred; a side longer than the button's is the button's.
+  static foundation::Rect imageRectIn(const foundation::Size& size, const Image& image);
 
  protected:
   bool defaultIsAccessibilityElement() const override { return title_ && !title_->empty(); }

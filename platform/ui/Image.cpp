@@ -145,6 +145,14 @@ ImagePtr Image::imageWithContentsOfFile(std::string_view devicePath) {
   return image;
 }
 
+double Image::scale() const {
+  if (source_ == "data") return 1;
+  const std::size_t slash = source_.rfind('/');
+  const std::string name = source_.substr(slash == std::string::npos ? 0 : slash + 1);
+  const std::size_t dot = name.rfind('.');
+  return std::string_view(name).substr(0, dot).ends_with("@2x") ? 2 : 1;
+}
+
 ImagePtr Image::imageWithData(std::span<const std::uint8_t> bytes) {
   auto header = inspectImage(bytes);
   if (!header) return nullptr;

@@ -65,6 +65,8 @@ class Image {
   std::uint8_t alphaAt(int x, int y) const;
   // The device path the image was loaded from, or "data".
   const std::string& source() const { return source_; }
+  // Pixels a point: 2 for a file named NAME@2x.EXT, 1 for any other (an image made from data too).
+  double scale() const;
 
  private:
   // Only the factories above make images; public so that make_shared can, putting an image and its

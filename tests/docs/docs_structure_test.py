@@ -2,7 +2,7 @@
 """The user docs hold together: every subject the long README of before had is a heading of the page
 that holds it now, every relative link and #anchor of README.md and docs/*.md leads somewhere, each
 docs page opens with a sentence on what it covers, and the README's first two commands are still the
-two set-up commands (CI runs the second).
+two set-up commands (CI runs the second); the README counts no tests.
 
     docs_structure_test.py REPOSITORY
 """
@@ -161,6 +161,17 @@ def check_setup_commands(repository):
     return []
 
 
+def check_no_test_count(repository):
+    """The README says what the test command runs, not how many tests there are: a count is wrong
+    with the next test added (the benchmarks page keeps the counts of its measurements, as measured)."""
+    failures = []
+    text = (repository / "README.md").read_text(encoding="utf-8")
+    for number, line in enumerate(text.split("\n"), 1):
+        for count in re.findall(r"\b\d[\d,]* tests\b(?! failed out of)", line):
+            failures.append(f"README.md:{number}: '{count}' goes stale with the next test: say what runs, not how many")
+    return failures
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__.strip().split("\n")[-1].strip())
@@ -168,7 +179,7 @@ def main():
     repository = Path(sys.argv[1]).resolve()
     pages = [repository / "README.md"] + sorted((repository / "docs").glob("*.md"))
     failures = (check_headings(repository) + check_links(repository, pages) + check_openings(repository, pages)
-                + check_setup_commands(repository))
+                + check_setup_commands(repository) + check_no_test_count(repository))
     for failure in failures:
         print(f"FAIL {failure}")
     print(f"{len(pages)} pages, {len(HEADINGS_MOVED)} headings of before: {len(failures)} failures")

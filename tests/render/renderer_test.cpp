@@ -266,15 +266,60 @@ TEST_F(RendererTest, HiddenViewsAreNotDrawn) {
   EXPECT_EQ(renderer.pixelAt(50, 10), 0u);
 }
 
-TEST_F(RendererTest, ImagesAreStretchedOverTheBounds) {
-  std::vector<std::uint32_t> pixels = {0xFFFF0000, 0xFF0000FF};  // red | blue, one row
-  auto face = rt::make<ui::Button>(Rect(0, 0, 40, 20));
-  face->setImage(ui::Image::fromPixels(2, 1, pixels, "data"), 0);
-  root->addSubview(face);
-  ASSERT_TRUE(renderer.render(*root, 0));
-  EXPECT_EQ(renderer.pixelAt(5, 20), kRed);
-  EXPECT_EQ(renderer.pixelAt(75, 20), 0xFF0000FFu);
-  EXPECT_EQ(renderer.pixelAt(5, 45), 0u);
+// A button draws its image at the image's own size (an image made from data: a pixel a point),
+// centred; only a side longer than the button's is made the button's. The button is 40 x 20 points,
+// drawn at 2 pixels a point; the image is red on its left half, blue on its right.
+TEST_F(RendererTest, AButtonsImageShowsAtItsOwnSizeCentredAndClampedToTheButton) {
+  struct Case {
+    const char* name;
+    int width, height;  // the image's pixels
+    std::vector<std::pair<int, int>> red, blue, empty;  // picture pixels
+  };
+  const Case cases[] = {
+      {"smaller: 10 x 6 points in the middle", 10, 6, {{32, 19}}, {{48, 19}}, {{28, 19}, {52, 19}, {32, 10}, {32, 28}}},
+      {"larger both ways: the whole button", 80, 40, {{5, 20}, {5, 2}}, {{75, 20}, {75, 37}}, {{5, 45}}},
+      {"wider only: as wide as the button, its own height", 80, 4, {{5, 20}}, {{75, 20}}, {{5, 14}, {75, 26}}},
+      {"taller only: its own width, as tall as the button", 10, 60, {{32, 1}, {32, 38}}, {{48, 1}}, {{28, 20}, {52, 20}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(c.width * c.height));
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) pixels[static_cast<std::size_t>(y * c.width + x)] = x < c.width / 2 ? kRed : 0xFF0000FF;
+    }
+    root = rt::make<ui::View>(Rect(0, 0, 40, 40));
+    auto face = rt::make<ui::Button>(Rect(0, 0, 40, 20));
+    face->setImage(ui::Image::fromPixels(c.width, c.height, pixels, "data"), 0);
+    root->addSubview(face);
+    ASSERT_TRUE(renderer.render(*root, 0));
+    for (auto [x, y] : c.red) EXPECT_EQ(renderer.pixelAt(x, y), kRed) << x << "," << y;
+    for (auto [x, y] : c.blue) EXPECT_EQ(renderer.pixelAt(x, y), 0xFF0000FFu) << x << "," << y;
+    for (auto [x, y] : c.empty) EXPECT_EQ(renderer.pixelAt(x, y), 0u) << x << "," << y;
+  }
+}
+
+// Where a button puts its image, in points: an image of a file named @2x is half its pixels.
+TEST(ButtonImageRect, OwnSizeInPointsCentredEachSideClampedToTheButtons) {
+  struct Case {
+    int width, height;
+    const char* source;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {30, 30, "data", Rect(15, 15, 30, 30)},
+      {120, 120, "data", Rect(0, 0, 60, 60)},
+      {120, 120, "/Library/photo@2x.png", Rect(0, 0, 60, 60)},
+      {60, 40, "/Library/photo@2x.png", Rect(15, 20, 30, 20)},
+      {90, 30, "data", Rect(0, 15, 60, 30)},
+      {60, 60, "data", Rect(0, 0, 60, 60)},
+  };
+  for (const Case& c : cases) {
+    auto image = ui::Image::fromPixels(c.width, c.height, std::vector<std::uint32_t>(static_cast<std::size_t>(c.width * c.height)),
+                                       c.source);
+    Rect placed = ui::Button::imageRectIn({60, 60}, *image);
+    EXPECT_EQ(placed.origin, c.expected.origin) << c.width << "x" << c.height << " " << c.source;
+    EXPECT_EQ(placed.size, c.expected.size) << c.width << "x" << c.height << " " << c.source;
+  }
 }
 
 // A spring with little damping passes its target, comes back and settles there.

@@ -71,3 +71,17 @@ TEST(LanguageReference, GroupsStartAtRowsInTheTablesOrder) {
   EXPECT_NE(page.find("| `tap X Y` | touch a point of the window |\n"), std::string::npos);
   EXPECT_NE(page.find("| `device iphone4\\|iphone5\\|ipad` |"), std::string::npos);
 }
+
+// A group holds what its title says: the checks are the expect lines, nothing read before playing.
+TEST(LanguageReference, TheChecksAreTheExpectLines) {
+  const auto table = sim::commandTable();
+  const auto groups = sim::commandGroups();
+  bool inChecks = false;
+  std::size_t next = 0;
+  for (const sim::CommandRow& row : table) {
+    if (next < groups.size() && row.word == groups[next].firstWord) inChecks = std::string(groups[next++].title) == "Checks";
+    if (inChecks) {
+      EXPECT_EQ(std::string(row.word), "expect");
+    }
+  }
+}

@@ -72,7 +72,7 @@ TEST(PendingFile, SaysWhyItCannotWrite) {
   sim::PendingFile file;
   auto error = file.open(folder.path() / "missing" / "page.html");
   ASSERT_TRUE(error);
-  EXPECT_NE(error->find("cannot write in " + (folder.path() / "missing").string()), std::string::npos) << *error;
+  EXPECT_NE(error->find("cannot write " + (folder.path() / "missing/page.html").string()), std::string::npos) << *error;
   EXPECT_TRUE(file.append("x"));
   // A folder where the file would go: nothing is put in its place.
   fs::create_directories(folder.path() / "taken");

@@ -142,6 +142,44 @@ TEST(Programs, PathsThatCannotBeUsedAreRefusedWithAMessage) {
   fs::remove_all(folder);
 }
 
+// What the command line itself gets wrong is said in the tool's words, with the status: an option that
+// takes one value given twice, a --param given two values, one that nothing uses (a warning); a quoted
+// --param value is taken as a scenario line takes it; `help` alone lists the topics.
+TEST(Programs, CommandLineMistakesAreSaidInTheToolsWords) {
+  fs::path folder = fs::temp_directory_path() / ("tapdeck-command-line-test-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "suite");
+  std::ofstream(folder / "suite/log.scenario") << "present\nexpect log \"${WHO}\"\n";
+  const std::string sim = TAPDECK_SIM_EXECUTABLE;
+  const std::string scenario = " '" + (folder / "suite/log.scenario").string() + "'";
+  const std::string suite = " '" + (folder / "suite").string() + "' --out '" + (folder / "out").string() + "'";
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string output;  // the start of what it prints
+  };
+  const Case cases[] = {
+      {"run" + scenario + " --seed 1 --seed 2", 2, "tapdeck-sim: --seed is given 2 times; it takes one value: give it once\n"},
+      {"test" + suite + " --jobs 1 -j 2", 2, "tapdeck-sim: --jobs is given 2 times; it takes one value"},
+      {"test" + suite + " --report a --report b", 2, "tapdeck-sim: --report is given 2 times"},
+      {"run" + scenario + " --param WHO=1 --param WHO=2", 2, "--param: WHO is given two values, '1' and '2': give it one"},
+      {"run" + scenario + " --param WHO='\"anna' --seed 1", 2, "--param: unterminated quoted text: 'WHO=\"anna'"},
+      {"run" + scenario + " --param 'WHO=\"[-] Tapdeck : TapdeckView added.\"' --param WHO='[-] Tapdeck : TapdeckView added.'",
+       0, "log: [-] Tapdeck : TapdeckView added.\nexpect: ok"},
+      {"run" + scenario + " --param WHO=x --param WH0=y", 1,
+       "tapdeck-sim: warning: --param WH0: no ${WH0} in what was read uses it\n"},
+      {"test" + suite + " --param WHO=x --param WH0=y", 1,
+       "tapdeck-sim: warning: --param WH0: no ${WH0} in what was read uses it\n"},
+      {"help", 0, "Topics: 'tapdeck-sim help TOPIC' prints one.\n  language "},
+  };
+  for (const Case& c : cases) {
+    Outcome outcome = runCommand(sim + " " + c.arguments + " </dev/null");
+    EXPECT_EQ(outcome.status, c.status) << c.arguments << "\n" << outcome.output;
+    EXPECT_EQ(outcome.output.substr(0, c.output.size()), c.output) << c.arguments;
+  }
+  fs::remove_all(folder);
+}
+
 // Starts a program with TMPDIR set, its output into files of the folder.
 pid_t spawnWithTemporaryFolder(const std::vector<std::string>& arguments, const fs::path& tmpdir, const fs::path& folder) {
   std::vector<std::string> environment{"TMPDIR=" + tmpdir.string()};

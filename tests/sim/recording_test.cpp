@@ -234,5 +234,5 @@ TEST(OutputFile, NumberedFilesTakeTheFirstFreeNumberAndNeverReplaceOne) {
   EXPECT_EQ(files, 4u) << "no scratch file is left behind";
 
   EXPECT_FALSE(sim::OutputFile::writeNumbered(folder.path() / "missing", "shot", ".png", {1}, error));
-  EXPECT_NE(error.find("cannot write in " + (folder.path() / "missing").string()), std::string::npos) << error;
+  EXPECT_NE(error.find("cannot write " + (folder.path() / "missing/shot-001.png").string()), std::string::npos) << error;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,52 @@ TEST(ScenarioExpansion, EveryFaultThatStopsTheRunIsNamed) {
   EXPECT_TRUE(result.errorStopsTheRun);
   ASSERT_TRUE(result.error);
   EXPECT_EQ(result.error->line, 1);
+}
+
+// A chain of includes as deep as allowed plays its last line; one file deeper is refused at the
+// scenario's line that starts the chain, before anything plays, whatever the depth (5,000 deep too).
+TEST(ScenarioExpansion, IncludesNestedTooDeepAreRefusedAtTheLineThatStartsThem) {
+  auto chain = [](std::size_t depth) {
+    Files files{{"call.scenario", "present\ninclude steps/d1.scenario\n"}};
+    for (std::size_t i = 1; i < depth; ++i) {
+      files["steps/d" + std::to_string(i) + ".scenario"] = "include d" + std::to_string(i + 1) + ".scenario\n";
+    }
+    files["steps/d" + std::to_string(depth) + ".scenario"] = "tap contact 1\n";
+    return files;
+  };
+  const std::size_t deepest = ScenarioExpansion::kDeepestInclude;
+  auto allowed = expand(chain(deepest), "call.scenario");
+  EXPECT_EQ(errorText(allowed), "");
+  ASSERT_FALSE(allowed.commands.empty());
+  EXPECT_NE(allowed.commands.back().as<cmd::TapContact>(), nullptr);
+  EXPECT_EQ(allowed.commands.back().included->includedFrom.size(), deepest);
+
+  const std::string next = std::to_string(deepest + 1);
+  for (std::size_t depth : {deepest + 1, std::size_t{5000}}) {
+    SCOPED_TRACE(depth);
+    auto refused = expand(chain(depth), "call.scenario");
+    EXPECT_EQ(errorText(refused), "2 includes nest more than " + std::to_string(deepest) +
+                                      " files deep from this line (the next: steps/d" + next +
+                                      ".scenario, included from steps/d" + std::to_string(deepest) + ".scenario:1)");
+    EXPECT_TRUE(refused.errorStopsTheRun);
+  }
+}
+
+// A name has one value in one place: two param lines that differ are refused at the second; the same
+// value twice is no conflict. The names asked for are known, whatever gave their values.
+TEST(ScenarioExpansion, AParamLineGivesANameOneValue) {
+  auto twice = expand({{"call.scenario", "param ROW=1\npresent\nparam ROW=2\ntap contact ${ROW}\n"}}, "call.scenario");
+  EXPECT_EQ(errorText(twice), "3 param ROW has two values: '1' at line 1 and '2' here");
+  auto inIncluded = expand({{"call.scenario", "include steps/a.scenario\n"},
+                            {"steps/a.scenario", "param ROW=1\nparam ROW=\"two\"\n"}},
+                           "call.scenario");
+  EXPECT_EQ(errorText(inIncluded), "1 steps/a.scenario:2 (included from call.scenario:1) param ROW has two values: "
+                                   "'1' at line 1 and 'two' here");
+  auto same = expand({{"call.scenario", "param ROW=1\nparam ROW=1\ninclude steps/a.scenario ROW=${ROW}\n"},
+                      {"steps/a.scenario", "tap contact ${ROW}\nexpect log \"${WHO}\"\n"}},
+                     "call.scenario", {{"WHO", "anna berg"}, {"TYPO", "1"}});
+  EXPECT_EQ(errorText(same), "");
+  EXPECT_EQ(same.usedParameters, (std::set<std::string>{"ROW", "WHO"}));
 }
 
 // A file included twice, one after the other, is no loop.

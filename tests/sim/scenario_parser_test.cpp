@@ -309,6 +309,9 @@ TEST(ScenarioParser, RejectsBadLinesWithAMessage) {
       {"param ROW", "'ROW' is not NAME=VALUE"},
       {"param =2", "'=2' is not NAME=VALUE"},
       {"param A=1 B=2", "param takes NAME=VALUE"},
+      {"param WHO=\"anna berg", "unterminated quoted text"},
+      {"param WHO=\"anna\"berg", "a quoted text must be followed by a space"},
+      {"include a.scenario ROW=1 ROW=2", "include: ROW has two values, '1' and '2'"},
       {"tags", "tags takes one WORD or more"},
   };
   for (const auto& [line, message] : cases) {
@@ -317,6 +320,33 @@ TEST(ScenarioParser, RejectsBadLinesWithAMessage) {
     EXPECT_FALSE(ScenarioParser::parseLine(line, error));
     EXPECT_NE(error.find(message), std::string::npos) << error;
   }
+}
+
+// NAME="VALUE WITH SPACES" is one NAME=VALUE, its value quoted as labels are; a quote elsewhere in a
+// word stays a character of it.
+TEST(ScenarioParser, AQuotedValueAfterNameEqualsIsOneArgument) {
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  const std::vector<std::pair<const char*, Pairs>> includes = {
+      {"include s.scenario WHO=\"anna berg\" ROW=2", {{"WHO", "anna berg"}, {"ROW", "2"}}},
+      {"include s.scenario WHO=\"say \\\"hi\\\"\" # a comment", {{"WHO", "say \"hi\""}}},
+      {"include s.scenario WHO=\"\"", {{"WHO", ""}}},
+      {"include s.scenario WHO=\"a#b\"", {{"WHO", "a#b"}}},
+      {"include s.scenario \"WHO=anna berg\"", {{"WHO", "anna berg"}}},
+      {"include s.scenario WHO=a\"b", {{"WHO", "a\"b"}}},
+      {"include s.scenario ROW=1 ROW=1", {{"ROW", "1"}, {"ROW", "1"}}},
+  };
+  for (const auto& [line, pairs] : includes) {
+    SCOPED_TRACE(line);
+    const Command command = parsedOne(line);
+    const auto* include = command.as<cmd::Include>();
+    ASSERT_NE(include, nullptr);
+    EXPECT_EQ(include->parameters, pairs);
+  }
+  const Command param = parsedOne("param WHO=\"one two\"");
+  ASSERT_TRUE(param.is<cmd::Param>());
+  EXPECT_EQ(param.as<cmd::Param>()->value, "one two");
+  // Only after NAME=: a quote that ends a plain word is not the start of a value.
+  EXPECT_EQ(parsedOne("expect log \"x\"").as<cmd::ExpectLog>()->text, "x");
 }
 
 TEST(ScenarioParser, ContactsTakesAllUnlessAChoiceIsGiven) {

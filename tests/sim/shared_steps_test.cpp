@@ -155,3 +155,38 @@ TEST_F(SharedStepsTest, JsonEventsOfIncludedLinesNameWhereTheyWereWritten) {
   ASSERT_EQ(opens.size(), 1u);
   EXPECT_EQ(opens[0]["line"], 5);
 }
+
+// A shared step's `expect snapshot` checked by two scenarios is one reference picture: updating writes
+// it once when both draw the same picture, even played at once, and refuses, leaving it as it was, when
+// they draw different ones. Nothing is left aside either way but the two pictures that differ.
+TEST_F(SharedStepsTest, UpdatingAReferenceTwoScenariosShareWritesItOnceOrRefusesWhenTheyDiffer) {
+  const fs::path suite = folder.path() / "suite";
+  writeText(suite / "steps/row.scenario", "present\nwait idle\nexpect snapshot row.png\n");
+  writeText(suite / "a.scenario", "include steps/row.scenario\n");
+  writeText(suite / "b.scenario", "include steps/row.scenario\ntap contact 2\n");
+  options.session.updateSnapshots = true;
+  options.jobs = 2;
+  SimRun same = test({suite.string()});
+  EXPECT_EQ(same.status, 0) << same.err;
+  EXPECT_EQ(same.out, "ok a (T s)\nok b (T s)\n2 passed, 0 failed\n");
+  EXPECT_TRUE(fs::is_regular_file(suite / "steps/row.png"));
+  options.session.updateSnapshots = false;
+  EXPECT_EQ(test({suite.string()}).status, 0) << "both compare with the one picture";
+
+  const std::string before = readText(suite / "steps/row.png");
+  writeText(suite / "b.scenario", "set labelColor 1\ninclude steps/row.scenario\n");
+  options.session.updateSnapshots = true;
+  SimRun different = test({suite.string()});
+  EXPECT_EQ(different.status, 2);
+  const fs::path reference = fs::absolute(suite / "steps/row.png").lexically_normal();
+  const fs::path asideA = folder.path() / "out/a/shared-1-row.png";
+  const fs::path asideB = folder.path() / "out/b/shared-1-row.png";
+  EXPECT_EQ(different.err.substr(0, different.err.find(" (")),
+            "tapdeck-sim: " + (suite / "a.scenario").string() + ":1 and " + (suite / "b.scenario").string() +
+                ":2 would write different pictures to " + reference.string());
+  EXPECT_NE(different.err.find("it is left as it was; theirs are " + asideA.string() + " and " + asideB.string()),
+            std::string::npos)
+      << different.err;
+  EXPECT_EQ(readText(suite / "steps/row.png"), before);
+  EXPECT_TRUE(fs::is_regular_file(asideA) && fs::is_regular_file(asideB));
+}

@@ -101,10 +101,20 @@ TEST_F(TestCommandTest, PathsThatCannotBePlayedExitTwo) {
   fs::path empty = folder.path() / "empty";
   fs::create_directories(empty);
   ASSERT_EQ(mkfifo((folder.path() / "fifo.scenario").c_str(), 0600), 0);
+  writeText(folder.path() / "shared/steps/open.scenario", "present\n");
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{scenarios.string(), (folder.path() / "nowhere").string()},
        "tapdeck-sim: " + (folder.path() / "nowhere").string() + " does not exist\n"},
-      {{empty.string()}, "tapdeck-sim: no *.scenario files found\n"},
+      {{empty.string()}, "tapdeck-sim: no *.scenario files found in " + empty.string() + "\n"},
+      // Shared steps alone: said so, as a folder holding nothing is not what the user has.
+      {{(folder.path() / "shared/steps").string()},
+       "tapdeck-sim: no scenario to play in " + (folder.path() / "shared/steps").string() +
+           ": its *.scenario files are shared steps (in a folder named steps), which play when included or named on "
+           "the command line\n"},
+      {{empty.string(), (folder.path() / "shared").string()},
+       "tapdeck-sim: no scenario to play in " + empty.string() + ", " + (folder.path() / "shared").string() +
+           ": its *.scenario files are shared steps (in a folder named steps), which play when included or named on "
+           "the command line\n"},
       {{(folder.path() / "fifo.scenario").string()},
        "tapdeck-sim: cannot read scenario " + (folder.path() / "fifo.scenario").string() + ": not a regular file\n"},
   };

@@ -336,6 +336,20 @@ TEST(ImageTest, SizeLimits) {
 
 // A drawn image draws when its pixels are first asked for, and only then; a drawing that gives the wrong
 // number of pixels shows as transparent rather than reading past them.
+// Pixels a point, as the platform reads them from the image's name: a file named @2x holds two a
+// point; any other file, and an image made from data, one.
+TEST(ImageTest, TheScaleComesFromTheFileName) {
+  const std::pair<const char*, double> cases[] = {
+      {"data", 1},
+      {"/Library/Application Support/Tapdeck/mask.png", 1},
+      {"/Library/Application Support/Tapdeck/mask@2x.png", 2},
+      {"/Library/x@2x/mask.png", 1},
+      {"/Library/mask@2x", 2},
+      {"/Library/mask@2x.tar.png", 1},
+  };
+  for (const auto& [source, scale] : cases) EXPECT_EQ(Image::fromPixels(1, 1, {0}, source)->scale(), scale) << source;
+}
+
 TEST(ImageTest, ADrawnImageDrawsOnceWhenItsPixelsAreFirstAskedFor) {
   struct Case {
     const char* what;

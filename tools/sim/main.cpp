@@ -7,6 +7,7 @@
 #include "tools/sim/commands/HelpCommand.h"
 #include "tools/sim/commands/MergeCommand.h"
 #include "tools/sim/commands/RunCommand.h"
+#include "tools/sim/commands/SingleValueOptions.h"
 #include "tools/sim/commands/TestCommand.h"
 #ifdef TAPDECK_SIM_PLAY
 #include "tools/sim/commands/PlayCommand.h"
@@ -50,11 +51,16 @@ int main(int argc, char** argv) {
   sim::PlayCommand::Line play(app, sampleRoot, builtInLayer);
 #endif
 
+  const sim::SingleValueOptions singleValues(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     int status = app.exit(error);
     return status == 0 ? 0 : sim::RunCommand::kExitScenarioError;
+  }
+  if (auto repeated = singleValues.check()) {
+    std::cerr << "tapdeck-sim: " << *repeated << "\n";
+    return sim::RunCommand::kExitScenarioError;
   }
 
   // Each error a command foresees has a message of its own; this is the last word on any other, after

@@ -7,11 +7,11 @@
 namespace sim {
 
 // `tapdeck-sim help language [--markdown]`: the scenario language, made from the command table, as the
-// text `run --help` shows or as the Markdown page docs/scenario-language.md.
+// text `run --help` shows or as the Markdown page docs/scenario-language.md; `help` alone lists the topics.
 class HelpCommand {
  public:
   struct Options {
-    std::string topic;
+    std::string topic;  // empty: list the topics
     bool markdown = false;
   };
 

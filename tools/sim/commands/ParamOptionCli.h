@@ -2,14 +2,19 @@
 
 #include <CLI/CLI.hpp>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace sim {
 
-// --param NAME=VALUE of `run` and `test` (repeatable), as given into `given`.
+// --param NAME=VALUE of `run` and `test` (repeatable), as given into `given`; NAME="VALUE" is taken
+// as a scenario line takes it. One name given two values is refused.
 void addParamOption(CLI::App& command, std::vector<std::string>& given);
-// The values by name; a name given twice has its last value.
+// The values by name.
 std::map<std::string, std::string> paramValues(const std::vector<std::string>& given);
+// A warning for each value given whose name no ${NAME} of what was read asked for (a typo, most likely).
+std::vector<std::string> unusedParamWarnings(const std::map<std::string, std::string>& values,
+                                             const std::set<std::string>& used);
 
 }  // namespace sim

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <set>
 
 #include "tools/sim/commands/ParamOptionCli.h"
 #include "tools/sim/commands/PictureOptionsCli.h"
@@ -67,6 +68,13 @@ int RunCommand::run(const Options& options, std::istream& in, std::ostream& out,
   if (auto error = readScenario(options.scenario, in, scenario)) {
     err << "tapdeck-sim: " << *error << "\n";
     return kExitScenarioError;
+  }
+
+  if (!options.session.params.empty()) {
+    const std::set<std::string> used = ScenarioFiles::expand(scenario, options.session).usedParameters;
+    for (const std::string& warning : unusedParamWarnings(options.session.params, used)) {
+      err << "tapdeck-sim: " << warning << "\n";
+    }
   }
 
   Interruption::install();

@@ -51,6 +51,9 @@ int TestCommand::run(const Options& options, std::ostream& out, std::ostream& er
     err << "tapdeck-sim: " << *error << "\n";
     return kExitBadInput;
   }
+  for (const std::string& warning : unusedParamWarnings(options.session.params, rounds.usedParameters())) {
+    err << "tapdeck-sim: " << warning << "\n";
+  }
   if (rounds.nothingToPlay()) {
     out << *rounds.nothingToPlay() << "\n";
     return kExitPassed;
@@ -130,8 +133,9 @@ extension; a scenario with its own device or orientation line plays the combinat
 With --shard I/N, the lines, the count, --junit and --report cover that part alone (merge joins them).
 Files under a folder named 'steps' are shared steps for include lines: found in a folder, they do not play alone.
 Exit status: 0 when all passed, 1 otherwise, 2 when a path does not exist or cannot be read, or a scenario that
-would play has an include loop or a parameter without a value (each is named, and nothing plays then); --watch
-ends only on a signal: 130 for Ctrl-C (SIGINT).)");
+would play has an include loop, includes nested too deep or a parameter without a value (each is named, and
+nothing plays then), or, with --update-snapshots, two scenarios draw a reference picture they share differently
+(it is not written); --watch ends only on a signal: 130 for Ctrl-C (SIGINT).)");
 }
 
 TestCommand::Options TestCommand::Line::options() const {

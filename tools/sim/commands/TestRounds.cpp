@@ -24,6 +24,7 @@
 #include "tools/sim/session/DeviceSetup.h"
 #include "tools/sim/session/HostSession.h"
 #include "tools/sim/support/AbsolutePath.h"
+#include "tools/sim/support/FileNames.h"
 #include "tools/sim/support/Interruption.h"
 #include "tools/sim/support/OutputFile.h"
 #include "tools/sim/support/OutputPaths.h"
@@ -77,13 +78,14 @@ ScenarioResult playScenario(const TestCommand::Options& options, const ScenarioS
   const DeviceMatrix::Combination& combination = set.combinations[index];
   SessionOptions session = options.session;
   session.outDir = options.session.outDir / set.fileNames[index];
+  session.referencesAside = SharedReferences::asideOf(set.sharedReferences[index]);
   if (combination.device) session.device = *combination.device;
   if (auto orientation = combination.orientationNumber()) session.orientation = *orientation;
 
   PlaybackOutputs outputs{options.pictures, std::nullopt, std::nullopt, std::nullopt, "../../index.html"};
   if (!options.recordDir.empty())
-    outputs.recordFile = options.recordDir / DeviceMatrix::withSuffix(set.fileNames[index] + ".webp",
-                                                                      scenario.pictureSuffix);
+    outputs.recordFile = options.recordDir / fittingPath(DeviceMatrix::withSuffix(set.fileNames[index] + ".webp",
+                                                                                  scenario.pictureSuffix));
   if (!options.reportDir.empty())
     outputs.reportDir = options.reportDir / IndexPage::pageFolder(index, scenario.name);
   Playback playback(session, outputs);
@@ -139,6 +141,7 @@ ScenarioSet subset(ScenarioSet set, const std::vector<std::size_t>& positions) {
     part.inputs.push_back(std::move(set.inputs[position]));
     part.tags.push_back(std::move(set.tags[position]));
     part.drawsTheScreen.push_back(set.drawsTheScreen[position]);
+    part.sharedReferences.push_back(std::move(set.sharedReferences[position]));
   }
   return part;
 }
@@ -195,6 +198,17 @@ std::vector<std::string> linkedPages(const std::vector<IndexPage::Row>& rows) {
   return pages;
 }
 
+// Why the paths give no scenario: no file at all, or only shared steps.
+std::string nothingFoundIn(const std::vector<std::string>& paths) {
+  std::string joined;
+  for (const std::string& path : paths) joined += (joined.empty() ? "" : ", ") + path;
+  if (ScenarioFiles::holdsSharedSteps(paths)) {
+    return "no scenario to play in " + joined + ": its *.scenario files are shared steps (in a folder named "
+           "steps), which play when included or named on the command line";
+  }
+  return "no *.scenario files found in " + joined;
+}
+
 std::vector<std::string> namesOf(const ScenarioSet& set) {
   std::vector<std::string> names;
   for (const Scenario& scenario : set.scenarios) names.push_back(scenario.name);
@@ -211,7 +225,7 @@ std::optional<std::string> TestRounds::read() {
   std::string error;
   auto found = ScenarioFiles::collect(options_.paths, error);
   if (!found) return error;
-  if (found->empty()) return "no *.scenario files found";
+  if (found->empty()) return nothingFoundIn(options_.paths);
   // Each file read and its lines expanded once, however many combinations it plays in.
   std::vector<Scenario> files;
   std::vector<std::optional<ScenarioError>> unplayable;
@@ -221,6 +235,7 @@ std::optional<std::string> TestRounds::read() {
   // What stops the run if the file plays: a file given that cannot be read, an include loop, a
   // parameter without a value (the suite's faults, not the scenario's).
   std::vector<std::vector<std::string>> faults;
+  usedParameters_.clear();
   for (const ScenarioFiles::Found& file : *found) {
     std::string reason;
     auto text = ScenarioFiles::read(file.path, reason);
@@ -228,6 +243,7 @@ std::optional<std::string> TestRounds::read() {
     if (!text && file.given) faults.back().push_back("cannot read scenario " + file.path.string() + ": " + reason);
     files.push_back({file.name, file.path.string(), text.value_or(""), file.path.parent_path()});
     ScenarioExpansion::Result parsed = ScenarioFiles::expand(files.back(), options_.session);
+    usedParameters_.insert(parsed.usedParameters.begin(), parsed.usedParameters.end());
     if (text) {
       for (const ScenarioError& fault : parsed.runFaults)
         faults.back().push_back(ScenarioParser::format(files.back().file, fault));
@@ -267,6 +283,9 @@ std::optional<std::string> TestRounds::read() {
     set.scenarios.push_back(std::move(scenario));
   }
   if (auto clash = ScenarioOutputs::firstClash(set.scenarios, outputs)) return clash;
+  std::vector<fs::path> outDirs;
+  for (const std::string& name : set.fileNames) outDirs.push_back(options_.session.outDir / name);
+  set.sharedReferences = SharedReferences::find(outputs, outDirs);
   if (auto outputError = checkOutputs(options_)) return outputError;
   // The whole list is read and checked first, so that every shard of a suite fails alike on a clash
   // and each scenario keeps the name it has in the whole.
@@ -381,6 +400,10 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
         Latest{results[k], IndexPage::pageFolder(index, scenarios[index].name) + "/index.html"};
   }
 
+  if (auto shared = SharedReferences::settle(scenarios, set_.sharedReferences, played)) {
+    err << "tapdeck-sim: " << *shared << "\n";
+    return TestCommand::kExitBadInput;
+  }
   if (auto recordError = recordFailures(played, results, err)) {
     err << "tapdeck-sim: " << *recordError << "\n";
     return TestCommand::kExitBadInput;

@@ -13,6 +13,7 @@
 #include "tools/sim/runner/DeviceMatrix.h"
 #include "tools/sim/runner/ScenarioInputs.h"
 #include "tools/sim/runner/ScenarioPlayer.h"
+#include "tools/sim/runner/SharedReferences.h"
 #include "tools/sim/scenario/ScenarioError.h"
 #include "tools/sim/scenario/ScenarioResult.h"
 
@@ -36,6 +37,8 @@ struct ScenarioSet {
   std::vector<std::vector<std::string>> tags;
   // Whether each one's lines draw the screen (a `snapshot` or `expect snapshot` line).
   std::vector<bool> drawsTheScreen;
+  // With --update-snapshots, the reference pictures each one shares with others (SharedReferences).
+  std::vector<std::vector<SharedReference>> sharedReferences;
   // What the scenarios whose own lines leave out some combinations say once (DeviceMatrix::Note).
   std::vector<std::string> notes;
 };
@@ -56,6 +59,8 @@ class TestRounds {
   // With --last-failed, what to say before playing: what failed last time, and why what does not play
   // again does not.
   const std::vector<std::string>& lastFailedLines() const { return lastFailedLines_; }
+  // The names the ${NAME}s of the scenarios read asked for.
+  const std::set<std::string>& usedParameters() const { return usedParameters_; }
   // Whether the scenario at `index` has a result of an earlier round, under the name it has now.
   bool hasResult(std::size_t index) const;
 
@@ -88,6 +93,7 @@ class TestRounds {
   std::size_t suiteSize_ = 0;
   std::optional<std::string> nothingToPlay_;
   std::vector<std::string> lastFailedLines_;
+  std::set<std::string> usedParameters_;
   // By the scenario file's absolute path and the name it plays under.
   std::map<std::pair<std::filesystem::path, std::string>, Latest> latest_;
   // The notes printed already, each said once over the rounds.

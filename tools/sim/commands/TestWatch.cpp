@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "tools/sim/commands/AffectedScenarios.h"
+#include "tools/sim/commands/ParamOptionCli.h"
 #include "tools/sim/commands/TestRounds.h"
 #include "tools/sim/runner/ChangeWatcher.h"
 #include "tools/sim/support/Interruption.h"
@@ -81,6 +82,9 @@ int TestWatch::run(const TestCommand::Options& options, std::ostream& out, std::
   if (auto error = rounds.read()) {
     err << "tapdeck-sim: " << *error << "\n";
     return TestCommand::kExitBadInput;
+  }
+  for (const std::string& warning : unusedParamWarnings(options.session.params, rounds.usedParameters())) {
+    err << "tapdeck-sim: " << warning << "\n";
   }
   // Watched from before the first round, so that a change made while it plays, or as soon as it has
   // printed its count, is not missed.

@@ -12,6 +12,7 @@
 #include "tools/sim/engine/LabelTargets.h"
 #include "tools/sim/engine/RowTargets.h"
 #include "tools/sim/session/ViewTree.h"
+#include "tools/sim/support/AbsolutePath.h"
 #include "tools/sim/support/Interruption.h"
 #include "tools/sim/support/NumberText.h"
 #include "tools/sim/support/OutputFile.h"
@@ -375,6 +376,9 @@ ScenarioEngine::Result ScenarioEngine::handle(const cmd::ExpectSnapshot& command
   request.diff = (stem.string() + ".diff.png");
   request.maxDiffPercent = command.maxDiffPercent;
   request.update = options_.updateSnapshots;
+  if (auto aside = options_.referencesAside.find(absolutePath(request.reference)); aside != options_.referencesAside.end()) {
+    request.reference = aside->second;
+  }
   session_.host().start();
   check::SnapshotCheck::Outcome outcome = check::SnapshotCheck::run(capture_.draw(session_.host()), request);
   if (outcome.error) return outcome.error;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -30,6 +31,8 @@ class ScenarioEngine {
     std::filesystem::path referenceDir = ".";
     // `expect snapshot` writes its reference instead of comparing with it.
     bool updateSnapshots = false;
+    // When updating, the references (absolute) written elsewhere: see SessionOptions.
+    std::map<std::filesystem::path, std::filesystem::path> referencesAside;
     // When set, a frame is drawn after each command and after each step of a wait.
     FrameRecorder* frames = nullptr;
     // Where warnings about files given to `contacts` go ("FILE:LINE: reason"), if anywhere.

@@ -4,6 +4,7 @@
 
 #include "tools/sim/report/Html.h"
 #include "tools/sim/report/ScenarioPage.h"
+#include "tools/sim/support/FileNames.h"
 
 namespace sim {
 
@@ -21,16 +22,16 @@ std::vector<const IndexPage::Row*> IndexPage::ordered(const std::vector<Row>& ro
 std::string IndexPage::pageFolder(std::size_t index, const std::string& name) {
   char number[32];
   std::snprintf(number, sizeof number, "%03zu-", index + 1);
-  std::string folder = std::string("scenarios/") + number;
+  std::string slug;
   // Letters of any script stay (the bytes of UTF-8 past ASCII); of ASCII, what a file name or a link
   // could take for something else becomes a dash.
   for (char c : name) {
     auto byte = static_cast<unsigned char>(c);
     bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
                  c == '-' || byte >= 0x80;
-    folder += plain ? c : '-';
+    slug += plain ? c : '-';
   }
-  return folder;
+  return std::string("scenarios/") + fittingName(number + slug);
 }
 
 std::string IndexPage::write(const std::vector<Row>& rows, const std::optional<CutShort>& cutShort) {

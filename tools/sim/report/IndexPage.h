@@ -31,7 +31,8 @@ class IndexPage {
   static std::vector<const Row*> ordered(const std::vector<Row>& rows);
   // Where the page of the scenario at `index` (from 0, in file order) goes, relative to the report
   // folder: "scenarios/003-landscape-row". Numbered, as two scenarios may have the same name; only
-  // letters, digits, '.', '_' and '-', so that it is a link as it stands.
+  // letters, digits, '.', '_' and '-', so that it is a link as it stands; a long name cut to fit the
+  // file system ends in '~' and a hash of it (see fittingName).
   static std::string pageFolder(std::size_t index, const std::string& name);
 };
 

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
-#include <set>
 
 #include "tools/sim/report/ScenarioPage.h"
 #include "tools/sim/support/OutputFile.h"
@@ -273,7 +272,7 @@ std::optional<ReportPicture> ReportRecorder::keep(cairo_surface_t* picture, int 
   // The same pixels as an earlier picture of this scenario: that one is shown.
   const std::optional<std::string> digest = pixels.data ? pixelDigest(pixels) : std::nullopt;
   std::optional<ReportPicture> kept;
-  if (auto written = digest ? pictures_.find(*digest) : pictures_.end(); written != pictures_.end()) {
+  if (auto written = digest ? written_.find(*digest) : written_.end(); written != written_.end()) {
     kept = written->second;
   } else {
     auto jpeg = encodeJpeg(pixels);
@@ -282,12 +281,14 @@ std::optional<ReportPicture> ReportRecorder::keep(cairo_surface_t* picture, int 
       return std::nullopt;
     }
     kept = ReportPicture{pictureName(line), pixels.width, pixels.height};
-    PendingFile file;
-    note(file.open(options_.folder / kept->file));
-    note(file.append(*jpeg));
-    note(file.close());
-    pendingFiles_.push_back(std::move(file));
-    if (digest) pictures_.emplace(*digest, *kept);
+    if (!pictures_.isMade()) note(pictures_.make(options_.folder, "pictures"));
+    if (pictures_.isMade()) {
+      PendingFile file;
+      note(file.open(pictures_.path() / kept->file));
+      note(file.append(*jpeg));
+      note(file.commit());
+    }
+    if (digest) written_.emplace(*digest, *kept);
   }
   keepPixels(pixels, lastPixels_);
   lastWidth_ = pixels.width;
@@ -336,28 +337,30 @@ std::optional<std::string> ReportRecorder::finish(const ScenarioResult& result) 
   note(first.append(ScenarioPage::pageEnd(report, pages_, 0)));
   if (error_) return error_;
 
+  // Found before this report's pictures come in beside them.
+  const std::vector<fs::path> earlier = earlierFiles();
   // The first page last, so that nothing it links to is missing once it is there.
   if (recordingFile_) note(recordingFile_->commit());
+  note(pictures_.moveInto(options_.folder));
   for (PendingFile& file : pendingFiles_) note(file.commit());
   note(first.commit());
   if (error_) return error_;
-  removeEarlierFiles();
+  std::error_code ec;
+  for (const fs::path& file : earlier) fs::remove(file, ec);
   return std::nullopt;
 }
 
-void ReportRecorder::removeEarlierFiles() const {
-  std::set<std::string> written;
-  for (const PendingFile& file : pendingFiles_) written.insert(file.target().filename().string());
-  if (recording_) written.insert(recording_->file);
+std::vector<fs::path> ReportRecorder::earlierFiles() const {
   std::error_code ec;
   std::vector<fs::path> earlier;
   for (const fs::directory_entry& entry : fs::directory_iterator(options_.folder, ec)) {
     const std::string name = entry.path().filename().string();
     const bool earlierPage = pageNumber(name) > pages_.count();
-    const bool earlierPicture = isPicture(name) && !written.count(name);
+    const bool earlierPicture =
+        isPicture(name) && !pictures_.holds(name) && !(recording_ && recording_->file == name);
     if ((earlierPage || earlierPicture) && entry.is_regular_file(ec)) earlier.push_back(entry.path());
   }
-  for (const fs::path& file : earlier) fs::remove(file, ec);
+  return earlier;
 }
 
 void ReportRecorder::note(std::optional<std::string> error) {

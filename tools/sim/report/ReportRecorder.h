@@ -14,6 +14,7 @@
 #include "tools/sim/report/ScenarioReport.h"
 #include "tools/sim/report/StateChanges.h"
 #include "tools/sim/support/PendingFile.h"
+#include "tools/sim/support/ScratchFolder.h"
 
 namespace sim {
 
@@ -22,8 +23,8 @@ namespace sim {
 // costs no more memory than a short one. A picture with the same pixels as one written before for
 // the scenario is not encoded or written again; a line that moved nothing but the clock reuses the picture and the state
 // before it. The state is written whole once a page and then as what changed. Everything goes to
-// scratch files in the report folder that finish() puts in place at once; a report that is not
-// finished leaves nothing behind.
+// scratch files in the report folder (the pictures to a scratch folder, remembered by nothing else)
+// that finish() puts in place at once; a report that is not finished leaves nothing behind.
 class ReportRecorder final : public EventSink {
  public:
   struct Options {
@@ -76,8 +77,8 @@ class ReportRecorder final : public EventSink {
   ScenarioReport partialReport() const;
   std::optional<ReportPicture> keep(cairo_surface_t* picture, int line);
   void note(std::optional<std::string> error);
-  // Removes the pages and pictures of an earlier report that this one did not write over.
-  void removeEarlierFiles() const;
+  // The pages and pictures of an earlier report that this one does not write over.
+  std::vector<std::filesystem::path> earlierFiles() const;
 
   Options options_;
   std::string device_;
@@ -108,15 +109,17 @@ class ReportRecorder final : public EventSink {
   // The first page's lines, put after its summary at the end; the page after it being written.
   PendingFile firstPageLines_;
   PendingFile pageFile_;
-  // Pictures and pages written whole, put in place at the end.
+  // Pages written whole, put in place at the end.
   std::vector<PendingFile> pendingFiles_;
+  // The pictures, put in place at the end.
+  ScratchFolder pictures_;
 
   std::vector<unsigned char> lastPixels_;
   int lastWidth_ = 0;
   int lastHeight_ = 0;
   std::optional<ReportPicture> lastPicture_;
   // The pictures written, by the digest of their pixels.
-  std::map<std::string, ReportPicture> pictures_;
+  std::map<std::string, ReportPicture> written_;
   std::optional<PendingFile> recordingFile_;
   std::optional<ReportPicture> recording_;
   std::optional<std::string> error_;

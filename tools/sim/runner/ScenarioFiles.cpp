@@ -52,6 +52,21 @@ std::optional<std::vector<ScenarioFiles::Found>> ScenarioFiles::collect(const st
   return result;
 }
 
+bool ScenarioFiles::holdsSharedSteps(const std::vector<std::string>& paths) {
+  for (const std::string& given : paths) {
+    std::error_code ec;
+    if (!fs::is_directory(given, ec)) continue;
+    const bool givenIsSteps = absolutePath(given).filename() == kStepsFolder;
+    auto options = fs::directory_options::skip_permission_denied;
+    for (auto it = fs::recursive_directory_iterator(given, options, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      if (it->path().extension() != ".scenario" || it->is_directory(ec)) continue;
+      if (givenIsSteps || inStepsFolder(it->path().lexically_relative(given))) return true;
+    }
+  }
+  return false;
+}
+
 ScenarioExpansion::Result ScenarioFiles::expand(const Scenario& scenario, const SessionOptions& options) {
   return ScenarioExpansion::expand({scenario.file, scenario.text, scenario.folder}, options.params,
                                    [](const fs::path& path, std::string& reason) { return read(path, reason); });

@@ -32,6 +32,9 @@ class ScenarioFiles {
   // Nothing, with a message, when a path does not exist.
   static std::optional<std::vector<Found>> collect(const std::vector<std::string>& paths, std::string& error);
 
+  // Whether collect() leaves out a *.scenario file under the folders given as a shared step.
+  static bool holdsSharedSteps(const std::vector<std::string>& paths);
+
   // The text of a scenario file. Nothing, with the reason, for a path that is not a regular file (a
   // folder, a FIFO), cannot be read or is not UTF-8.
   static std::optional<std::string> read(const std::filesystem::path& path, std::string& reason);

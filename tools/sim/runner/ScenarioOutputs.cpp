@@ -17,7 +17,7 @@ std::vector<ScenarioOutput> ScenarioOutputs::of(const Scenario& scenario, const 
     } else if (const auto* state = command.as<cmd::State>(); state && !state->file.empty()) {
       outputs.push_back({absolutePath(session.outDir / state->file), command.line});
     } else if (const auto* expect = command.as<cmd::ExpectSnapshot>(); expect && session.updateSnapshots) {
-      outputs.push_back({absolutePath(scenario.folder / expect->file), command.line});
+      outputs.push_back({absolutePath(scenario.folder / expect->file), command.line, true});
     }
   }
   return outputs;
@@ -28,12 +28,13 @@ std::optional<std::string> ScenarioOutputs::firstClash(const std::vector<Scenari
   struct Writer {
     std::size_t scenario;
     int line;
+    bool reference;
   };
   std::map<fs::path, Writer> writers;
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     for (const ScenarioOutput& output : outputs[i]) {
-      auto [it, added] = writers.emplace(output.path, Writer{i, output.line});
-      if (added || it->second.scenario == i) continue;
+      auto [it, added] = writers.emplace(output.path, Writer{i, output.line, output.reference});
+      if (added || it->second.scenario == i || (it->second.reference && output.reference)) continue;
       const Scenario& first = scenarios[it->second.scenario];
       return first.file + ":" + std::to_string(it->second.line) + " and " + scenarios[i].file + ":" +
              std::to_string(output.line) + " both write " + output.path.string() +

@@ -16,6 +16,8 @@ namespace sim {
 struct ScenarioOutput {
   std::filesystem::path path;  // absolute, normalised
   int line = 0;
+  // A reference picture that `expect snapshot` writes when updating.
+  bool reference = false;
 };
 
 class ScenarioOutputs {
@@ -23,7 +25,8 @@ class ScenarioOutputs {
   static std::vector<ScenarioOutput> of(const Scenario& scenario, const std::vector<Command>& commands,
                                         const SessionOptions& session);
 
-  // "A:3 and B:5 both write PATH" for the first file two scenarios would both write, if any.
+  // "A:3 and B:5 both write PATH" for the first file two scenarios would both write, if any. A reference
+  // picture that two update is no clash: each writes it aside (see SharedReferences).
   static std::optional<std::string> firstClash(const std::vector<Scenario>& scenarios,
                                                const std::vector<std::vector<ScenarioOutput>>& outputs);
 };

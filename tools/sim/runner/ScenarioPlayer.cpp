@@ -48,6 +48,7 @@ ScenarioResult ScenarioPlayer::play(const Scenario& scenario, const SessionOptio
     engineOptions.outDir = options.outDir;
     engineOptions.referenceDir = scenario.folder;
     engineOptions.updateSnapshots = options.updateSnapshots;
+    engineOptions.referencesAside = options.referencesAside;
     engineOptions.frames = frames;
     engineOptions.warnings = warnings;
     engineOptions.root = DeviceSetup::describe(options.files);

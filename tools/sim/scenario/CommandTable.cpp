@@ -303,6 +303,11 @@ Parsed parseInclude(ArgumentReader& reader) {
   for (std::size_t i = 2; i < reader.tokens.size(); ++i) {
     auto pair = parameterPair(reader, i);
     if (!pair) return std::nullopt;
+    for (const auto& [name, value] : include.parameters) {
+      if (name == pair->first && value != pair->second) {
+        return reader.fail("include: " + name + " has two values, " + shown(value) + " and " + shown(pair->second));
+      }
+    }
     include.parameters.push_back(std::move(*pair));
   }
   return include;
@@ -386,10 +391,11 @@ constexpr std::array kTable = {
                parseExpect},
     CommandRow{"include",
                "  include FILE [NAME=VALUE ...]  play FILE's lines here (FILE and the files it names: next to it), with\n"
-               "                                 ${NAME} set to VALUE in them\n",
+               "                                 ${NAME} set to VALUE in them (NAME=\"VALUE WITH SPACES\" quoted)\n",
                parseInclude},
     CommandRow{"param",
-               "  param NAME=VALUE               ${NAME}'s value when no include line or --param gives one ($${ writes ${)\n",
+               "  param NAME=VALUE               ${NAME}'s value when no include line or --param gives one (NAME=\"A B\"\n"
+               "                                 for spaces; one value a name; $${ writes ${)\n",
                parseParam},
     CommandRow{"tags", "  tags WORD ...                  words that test's --grep and --grep-invert match besides the name\n",
                parseTags},
@@ -404,6 +410,7 @@ constexpr std::array kGroups = {
     CommandGroup{"What the screen shows, written out", "snapshot"},
     CommandGroup{"A screen reader", "focus"},
     CommandGroup{"Checks", "expect"},
+    CommandGroup{"Shared steps, parameters and tags", "include"},
 };
 
 }  // namespace

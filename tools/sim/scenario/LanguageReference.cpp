@@ -62,7 +62,9 @@ std::string LanguageReference::markdown() {
       "on. This page is printed by `tapdeck-sim help language --markdown` from the table the simulator reads "
       "scenarios with; renew it after a change to the table with:\n\n"
       "    build/debug/tools/sim/tapdeck-sim help language --markdown > docs/scenario-language.md\n\n"
-      "A scenario has one command a line; `#` starts a comment (outside quotes).\n";
+      "A scenario has one command a line; `#` starts a comment (outside quotes). A text with spaces is written "
+      "in double quotes, `\\\"` and `\\\\` inside them standing for `\"` and `\\`: `tap \"Marcus Webb\"`, and "
+      "the value of a NAME=VALUE as `include steps/open.scenario WHO=\"anna berg\"`.\n";
   const auto groups = commandGroups();
   const auto table = commandTable();
   std::size_t next = 0;

@@ -21,6 +21,7 @@ struct Frame {
   const Frame* parent = nullptr;
   int includeLine = 0;          // the line of `parent` that brought it in
   int scenarioLine = 0;         // the scenario's line that brought it in, at the outermost include
+  std::size_t depth = 0;        // the includes between the scenario and it
   std::map<std::string, std::string> given;     // by the include line
   std::map<std::string, std::string> defaults;  // by its param lines
 };
@@ -43,12 +44,22 @@ class Expander {
     std::vector<std::vector<Token>> tokens(lines.size());
     std::vector<std::string> tokenErrors(lines.size());
     Frame self = frame;
-    // A param line gives its default to the whole file, wherever it stands.
+    // A param line gives its default to the whole file, wherever it stands; one name, one value.
+    std::map<std::string, int> paramLines;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (!tokenize(lines[i], tokens[i], tokenErrors[i]) || tokens[i].empty() || !tokens[i][0].isWord("param")) continue;
       std::string error;
       auto command = ScenarioParser::parseTokens(tokens[i], error);
-      if (command) self.defaults.insert({command->as<cmd::Param>()->name, command->as<cmd::Param>()->value});
+      if (!command) continue;
+      const auto* param = command->as<cmd::Param>();
+      const int number = static_cast<int>(i) + 1;
+      auto [earlier, first] = paramLines.insert({param->name, number});
+      if (!first && self.defaults.at(param->name) != param->value) {
+        return fail(self, number,
+                    {"param " + param->name + " has two values: " + shown(self.defaults.at(param->name)) + " at line " +
+                     std::to_string(earlier->second) + " and " + shown(param->value) + " here"});
+      }
+      self.defaults.insert({param->name, param->value});
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const int number = static_cast<int>(i) + 1;
@@ -96,6 +107,17 @@ class Expander {
     next.includeLine = number;
     next.scenarioLine = frame.parent ? frame.scenarioLine : number;
     next.given.insert(include.parameters.begin(), include.parameters.end());
+    next.depth = frame.depth + 1;
+    if (next.depth > ScenarioExpansion::kDeepestInclude) {
+      // Named at the scenario's line where the chain starts: the whole chain would make a page of a message.
+      // A fault of the run like a loop, and the expansion goes on past it.
+      result_.runFaults.push_back(ScenarioError{next.scenarioLine, "includes nest more than " +
+                                                                       std::to_string(ScenarioExpansion::kDeepestInclude) +
+                                                                       " files deep from this line (the next: " +
+                                                                       next.file + ", included from " + frame.file +
+                                                                       ":" + std::to_string(number) + ")"});
+      return true;
+    }
     for (const Frame* outer = &frame; outer; outer = outer->parent) {
       if (outer->identity != next.identity) continue;
       std::string chain = next.file;
@@ -146,6 +168,7 @@ class Expander {
   }
 
   std::optional<std::string> valueOf(const Frame& frame, const std::string& name) const {
+    result_.usedParameters.insert(name);
     for (const Frame* f = &frame; f; f = f->parent) {
       if (auto it = f->given.find(name); it != f->given.end()) return it->second;
     }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,18 +38,23 @@ class ScenarioExpansion {
     // Each file an include line names, as read (the including file's folder joined with the name),
     // also one that could not be read.
     std::vector<std::filesystem::path> includedFiles;
+    // The names its ${NAME}s asked for, its included files' too, whatever gave their values.
+    std::set<std::string> usedParameters;
     // The first line that cannot be read, include or be given its values; the commands before it are
     // kept. When there are run faults, the first of them.
     std::optional<ScenarioError> error;
-    // Every include loop and parameter without a value, in the order met: faults of how the scenarios
-    // are put together or called, which stop a whole `test` run before anything plays. The expansion
-    // goes on past each (leaving its line out), so that all of them are named at once.
+    // Every include loop, include nested too deep and parameter without a value, in the order met:
+    // faults of how the scenarios are put together or called, which stop a whole `test` run before
+    // anything plays. The expansion goes on past each (leaving its line out), so that all of them are
+    // named at once.
     std::vector<ScenarioError> runFaults;
     bool errorStopsTheRun = false;  // there are run faults
   };
 
   // A file brought in past this many lines in all is refused: includes can multiply lines.
   static constexpr std::size_t kMostCommands = 100000;
+  // An include past this depth is refused, naming where the chain starts.
+  static constexpr std::size_t kDeepestInclude = 64;
 
   static Result expand(const Source& scenario, const std::map<std::string, std::string>& parameters,
                        const ReadFile& read);

@@ -11,6 +11,40 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' ||
 
 }  // namespace
 
+namespace {
+
+// Appends the quoted text that starts at line[i] (a '"') to `text` and moves i past it. False with a
+// message when it is not closed or runs into the next word.
+bool readQuoted(std::string_view line, std::size_t& i, std::string& text, std::string& error) {
+  ++i;
+  bool closed = false;
+  while (i < line.size()) {
+    char d = line[i++];
+    if (d == '"') {
+      closed = true;
+      break;
+    }
+    if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) d = line[i++];
+    text += d;
+  }
+  if (!closed) {
+    error = "unterminated quoted text";
+    return false;
+  }
+  if (i < line.size() && !isSpace(line[i]) && line[i] != '#') {
+    error = "a quoted text must be followed by a space";
+    return false;
+  }
+  return true;
+}
+
+// NAME= as a word starts, which a quoted value may follow.
+bool isNameAndEquals(std::string_view word) {
+  return word.size() > 1 && word.back() == '=' && isParameterName(word.substr(0, word.size() - 1));
+}
+
+}  // namespace
+
 bool tokenize(std::string_view line, std::vector<Token>& tokens, std::string& error) {
   std::size_t i = 0;
   while (i < line.size()) {
@@ -23,31 +57,31 @@ bool tokenize(std::string_view line, std::vector<Token>& tokens, std::string& er
     Token token;
     if (c == '"') {
       token.quoted = true;
-      ++i;
-      bool closed = false;
-      while (i < line.size()) {
-        char d = line[i++];
-        if (d == '"') {
-          closed = true;
+      if (!readQuoted(line, i, token.text, error)) return false;
+    } else {
+      while (i < line.size() && !isSpace(line[i]) && line[i] != '#') {
+        if (line[i] == '"' && isNameAndEquals(token.text)) {
+          if (!readQuoted(line, i, token.text, error)) return false;
           break;
         }
-        if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) d = line[i++];
-        token.text += d;
+        token.text += line[i++];
       }
-      if (!closed) {
-        error = "unterminated quoted text";
-        return false;
-      }
-      if (i < line.size() && !isSpace(line[i]) && line[i] != '#') {
-        error = "a quoted text must be followed by a space";
-        return false;
-      }
-    } else {
-      while (i < line.size() && !isSpace(line[i]) && line[i] != '#') token.text += line[i++];
     }
     tokens.push_back(std::move(token));
   }
   return true;
+}
+
+std::optional<std::string> quotedValue(std::string_view value, std::string& error) {
+  if (!value.starts_with('"')) return std::string(value);
+  std::size_t i = 0;
+  std::string text;
+  if (!readQuoted(value, i, text, error)) return std::nullopt;
+  if (i != value.size()) {
+    error = "a quoted value must end where its quote closes";
+    return std::nullopt;
+  }
+  return text;
 }
 
 std::string shown(std::string_view word) {

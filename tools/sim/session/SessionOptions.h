@@ -24,6 +24,9 @@ struct SessionOptions {
   std::filesystem::path outDir = ".";
   // `expect snapshot` writes its reference picture instead of comparing with it.
   bool updateSnapshots = false;
+  // When updating: the reference pictures (absolute) that other scenarios of the run write too, and
+  // where this one writes its picture instead, for the run to write each reference once.
+  std::map<std::filesystem::path, std::filesystem::path> referencesAside;
   // A failed expectation does not stop the scenario.
   bool keepGoing = false;
   // The values of ${NAME} in the scenarios' lines (--param NAME=VALUE), after those of include lines.

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/sim/support/FileNames.h"
+
 namespace sim {
 
 namespace fs = std::filesystem;
@@ -18,10 +20,10 @@ namespace {
 // Writes the bytes to a new scratch file in `folder`; answers its path, or an error message in `error`.
 std::optional<fs::path> writeScratch(const fs::path& folder, const fs::path& target,
                                      const std::vector<std::uint8_t>& bytes, std::string& error) {
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string pattern = scratchPattern(folder, target);
   int fd = mkstemp(pattern.data());
   if (fd < 0) {
-    error = "cannot write in " + folder.string() + ": " + std::strerror(errno);
+    error = "cannot write " + target.string() + ": " + std::strerror(errno);
     return std::nullopt;
   }
   // Readable as any new file the user makes.

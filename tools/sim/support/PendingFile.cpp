@@ -10,6 +10,8 @@
 #include <cstring>
 #include <utility>
 
+#include "tools/sim/support/FileNames.h"
+
 namespace sim {
 
 namespace fs = std::filesystem;
@@ -47,9 +49,9 @@ std::optional<std::string> PendingFile::open(const fs::path& target) {
   target_ = target;
   error_.reset();
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string pattern = scratchPattern(folder, target);
   int fd = mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) return failed("cannot write in " + folder.string(), errno);
+  if (fd < 0) return failed("cannot write " + target.string(), errno);
   // Readable as any new file the user makes.
   mode_t mask = umask(0);
   umask(mask);
@@ -108,6 +110,8 @@ std::optional<std::string> PendingFile::close() {
   if (error_) return error_;
   if (fd_ < 0) return std::nullopt;
   auto error = flush();
+  // A closed file may wait long for its commit, beside thousands of others: it keeps no buffer.
+  std::string().swap(buffer_);
   int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0 && !error) error = failed("cannot write " + target_.string(), errno);
   return error;
