@@ -71,6 +71,9 @@ TEST(RunShards, TakesEachShardOfOneRunOnceAndNamesTheInputsAtFault) {
        {{{"1", run("suite", 1, 3)}, {"3", run("suite", 3, 3)}}},
        "shard 2/3 of test suite is missing"},
       {"shards missing", {{{"2", run("suite", 2, 4)}}}, "shards 1/4, 3/4 and 4/4 of test suite are missing"},
+      {"a shard of billions (a damaged file)", {{{"2", run("suite", 2, 3666666666)}}},
+       "shards 1/3666666666, 3/3666666666, 4/3666666666, 5/3666666666, 6/3666666666, 7/3666666666, "
+       "8/3666666666, 9/3666666666 and 3666666657 more of test suite are missing"},
       {"a report missing",
        {{{"j1", run("s", 1, 2)}, {"j2", run("s", 2, 2)}}, {{"r2", run("s", 2, 2)}}},
        "shard 1/2 of test s is missing"},

@@ -6,6 +6,8 @@ namespace sim {
 
 namespace {
 
+constexpr std::size_t kNamedMissing = 8;
+
 std::string listed(const std::vector<std::string>& items) {
   std::string text;
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -57,13 +59,18 @@ std::optional<std::string> RunShards::check(const std::vector<std::vector<Input>
         return shardName(run, input.run.shard) + " is given twice: " + held->second->name + " and " +
                input.name;
     }
+    // The first few missing are named, and how many more: a file may say it is one of millions.
+    std::size_t present = 0;
+    for (const auto& [shard, input] : byShard) present += shard >= 1 && shard <= run.shards;
+    const std::size_t missingCount = run.shards - present;
     std::vector<std::string> missing;
-    for (std::size_t shard = 1; shard <= run.shards; ++shard) {
+    for (std::size_t shard = 1; shard <= run.shards && missing.size() < kNamedMissing; ++shard) {
       if (!byShard.count(shard)) missing.push_back(std::to_string(shard) + "/" + std::to_string(run.shards));
     }
-    if (missing.size() == 1)
+    if (missingCount > missing.size()) missing.push_back(std::to_string(missingCount - missing.size()) + " more");
+    if (missingCount == 1)
       return "shard " + missing.front() + " of " + run.whole().command() + " is missing";
-    if (!missing.empty())
+    if (missingCount > 1)
       return "shards " + listed(missing) + " of " + run.whole().command() + " are missing";
   }
   return std::nullopt;
