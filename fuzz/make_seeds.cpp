@@ -119,5 +119,13 @@ int main(int argc, char** argv) {
                     "expect sliders[-1].subviews[2].center[0] ~= 32.5\nexpect log.length >= 1\n"
                     "expect container.frame[1] != null\nexpect device.name == \"iphone5\"\n"
                     "expect snapshot pictures/row.png 0.5\n"));
+
+  // The studio's page messages, and a Host, an Origin and a query each on a line.
+  writeSeed(corpus / "fuzz_studio_requests", "down.txt", bytesOf(R"({"type":"down","x":162,"y":42.5})"));
+  writeSeed(corpus / "fuzz_studio_requests", "key.txt", bytesOf(R"({"type":"key","key":" "})"));
+  writeSeed(corpus / "fuzz_studio_requests", "time.txt", bytesOf(R"({"type":"time","seconds":0.55})"));
+  writeSeed(corpus / "fuzz_studio_requests", "open.txt", bytesOf(R"({"type":"open","file":"a/b.scenario"})"));
+  writeSeed(corpus / "fuzz_studio_requests", "guard.txt",
+            bytesOf("127.0.0.1:4040\nhttp://127.0.0.1:4040\ntoken=0123456789abcdef&a=%20"));
   return 0;
 }
