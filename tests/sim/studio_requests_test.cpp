@@ -16,7 +16,7 @@ TEST(RequestGuard, LetsInOnlyItsOwnPageOnThisMachine) {
     const char* what;
     std::optional<std::string_view> host;
     std::optional<std::string_view> origin;
-    std::string_view query;
+    std::string query;
     std::optional<std::string> refusal;
   };
   const std::string own = "token=" + kToken;

@@ -245,16 +245,17 @@ async function main() {
 
     // The refusals: no token, a wrong one, a foreign Origin, a foreign Host. None gets the page, and a
     // tap sent over a refused connection drives nothing, while the same tap over an accepted one does.
-    const tap = clientFrame(JSON.stringify({ type: 'down', x: marcus.x, y: 40 })) ;
+    const tap = clientFrame('{"type":"down","x":162,"y":42}');
     const own = `127.0.0.1:${port}`;
+    const wrongToken = token.slice(0, -1) + (token.endsWith('0') ? '1' : '0');
     const origin = `http://${own}`;
     const refusals = [
       ['no token', `GET / HTTP/1.1\r\nHost: ${own}\r\n\r\n`],
-      ['a wrong token', `GET /?token=${token.slice(0, -1)}0 HTTP/1.1\r\nHost: ${own}\r\n\r\n`],
+      ['a wrong token', `GET /?token=${wrongToken} HTTP/1.1\r\nHost: ${own}\r\n\r\n`],
       ['a foreign Host', `GET /?token=${token} HTTP/1.1\r\nHost: studio.example:${port}\r\n\r\n`],
       ['a foreign Origin', `GET /?token=${token} HTTP/1.1\r\nHost: ${own}\r\nOrigin: http://studio.example\r\n\r\n`],
       ['a socket without token', upgrade(port, '', own, origin)],
-      ['a socket with a wrong token', upgrade(port, '?token=0', own, origin)],
+      ['a socket with a wrong token', upgrade(port, `?token=${wrongToken}`, own, origin)],
       ['a socket from a foreign Origin', upgrade(port, `?token=${token}`, own, 'http://studio.example')],
       ['a socket for a foreign Host', upgrade(port, `?token=${token}`, `studio.example:${port}`, origin)],
     ];
