@@ -16,8 +16,9 @@
   let scenario = null;
   let chosenLine = null;
   let pointerHeld = false;
-  // Figures the benchmark reads: each click's time from its release to its new screen drawn.
-  const stats = { pictures: 0, clicks: [], pendingClick: null };
+  // Figures the benchmark reads: the bytes received, each click's time from its release to its new
+  // screen drawn.
+  const stats = { pictures: 0, bytes: 0, clicks: [], pendingClick: null };
   window.studioStats = stats;
 
   function send(message) {
@@ -30,6 +31,7 @@
     socket.onopen = () => { $('connection').textContent = 'connected'; };
     socket.onclose = () => { $('connection').textContent = 'disconnected'; };
     socket.onmessage = (event) => {
+      stats.bytes += typeof event.data === 'string' ? event.data.length : event.data.size;
       if (typeof event.data !== 'string') return showLivePicture(event.data);
       const message = JSON.parse(event.data);
       const handler = handlers[message.type];
