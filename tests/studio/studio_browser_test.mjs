@@ -240,6 +240,7 @@ async function main() {
     if (process.env.TAPDECK_STUDIO_SCREENSHOT) {
       await page.click('#lines div[data-line="7"]');
       await sleep(500);
+      await page.evaluate(() => window.scrollTo(0, 0));
       await page.screenshot({ path: process.env.TAPDECK_STUDIO_SCREENSHOT });
     }
 
