@@ -126,21 +126,61 @@ function upgrade(port, query, host, origin) {
     'Upgrade: websocket\r\nSec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n';
 }
 
+// Starts the studio with these arguments; answers it with its URL, port, token and printed text so far.
+async function startStudio(args) {
+  const studio = spawn(sim, ['studio', ...args], { cwd: work, stdio: ['ignore', 'pipe', 'pipe'] });
+  const started = { process: studio, out: '' };
+  studio.stdout.on('data', (data) => { started.out += data; });
+  studio.stderr.on('data', (data) => { output.push(String(data)); });
+  started.exited = new Promise((resolve) => studio.on('exit', (code, signal) => resolve({ code, signal })));
+  const line = await until('the studio line', () => /^studio: (http:\/\/127\.0\.0\.1:(\d+)\/\?token=(\w+))/m.exec(started.out));
+  [, started.url, started.port, started.token] = line;
+  return started;
+}
+
+// A device made from a vCard file: its contacts in the row, a tap on one, and a recording that names
+// the file in its contacts line.
+async function vcardDevice(browser) {
+  const vcard = path.join(path.dirname(stepSource), 'three.vcf');
+  const written = path.join(work, 'vcard.scenario');
+  const studio = await startStudio(['--contacts', vcard, '--seed', '1', '--out', path.join(work, 'vcard-out'),
+    '--write', written]);
+  try {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+    await page.goto(studio.url);
+    await page.click('#record');
+    await until('the recording to start', async () => (await page.textContent('#writing-file')).includes('(recording)'));
+    await sleep(1200);
+    const ada = await elementCentre(page, 'Ada Lovelace');
+    await page.mouse.click(ada.x, ada.y);
+    await until('the tap on Ada', async () => /tap: \S+ \S+ -> ContactButton/.test(await eventsText(page)));
+    await page.click('#stop-record');
+    await until('the recording to stop', async () => !(await page.textContent('#writing-file')).includes('(recording)'));
+    const text = fs.readFileSync(written, 'utf8');
+    for (const line of [`contacts ${vcard} `, 'tap "Ada Lovelace"']) {
+      if (!text.split('\n').some((l) => l.startsWith(line))) fail(`the vCard device's scenario has no line ${line}:\n${text}`);
+    }
+    const replayed = runSim(['run', written, '--seed', '1']);
+    if (replayed.status !== 0 || !/tap: \S+ \S+ -> ContactButton/.test(replayed.out)) {
+      fail(`run of the vCard device's scenario exited ${replayed.status}: ${replayed.out}${replayed.err}`);
+    }
+  } finally {
+    studio.process.kill('SIGTERM');
+  }
+  const end = await studio.exited;
+  if (end.code !== 143) fail(`the vCard studio exited ${end.code} after SIGTERM, not 143`);
+}
+
 async function main() {
   const scenarios = path.join(work, 'scenarios');
   fs.mkdirSync(scenarios, { recursive: true });
   const stepFile = path.join(scenarios, 'step.scenario');
   fs.copyFileSync(stepSource, stepFile);
   const written = path.join(work, 'written.scenario');
-  const studio = spawn(sim, ['studio', stepFile, '--seed', '1', '--out', path.join(work, 'out'), '--write', written],
-    { cwd: work, stdio: ['ignore', 'pipe', 'pipe'] });
-  let studioOut = '';
-  studio.stdout.on('data', (data) => { studioOut += data; });
-  studio.stderr.on('data', (data) => { output.push(String(data)); });
-  const exited = new Promise((resolve) => studio.on('exit', (code, signal) => resolve({ code, signal })));
-  const start = await until('the studio line', () => /^studio: (http:\/\/127\.0\.0\.1:(\d+)\/\?token=(\w+))/m.exec(studioOut));
-  const [, url, portText, token] = start;
-  const port = Number(portText);
+  const started = await startStudio([stepFile, '--seed', '1', '--out', path.join(work, 'out'), '--write', written]);
+  const { url, token } = started;
+  const port = Number(started.port);
+  const studio = started.process;
 
   const browser = await chromium.launch({
     executablePath: '/usr/bin/chromium',
@@ -260,23 +300,25 @@ async function main() {
       ['a socket from a foreign Origin', upgrade(port, `?token=${token}`, own, 'http://studio.example')],
       ['a socket for a foreign Host', upgrade(port, `?token=${token}`, `studio.example:${port}`, origin)],
     ];
-    const tapsBefore = count(studioOut, 'tap: ');
+    const tapsBefore = count(started.out, 'tap: ');
     for (const [what, request] of refusals) {
       const answer = await rawRequest(port, request, Buffer.concat([tap, clientFrame('{"type":"up","x":162,"y":42}')]));
       if (!answer.startsWith('HTTP/1.1 403')) fail(`${what} is not refused: ${answer.split('\r\n')[0]}`);
       if (answer.includes('<html')) fail(`${what} got the page`);
     }
     await sleep(500);
-    if (count(studioOut, 'tap: ') !== tapsBefore) fail('a refused request drove the studio');
+    if (count(started.out, 'tap: ') !== tapsBefore) fail('a refused request drove the studio');
     const accepted = await rawRequest(port, upgrade(port, `?token=${token}`, own, origin),
       Buffer.concat([clientFrame('{"type":"down","x":162,"y":42}'), clientFrame('{"type":"up","x":162,"y":42}')]));
     if (!accepted.startsWith('HTTP/1.1 101')) fail('the studio refuses its own page: ' + accepted.split('\r\n')[0]);
-    await until('the tap over an accepted socket', () => count(studioOut, 'tap: ') > tapsBefore);
+    await until('the tap over an accepted socket', () => count(started.out, 'tap: ') > tapsBefore);
+
+    await vcardDevice(browser);
   } finally {
     await browser.close();
     studio.kill('SIGTERM');
   }
-  const end = await exited;
+  const end = await started.exited;
   if (end.code !== 143) fail(`the studio exited ${end.code} (${end.signal}) after SIGTERM, not 143`);
 }
 
