@@ -213,7 +213,8 @@ async function main() {
     // Hovering the screen marks the element under the pointer in the tree; hovering a tree line outlines it.
     marcus = await elementCentre(page, 'Marcus Webb');
     await page.mouse.move(marcus.x, marcus.y);
-    await until('the hovered element', async () => ((await page.textContent('#tree div.hovered')) || '').includes('Marcus Webb'));
+    await until('the hovered element', () => page.evaluate(() =>
+      (document.querySelector('#tree div.hovered')?.textContent || '').includes('Marcus Webb')));
     await page.hover('#tree div.element');
     if (await page.isHidden('#outline')) fail('hovering an element of the tree outlines nothing');
 

@@ -16,6 +16,7 @@
   let scenario = null;
   let chosenLine = null;
   let pointerHeld = false;
+  let hoverPoint = null;       // where the pointer is over the screen, in points
   // Figures the benchmark reads: the bytes received, each click's time from its release to its new
   // screen drawn.
   const stats = { pictures: 0, bytes: 0, clicks: [], pendingClick: null };
@@ -132,6 +133,7 @@
       box.appendChild(row);
     }
     $('state').textContent = JSON.stringify(message.state, null, 2);
+    hover(hoverPoint);
   }
 
   function showOutline(rect) {
@@ -158,6 +160,7 @@
 
   // Hovering the screen marks the smallest element under the pointer in the tree.
   function hover(point) {
+    hoverPoint = point;
     let found = null;
     for (const item of treeFrames) {
       const [x, y, w, h] = item.rect;
