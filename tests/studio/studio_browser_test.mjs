@@ -259,20 +259,25 @@ async function main() {
       await act();
       await until('the moment', async () => Number(await page.evaluate(() => document.body.dataset.moment || 0)) > before);
     };
-    await showMoment(() => page.click('#lines div[data-line="7"]'));
-    differs = await difference(page, await shownScreen(page), path.join(work, 'run-out', 'marcus.png'));
+    await showMoment(() => page.click('#lines div[data-line="5"]'));
+    differs = await difference(page, await shownScreen(page), path.join(work, 'run-out', 'row.png'));
     if (differs) fail('the screen after the snapshot line is not the snapshot: ' + differs);
-    if (!(await page.textContent('#tree')).includes('label "FaceTime Audio Marcus Webb"')) fail('the tree after line 7 has no options');
-    // Frame 12 of 20 a second: the present frame, ten of the first wait, the tap's, then 0.55 s.
+    const treeAfter = await page.textContent('#tree');
+    if (!treeAfter.includes('label "Marcus Webb"') || treeAfter.includes('label "FaceTime Audio Marcus Webb"')) {
+      fail('the tree after line 5 is not that of the row at rest');
+    }
+    // Frame 23 at 20 a second: the present frame, twenty of the first wait, the snapshot's and the
+    // tap's, then 1.05 s, as the options fan out.
     await showMoment(() => page.evaluate(() => {
       const time = document.getElementById('time');
-      time.value = '0.55';
+      time.value = '1.05';
       time.dispatchEvent(new Event('input'));
     }));
-    differs = await difference(page, await shownScreen(page), path.join(work, 'frames', 'frame-00012.png'));
-    if (differs) fail('the screen at 0.55 s is not frame 12 of run --frames: ' + differs);
-    const frame11 = await difference(page, await shownScreen(page), path.join(work, 'frames', 'frame-00011.png'));
-    if (!frame11) fail('the screen at 0.55 s is also the frame before it: the moment is not mid-animation');
+    differs = await difference(page, await shownScreen(page), path.join(work, 'frames', 'frame-00023.png'));
+    if (differs) fail('the screen at 1.05 s is not frame 23 of run --frames: ' + differs);
+    if (!(await difference(page, await shownScreen(page), path.join(work, 'frames', 'frame-00022.png')))) {
+      fail('the screen at 1.05 s is also the frame before it: the moment is not mid-animation');
+    }
 
     // An edit of the file reloads its lines.
     fs.appendFileSync(stepFile, 'wait 0.25\n');
