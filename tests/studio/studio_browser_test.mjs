@@ -210,6 +210,13 @@ async function main() {
     await page.mouse.click(call.x, call.y);
     await until('the URL opened', async () => (await eventsText(page)).includes('open: facetime-audio://(555)1234567'));
 
+    // The keys of play: r turns the device and turns it back.
+    await page.keyboard.press('r');
+    await until('the landscape screen', async () => (await eventsText(page)).includes('orientation: landscape'));
+    await page.keyboard.press('r');
+    await until('the portrait screen', async () => (await eventsText(page)).includes('orientation: portrait'));
+    await sleep(1200);
+
     // Hovering the screen marks the element under the pointer in the tree; hovering a tree line outlines it.
     marcus = await elementCentre(page, 'Marcus Webb');
     await page.mouse.move(marcus.x, marcus.y);
@@ -222,6 +229,14 @@ async function main() {
     await page.click('#record');
     await until('the recording to start', async () => (await page.textContent('#writing-file')).includes('(recording)'));
     await sleep(1200);
+    // A drag along the row scrolls it (a scroll line), then the clicks.
+    marcus = await elementCentre(page, 'Marcus Webb');
+    await page.mouse.move(marcus.x + 100, marcus.y);
+    await page.mouse.down();
+    for (let step = 1; step <= 8; ++step) await page.mouse.move(marcus.x + 100 - step * 10, marcus.y);
+    await page.mouse.up();
+    await until('the scroll line', async () => /^scroll \S+$/m.test(await page.textContent('#writing')));
+    await sleep(300);
     marcus = await elementCentre(page, 'Marcus Webb');
     await page.mouse.click(marcus.x, marcus.y);
     await sleep(1200);
