@@ -176,6 +176,8 @@ async function main() {
   fs.mkdirSync(scenarios, { recursive: true });
   const stepFile = path.join(scenarios, 'step.scenario');
   fs.copyFileSync(stepSource, stepFile);
+  fs.mkdirSync(path.join(scenarios, 'more'));
+  fs.writeFileSync(path.join(scenarios, 'more', 'other.scenario'), 'present\nwait 0.5\n');
   const written = path.join(work, 'written.scenario');
   const started = await startStudio([stepFile, '--seed', '1', '--out', path.join(work, 'out'), '--write', written]);
   const { url, token } = started;
@@ -297,6 +299,23 @@ async function main() {
     // An edit of the file reloads its lines.
     fs.appendFileSync(stepFile, 'wait 0.25\n');
     await until('the reloaded lines', async () => ((await page.textContent('#lines')) || '').includes('wait 0.25'));
+
+    // Another scenario of the folder opened from the page; a file outside it is refused.
+    await page.selectOption('#files', 'more/other.scenario');
+    await page.click('#open');
+    await until('the other scenario', async () => (await page.textContent('#scenario-file')) === 'more/other.scenario');
+    await page.evaluate((address) => new Promise((resolve) => {
+      const socket = new WebSocket(address);
+      socket.onopen = () => {
+        socket.send(JSON.stringify({ type: 'open', file: '../../../../../../etc/passwd' }));
+        setTimeout(() => { socket.close(); resolve(); }, 200);
+      };
+    }), `ws://127.0.0.1:${port}/live?token=${token}`);
+    await until('the refusal of a file outside', async () => (await eventsText(page)).includes('etc/passwd is no scenario under'));
+    if ((await page.textContent('#scenario-file')) !== 'more/other.scenario') fail('a file outside the folder was opened');
+    await page.selectOption('#files', 'step.scenario');
+    await page.click('#open');
+    await until('the stepped scenario again', async () => (await page.textContent('#scenario-file')) === 'step.scenario');
 
     if (process.env.TAPDECK_STUDIO_SCREENSHOT) {
       await page.click('#lines div[data-line="7"]');
