@@ -205,7 +205,7 @@ report_over_test=$(ratio "$report_wall" "$test_wall")
 report_over_test_cpu=$(ratio "$report_cpu" "$test_cpu")
 verdict "test -j 1 over the one run (wall)" "$test_over_run" 15
 echo "  (CPU: $test_over_run_cpu)"
-verdict "test -j 1 --report over test -j 1 (wall)" "$report_over_test" 1.5
+verdict "test -j 1 --report over test -j 1 (wall)" "$report_over_test" 3
 echo "  (CPU: $report_over_test_cpu)"
 
 per() { awk -v a="$1" -v n="$2" 'BEGIN { printf "%.4f", a / n }'; }

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "addressbook/AddressBookBuilder.h"
+#include "codesign/MachOFixture.h"
 #include "foundation/DevicePaths.h"
 #include "foundation/PropertyList.h"
 #include "foundation/Value.h"
 #include "ui/Image.h"
 #include "ui/ImageEncoding.h"
+#include "tools/sim/report/ReportSummary.h"
+#include "tools/sim/runner/JUnitWriter.h"
 
 namespace fs = std::filesystem;
 using foundation::Value;
@@ -89,6 +92,13 @@ int main(int argc, char** argv) {
             bytesOf("BEGIN:VCARD\r\nVERSION:3.0\nFN:Ann\r\r\n Berg\r\r\n\r\r\nTEL:1\r\rEMAIL:ann@example.com\n"
                     "END:VCARD\r\r\n\r\nBEGIN:VCARD\rFN:\"Berg, Ann\"\rTEL:2\rEND:VCARD\r"));
 
+  // Mach-O files for the signer: unsigned, and with a placeholder signature at the end.
+  codesign_test::MachOFixture macho;
+  writeSeed(corpus / "fuzz_codesign", "unsigned.dylib", macho.bytes());
+  macho.signatureSize = 0x40;
+  macho.linkeditSize = 0x1000;
+  writeSeed(corpus / "fuzz_codesign", "signed.dylib", macho.bytes());
+
   // The address-book target splits its input at the position held in its first two bytes.
   addressbook::AddressBookBuilder book;
   auto ann = book.addPerson("Ann", "Berg");
@@ -119,6 +129,28 @@ int main(int argc, char** argv) {
                     "expect sliders[-1].subviews[2].center[0] ~= 32.5\nexpect log.length >= 1\n"
                     "expect container.frame[1] != null\nexpect device.name == \"iphone5\"\n"
                     "expect snapshot pictures/row.png 0.5\n"));
+  writeSeed(corpus / "fuzz_last_run", "record.json",
+            bytesOf("{\"runs\": [{\"paths\": [\"/suite\", \"/other/x.scenario\"], \"failed\": [\"old-name\", "
+                    "{\"scenario\": \"row\", \"device\": \"ipad\", \"orientation\": \"landscape\", "
+                    "\"shard\": \"2/4\"}, {\"scenario\": \"a\"}]}, {\"paths\": [\"rel/../s/\"], \"failed\": []}]}\n"));
+
+  // A shard of a run on two devices: one scenario passed with a warning, one failed.
+  sim::RunIdentity run;
+  run.paths = {"suite", "more/one.scenario"};
+  run.shard = 2;
+  run.shards = 3;
+  run.devices = {"iphone4", "ipad"};
+  run.grep = "call";
+  const std::vector<sim::ScenarioResult> results{
+      {"call [ipad]", "suite/call.scenario", {}, std::nullopt, 1, 0.25, {"the vCard file has no names"}},
+      {"wrong [ipad]", "suite/wrong.scenario", {{4, "expected open tel://1, got no URL opened"}}, std::nullopt, 1,
+       0.5, {}}};
+  writeSeed(corpus / "fuzz_merge_inputs", "junit.xml",
+            bytesOf(sim::JUnitWriter::write(results, "tapdeck-sim", run.properties())));
+  sim::ReportSummary::Summary summary{5, {}, run, std::nullopt};
+  summary.entries.push_back({1, results[0], std::string("scenarios/001-call--ipad-/index.html")});
+  summary.entries.push_back({3, results[1], std::nullopt});
+  writeSeed(corpus / "fuzz_merge_inputs", "report.json", bytesOf(sim::ReportSummary::write(summary)));
 
   // The studio's page messages, and a Host, an Origin and a query each on a line.
   writeSeed(corpus / "fuzz_studio_requests", "down.txt", bytesOf(R"({"type":"down","x":162,"y":42.5})"));

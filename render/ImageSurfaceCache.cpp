@@ -27,7 +27,26 @@ cairo_surface_t* wrap(const ui::Image& image) {
 }  // namespace
 
 ImageSurfaceCache::~ImageSurfaceCache() {
-  for (auto& [key, entry] : entries_) cairo_surface_destroy(entry.surface);
+  for (auto& [key, entry] : entries_) forget(entry.surface);
+}
+
+void ImageSurfaceCache::forget(cairo_surface_t* surface) {
+  if (auto found = shrunk_.find(surface); found != shrunk_.end()) {
+    for (const Shrunk& shrunk : found->second) cairo_surface_destroy(shrunk.surface);
+    shrunk_.erase(found);
+  }
+  cairo_surface_destroy(surface);
+}
+
+cairo_surface_t* ImageSurfaceCache::shrunkFor(cairo_surface_t* surface, int width, int height,
+                                              const std::function<cairo_surface_t*()>& shrink) {
+  std::vector<Shrunk>& sizes = shrunk_[surface];
+  for (const Shrunk& shrunk : sizes) {
+    if (shrunk.width == width && shrunk.height == height) return shrunk.surface;
+  }
+  cairo_surface_t* made = shrink();
+  if (made) sizes.push_back({width, height, made});
+  return made;
 }
 
 cairo_surface_t* ImageSurfaceCache::surfaceFor(const ui::ImagePtr& image) {
@@ -37,7 +56,7 @@ cairo_surface_t* ImageSurfaceCache::surfaceFor(const ui::ImagePtr& image) {
   if (found != entries_.end()) {
     if (found->second.image.lock() == image) return found->second.surface;
     // An image freed and another made at the same address.
-    cairo_surface_destroy(found->second.surface);
+    forget(found->second.surface);
     entries_.erase(found);
   }
   cairo_surface_t* surface = wrap(*image);
@@ -52,7 +71,7 @@ void ImageSurfaceCache::prune() {
       ++it;
       continue;
     }
-    cairo_surface_destroy(it->second.surface);
+    forget(it->second.surface);
     it = entries_.erase(it);
   }
 }

@@ -47,6 +47,22 @@ cairo_pattern_t* stretchedPattern(cairo_surface_t* surface, const Rect& rect, do
   return pattern;
 }
 
+// The surface stretched to `width` by `height` pixels, as stretchedPattern draws it at one pixel a point.
+cairo_surface_t* shrunkSurface(cairo_surface_t* surface, int width, int height) {
+  cairo_surface_t* shrunk = cairo_image_surface_create(cairo_image_surface_get_format(surface), width, height);
+  cairo_t* cr = cairo_create(shrunk);
+  cairo_pattern_t* pattern = stretchedPattern(surface, Rect(0, 0, width, height), 1);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source(cr, pattern);
+  cairo_paint(cr);
+  cairo_pattern_destroy(pattern);
+  const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  if (drawn && cairo_surface_status(shrunk) == CAIRO_STATUS_SUCCESS) return shrunk;
+  cairo_surface_destroy(shrunk);
+  return nullptr;
+}
+
 bool isStretchable(const Rect& rect) {
   return rect.width() > 0 && rect.height() > 0 && isDrawable(rect.x()) && isDrawable(rect.y()) &&
          isDrawable(rect.width()) && isDrawable(rect.height());
@@ -148,8 +164,9 @@ class Renderer::Paints {
   std::size_t count_ = 0;
 };
 
-Renderer::Renderer(double scale)
+Renderer::Renderer(double scale, Shrinking shrinking)
     : scale_(std::isfinite(scale) && scale > 0 ? std::min(scale, 16.0) : 1),
+      shrinking_(shrinking),
       images_(std::make_unique<ImageSurfaceCache>()),
       texts_(std::make_unique<TextLayoutCache>()) {}
 
@@ -393,7 +410,7 @@ void Renderer::draw(const Paint& paint, const PlacedPaint& placed, double alpha)
       cairo_fill(cr_);
       return;
     case Paint::Kind::kImage: {
-      cairo_pattern_t* pattern = stretchedPattern(placed.surface, paint.rect, scale_);
+      cairo_pattern_t* pattern = imagePattern(placed.surface, paint.rect);
       cairo_set_source(cr_, pattern);
       cairo_pattern_destroy(pattern);
       cairo_rectangle(cr_, visible.x(), visible.y(), visible.width(), visible.height());
@@ -417,10 +434,26 @@ void Renderer::draw(const Paint& paint, const PlacedPaint& placed, double alpha)
 bool Renderer::maskWith(const ui::ImagePtr& image, const Rect& rect) {
   cairo_surface_t* surface = images_->surfaceFor(image);
   if (!surface) return false;
-  cairo_pattern_t* pattern = stretchedPattern(surface, rect, scale_);
+  cairo_pattern_t* pattern = imagePattern(surface, rect);
   cairo_mask(cr_, pattern);
   cairo_pattern_destroy(pattern);
   return true;
+}
+
+cairo_pattern_t* Renderer::imagePattern(cairo_surface_t* surface, const Rect& rect) {
+  if (shrinking_ == Shrinking::kOnce) {
+    const long width = std::max(1L, std::lround(rect.width() * scale_));
+    const long height = std::max(1L, std::lround(rect.height() * scale_));
+    const bool shrinks = width < cairo_image_surface_get_width(surface) || height < cairo_image_surface_get_height(surface);
+    if (shrinks && width <= kMaxPictureSide && height <= kMaxPictureSide) {
+      const int w = static_cast<int>(width);
+      const int h = static_cast<int>(height);
+      if (cairo_surface_t* shrunk = images_->shrunkFor(surface, w, h, [&] { return shrunkSurface(surface, w, h); })) {
+        return stretchedPattern(shrunk, rect, scale_);
+      }
+    }
+  }
+  return stretchedPattern(surface, rect, scale_);
 }
 
 std::optional<Rect> Renderer::visiblePart(const Rect& rect) const {

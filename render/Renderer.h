@@ -30,8 +30,15 @@ class Renderer {
   static constexpr int kMaxPictureSide = 8192;
   static constexpr double kFarthest = 1e9;
 
+  // How an image drawn smaller than its pixels is filtered. Exactly: each time it is drawn, from its
+  // pixels, so that a picture depends only on what the views show. Once: the first time it is drawn at a
+  // size, into a copy of that size in whole pixels, which is stretched from then on. That is several
+  // times quicker where the same images are drawn small again and again (the app icons of the cards)
+  // and differs from the exact picture by a little blur at edges: for pictures a person looks at.
+  enum class Shrinking { kExactly, kOnce };
+
   // Pixels per point; the main screen's scale by default.
-  explicit Renderer(double scale);
+  explicit Renderer(double scale, Shrinking shrinking = Shrinking::kExactly);
   Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -86,6 +93,8 @@ class Renderer {
   std::optional<PlacedPaint> place(const Paint& paint);
   void draw(const Paint& paint, const PlacedPaint& placed, double alpha);
   bool maskWith(const ui::ImagePtr& image, const foundation::Rect& rect);
+  // The pattern that draws an image's surface stretched over a rectangle of user space.
+  cairo_pattern_t* imagePattern(cairo_surface_t* surface, const foundation::Rect& rect);
 
   std::optional<foundation::Rect> visiblePart(const foundation::Rect& rect) const;
   bool clipTo(const foundation::Rect& rect);
@@ -93,6 +102,7 @@ class Renderer {
   void clipToDevice(const Extents& extents);
 
   double scale_;
+  Shrinking shrinking_;
   double now_ = 0;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the extension for the phone: compiles the shared folders and toolkit/uikit/ with clang for
 # arm64 iOS 7.0 (freestanding, against the project's own declarations), links Tapdeck.dylib with
-# ld64.lld against the project's .tbd stubs, signs it ad hoc, and packs the .deb that a phone with the
-# hooking platform installs.
+# ld64.lld against the project's .tbd stubs, signs it ad hoc with the project's signer (tools/codesign/,
+# built for this machine), and packs the .deb that a phone with the hooking platform installs.
 #   bash scripts/phone.sh [OUT]        OUT defaults to build/phone
 #   TAPDECK_PHONE_IMAGES=DIR           the mask and the four option images (default: those the debug
 #                                      build draws, built when missing)
@@ -46,6 +46,7 @@ if [ -n "$missing" ]; then
 fi
 clang=$(tool clang-14 clang)
 ld64=$(tool ld64.lld-14 ld64.lld)
+host_cxx=$(tool c++ g++ clang++-14 clang++)
 
 # --- the images: drawn by tapdeck-make-device into a build's device layer ---
 has_images() {
@@ -128,6 +129,14 @@ count=$(wc -l <"$commands")
 echo "compiling $count of ${#sources[@]} sources for arm64-apple-ios7.0"
 quietly compile xargs -P "$(nproc)" -I{} -d '\n' bash -c {} <"$commands"
 
+# --- the signer: lld signs with SHA-256 only, which iOS 7 refuses; tools/codesign/ adds SHA-1 ---
+signer=$out/host/tapdeck-codesign
+if [ ! -x "$signer" ] || [ scripts/phone.sh -nt "$signer" ] || [ -n "$(find tools/codesign -newer "$signer")" ]; then
+  echo "building the signer for this machine"
+  mkdir -p "$out/host"
+  quietly signer "$host_cxx" -std=c++20 -O2 -Wall -Wextra -Werror -I "$root" tools/codesign/*.cpp -lcrypto -o "$signer"
+fi
+
 # --- linking ---
 echo "linking Tapdeck.dylib"
 stub_dir=$root/extension/toolkit/uikit/stubs
@@ -139,6 +148,9 @@ else
 fi
 quietly link "$ld64" -arch arm64 -dylib -platform_version ios 7.0 7.0 -install_name "$install_name" \
   -dead_strip -dead_strip_dylibs -adhoc_codesign -o "$out/Tapdeck.dylib" "${objects[@]}" "${libraries[@]}"
+# lld's signature reserves the load command and the place at the end of __LINKEDIT; the signer replaces it.
+echo "signing Tapdeck.dylib ad hoc (SHA-1, and SHA-256 as the alternate)"
+quietly sign "$signer" --identifier com.orlendt.tapdeck "$out/Tapdeck.dylib"
 
 # --- packaging ---
 version=$(sed -n 's/^Version: //p' extension/package/control)

@@ -8,13 +8,18 @@ Usage: phone_package_test.py REPO OUT IMAGES
 
 The library must be an ad-hoc signed arm64 Mach-O dylib for iOS 7.0 with the install name the hooking
 platform loads, define the three classes, and leave undefined only symbols that the stub of the library
-it binds them to declares. The package must install into a scratch root with the library, its filter
-and the images, and nothing else.
+it binds them to declares. Its signature is read and every hash in it computed again here, with
+hashlib: a SHA-1 CodeDirectory in slot 0 (the only kind iOS 7 reads) and a SHA-256 one as the
+alternate, each hashing every 4 KiB page up to the signature and the empty requirements set; a copy
+with one byte changed must fail that check. The package must install into a scratch root with the
+library, its filter and the images, and nothing else.
 """
+import hashlib
 import os
 import plistlib
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -44,6 +49,13 @@ CONTROL = {
     "Section": "Tweaks",
 }
 CONTROL_PRESENT = ["Name", "Version", "Maintainer", "Description"]
+IDENTIFIER = "com.orlendt.tapdeck"
+# The blobs of the signature: the SuperBlob and what its slots hold.
+SUPERBLOB, CODE_DIRECTORY, REQUIREMENTS = 0xFADE0CC0, 0xFADE0C02, 0xFADE0C01
+# slot: (its name, hash type, hash size, hashlib's name)
+CODE_DIRECTORIES = {0: ("SHA-1 CodeDirectory", 1, 20, "sha1"), 0x1000: ("SHA-256 CodeDirectory", 2, 32, "sha256")}
+REQUIREMENTS_SLOT = 2
+PAGE = 4096
 
 failures = []
 
@@ -146,6 +158,164 @@ def check_library(dylib, stubs):
     check("_MSHookMessageEx" in seen, "MSHookMessageEx is not called")
 
 
+def u32(data, offset, order="<"):
+    return struct.unpack_from(order + "I", data, offset)[0]
+
+
+def load_commands(data):
+    """[(cmd, offset, size)] of a 64-bit little-endian Mach-O file."""
+    count, commands, offset = u32(data, 16), [], 32
+    for _ in range(count):
+        cmd, size = struct.unpack_from("<II", data, offset)
+        commands.append((cmd, offset, size))
+        offset += size
+    return commands
+
+
+def segments(data):
+    """{name: (vmsize, fileoff, filesize)} of the LC_SEGMENT_64 commands."""
+    found = {}
+    for cmd, offset, _ in load_commands(data):
+        if cmd == 0x19:
+            name = data[offset + 8:offset + 24].rstrip(b"\0").decode()
+            found[name] = struct.unpack_from("<QQQ", data, offset + 32)
+    return found
+
+
+def section_offset(data, segment, section):
+    """The file offset of a section's contents, from its segment's LC_SEGMENT_64."""
+    for cmd, offset, _ in load_commands(data):
+        if cmd != 0x19 or data[offset + 8:offset + 24].rstrip(b"\0") != segment.encode():
+            continue
+        for index in range(u32(data, offset + 64)):
+            header = offset + 72 + 80 * index
+            if data[header:header + 16].rstrip(b"\0") == section.encode():
+                return u32(data, header + 48)
+    raise ValueError(f"no section {segment},{section}")
+
+
+def signature_layout(data):
+    """The signature as read from the file: its place, the SuperBlob's slots and each CodeDirectory's
+    fields, for the checks below and the lines the test prints. Raises on a file it cannot read."""
+    commands = [(offset, size) for cmd, offset, size in load_commands(data) if cmd == 0x1D]
+    if len(commands) != 1:
+        raise ValueError(f"{len(commands)} LC_CODE_SIGNATURE commands")
+    dataoff, datasize = struct.unpack_from("<II", data, commands[0][0] + 8)
+    blob = data[dataoff:dataoff + datasize]
+    magic, length, count = struct.unpack_from(">III", blob, 0)
+    slots = dict(struct.unpack_from(">II", blob, 12 + 8 * i) for i in range(count))
+    layout = {"dataoff": dataoff, "datasize": datasize, "magic": magic, "length": length, "slots": slots,
+              "directories": {}}
+    for slot, offset in slots.items():
+        if u32(blob, offset, ">") != CODE_DIRECTORY:
+            continue
+        fields = struct.unpack_from(">IIIIIIIIIBBBBIIIIQQQQ", blob, offset)
+        names = ["magic", "length", "version", "flags", "hashOffset", "identOffset", "nSpecialSlots", "nCodeSlots",
+                 "codeLimit", "hashSize", "hashType", "platform", "pageSize", "spare2", "scatterOffset", "teamOffset",
+                 "spare3", "codeLimit64", "execSegBase", "execSegLimit", "execSegFlags"]
+        directory = dict(zip(names, fields))
+        directory["offset"] = offset
+        end = blob.index(b"\0", offset + directory["identOffset"])
+        directory["identifier"] = blob[offset + directory["identOffset"]:end].decode()
+        layout["directories"][slot] = directory
+    return layout
+
+
+def signature_failures(data):
+    """What is wrong with the file's code signature, every hash computed again here."""
+    try:
+        layout = signature_layout(data)
+    except (ValueError, struct.error, UnicodeDecodeError) as error:
+        return [f"the signature cannot be read: {error}"]
+    problems = []
+    dataoff, datasize = layout["dataoff"], layout["datasize"]
+    blob = data[dataoff:dataoff + datasize]
+    linkedit = segments(data).get("__LINKEDIT")
+    text = segments(data).get("__TEXT")
+    if dataoff % 16 or dataoff + datasize != len(data):
+        problems.append(f"the signature ({dataoff}, {datasize} bytes) is not 16-byte aligned at the file's end")
+    if not linkedit or linkedit[1] + linkedit[2] != len(data) or linkedit[0] < linkedit[2]:
+        problems.append(f"__LINKEDIT {linkedit} does not end with the file ({len(data)} bytes)")
+    if layout["magic"] != SUPERBLOB or layout["length"] > datasize:
+        problems.append(f"SuperBlob magic {layout['magic']:#x}, length {layout['length']} of {datasize}")
+    expected_slots = set(CODE_DIRECTORIES) | {REQUIREMENTS_SLOT}
+    if set(layout["slots"]) != expected_slots:
+        problems.append(f"slots {sorted(layout['slots'])}, expected {sorted(expected_slots)}")
+    requirements = b""
+    if REQUIREMENTS_SLOT in layout["slots"]:
+        offset = layout["slots"][REQUIREMENTS_SLOT]
+        magic, length, count = struct.unpack_from(">III", blob, offset)
+        requirements = blob[offset:offset + length]
+        if (magic, length, count) != (REQUIREMENTS, 12, 0):
+            problems.append(f"the requirements set is ({magic:#x}, {length}, {count}), not an empty one")
+    pages = (dataoff + PAGE - 1) // PAGE
+    for slot, (name, hash_type, hash_size, algorithm) in CODE_DIRECTORIES.items():
+        directory = layout["directories"].get(slot)
+        if not directory:
+            problems.append(f"no {name} in slot {slot:#x}")
+            continue
+        expected = {"version": 0x20400, "hashType": hash_type, "hashSize": hash_size, "pageSize": 12,
+                    "codeLimit": dataoff, "nCodeSlots": pages, "identifier": IDENTIFIER,
+                    "execSegBase": text[1] if text else None, "execSegLimit": text[2] if text else None}
+        for field, value in expected.items():
+            if directory[field] != value:
+                problems.append(f"{name}: {field} {directory[field]!r}, expected {value!r}")
+        if not directory["flags"] & 0x2:
+            problems.append(f"{name}: flags {directory['flags']:#x} lack the ad-hoc flag 0x2")
+        if directory["nSpecialSlots"] < 2:
+            problems.append(f"{name}: {directory['nSpecialSlots']} special slots, the requirements need 2")
+            continue
+        hashes = directory["offset"] + directory["hashOffset"]
+
+        def stored(index):
+            return blob[hashes + index * hash_size:hashes + (index + 1) * hash_size]
+
+        if stored(-1) != bytes(hash_size):
+            problems.append(f"{name}: the Info.plist slot is not empty")
+        if stored(-2) != hashlib.new(algorithm, requirements).digest():
+            problems.append(f"{name}: the requirements' hash differs")
+        for page in range(min(pages, directory["nCodeSlots"])):
+            content = data[page * PAGE:min((page + 1) * PAGE, dataoff)]
+            if stored(page) != hashlib.new(algorithm, content).digest():
+                problems.append(f"{name}: the hash of page {page} differs")
+    return problems
+
+
+def check_signature(dylib):
+    data = open(dylib, "rb").read()
+    problems = signature_failures(data)
+    for problem in problems:
+        check(False, f"signature: {problem}")
+    if problems:
+        return
+    layout = signature_layout(data)
+    print(f"signature at {layout['dataoff']} ({layout['datasize']} bytes), file {len(data)} bytes; slots "
+          + ", ".join(f"{slot:#x} at {offset}" for slot, offset in sorted(layout["slots"].items())))
+    for slot, directory in sorted(layout["directories"].items()):
+        print(f"  slot {slot:#x} at {layout['dataoff'] + directory['offset']}: version {directory['version']:#x}, "
+              f"hash type {directory['hashType']} ({directory['hashSize']} bytes), {directory['nCodeSlots']} pages "
+              f"of 2^{directory['pageSize']}, {directory['nSpecialSlots']} special slots, code limit "
+              f"{directory['codeLimit']}, length {directory['length']}, identifier {directory['identifier']}")
+
+    # One changed byte below the signature, or in what a special slot hashes, must fail the check.
+    code = section_offset(data, "__TEXT", "__text") + 100
+    last = layout["dataoff"] - 1
+    requirements = layout["dataoff"] + layout["slots"][REQUIREMENTS_SLOT]
+    tamperings = [
+        ("the header's padding after the load commands", 32 + u32(data, 20) + 8, "the hash of page 0 differs"),
+        ("the code", code, f"the hash of page {code // PAGE} differs"),
+        ("the last byte before the signature", last, f"the hash of page {last // PAGE} differs"),
+        ("the requirements set", requirements + 11, "the requirements' hash differs"),
+    ]
+    for what, offset, expected in tamperings:
+        changed = bytearray(data)
+        changed[offset] ^= 0x01
+        found = signature_failures(bytes(changed))
+        for name, _, _, _ in CODE_DIRECTORIES.values():
+            check(any(problem == f"{name}: {expected}" for problem in found),
+                  f"a changed byte in {what} (offset {offset}) is not caught for {name}: {found}")
+
+
 def ar_members(deb):
     """The member names of an ar archive (a .deb)."""
     data = open(deb, "rb").read()
@@ -210,6 +380,7 @@ def main():
     debs = [name for name in os.listdir(out) if name.endswith("_iphoneos-arm.deb")]
     check(len(debs) == 1, f"packages built: {debs}")
     check_library(dylib, read_stubs(os.path.join(repo, "extension/toolkit/uikit/stubs")))
+    check_signature(dylib)
     if debs:
         check_package(os.path.join(out, debs[0]), dylib, images)
     for failure in failures:

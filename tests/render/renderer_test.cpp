@@ -360,3 +360,58 @@ TEST_F(RendererTest, AnySizeOrFontSizeDraws) {
 }
 
 }  // namespace
+
+// An image drawn smaller than its pixels, the way the app icons of the cards are: filtered once into a
+// copy of the size drawn, the picture stays within a step or two of the exact one; drawn again, it is
+// the same picture; drawn at its own size, or larger, it is the exact one.
+TEST(RendererShrinking, OnceIsCloseToExactlyAndTheSameEachTime) {
+  foundation::RunLoop::main().reset();
+  ui::Animator::shared().reset();
+  // Red rising to the right, green downwards, and a dark square in the middle.
+  std::vector<std::uint32_t> pixels(48 * 48);
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 48; ++x) {
+      const bool middle = x >= 16 && x < 32 && y >= 16 && y < 32;
+      pixels[static_cast<std::size_t>(y * 48 + x)] =
+          middle ? 0xFF101010 : 0xFF000000 | static_cast<std::uint32_t>(x * 5) << 16 | static_cast<std::uint32_t>(y * 5) << 8;
+    }
+  }
+  const ui::ImagePtr image = ui::Image::fromPixels(48, 48, std::move(pixels), "data");
+  struct Case {
+    const char* name;
+    Rect frame;
+    int largestDifference;
+  };
+  const Case cases[] = {
+      {"a quarter, on whole pixels", Rect(2, 2, 12, 12), 1},
+      {"a quarter, between pixels", Rect(2.25, 2.5, 12, 12), 8},
+      {"its own size", Rect(0, 0, 24, 24), 0},
+      {"larger", Rect(0, 0, 40, 40), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto root = rt::make<ui::View>(Rect(0, 0, 40, 40));
+    auto icon = rt::make<ui::View>(c.frame);
+    icon->layer().setContents(image);
+    root->addSubview(icon);
+    render::Renderer exactly(2, render::Renderer::Shrinking::kExactly);
+    render::Renderer once(2, render::Renderer::Shrinking::kOnce);
+    ASSERT_TRUE(exactly.render(*root, 0));
+    ASSERT_TRUE(once.render(*root, 0));
+    std::vector<std::uint32_t> first;
+    int largest = 0;
+    for (int y = 0; y < 80; ++y) {
+      for (int x = 0; x < 80; ++x) {
+        first.push_back(once.pixelAt(x, y));
+        for (int shift : {0, 8, 16, 24}) {
+          largest = std::max(largest, std::abs(channel(exactly.pixelAt(x, y), shift) - channel(once.pixelAt(x, y), shift)));
+        }
+      }
+    }
+    EXPECT_LE(largest, c.largestDifference);
+    ASSERT_TRUE(once.render(*root, 0));
+    for (int y = 0; y < 80; ++y) {
+      for (int x = 0; x < 80; ++x) ASSERT_EQ(once.pixelAt(x, y), first[static_cast<std::size_t>(y * 80 + x)]);
+    }
+  }
+}

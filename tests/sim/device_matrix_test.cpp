@@ -117,6 +117,31 @@ TEST(DeviceMatrix, ListsThatNameAValueTwiceAreRefused) {
   EXPECT_EQ(DeviceMatrix({"ipad"}, {"portrait", "landscape"}).check(), std::nullopt);
 }
 
+TEST(DeviceMatrix, AListNamesEachValueAndNoneEmpty) {
+  const std::vector<std::string> allowed{"portrait", "landscape"};
+  struct Case {
+    const char* text;
+    std::vector<std::string> names;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"portrait", {"portrait"}, ""},
+      {"landscape,portrait", {"landscape", "portrait"}, ""},
+      {"", {}, "'' has an empty name (names: portrait, landscape, separated by commas)"},
+      {"portrait,,landscape", {}, "'portrait,,landscape' has an empty name (names: portrait, landscape, separated by commas)"},
+      {",portrait", {}, "',portrait' has an empty name (names: portrait, landscape, separated by commas)"},
+      {"portrait,", {}, "'portrait,' has an empty name (names: portrait, landscape, separated by commas)"},
+      {"portrait, landscape", {}, "' landscape' is not one of portrait, landscape"},
+      {"Portrait", {}, "'Portrait' is not one of portrait, landscape"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto names = DeviceMatrix::parseList(c.text, allowed, error);
+    EXPECT_EQ(names.value_or(std::vector<std::string>{}), c.names) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
 TEST(DeviceMatrix, TheCombinationGoesBeforeTheExtensionOfTheLastPart) {
   const std::pair<std::string, std::string> cases[] = {
       {"row.png", "row@ipad-landscape.png"},

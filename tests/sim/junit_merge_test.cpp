@@ -10,6 +10,7 @@
 
 using sim::JUnitMerge;
 using sim::JUnitWriter;
+using sim::RunIdentity;
 using sim::ScenarioError;
 using sim::ScenarioResult;
 
@@ -26,7 +27,19 @@ std::vector<ScenarioResult> suite() {
   };
 }
 
-std::string junit(const std::vector<ScenarioResult>& results) { return JUnitWriter::write(results, "tapdeck-sim"); }
+RunIdentity shardOf(std::size_t shard, std::size_t shards) {
+  RunIdentity run;
+  run.paths = {"suite", "more/one.scenario"};
+  run.shard = shard;
+  run.shards = shards;
+  run.devices = {"iphone4", "ipad"};
+  run.grep = "a b";
+  return run;
+}
+
+std::string junit(const std::vector<ScenarioResult>& results, const RunIdentity& run = shardOf(1, 3)) {
+  return JUnitWriter::write(results, "tapdeck-sim", run.properties());
+}
 
 void expectSameCases(const JUnitDocument& actual, const JUnitDocument& expected) {
   EXPECT_EQ(actual.suite, expected.suite);
@@ -50,7 +63,7 @@ TEST(JUnitMerge, ShardsInAnyOrderMergeIntoTheUnshardedFile) {
   const std::vector<JUnitMerge::Input> inputs{
       {"2.xml", junit({all[3], all[1]})}, {"3.xml", junit({})}, {"1.xml", junit({all[2], all[0]})}};
   std::string error;
-  auto merged = JUnitMerge::merge(inputs, error);
+  auto merged = JUnitMerge::merge(inputs, shardOf(1, 1), error);
   ASSERT_TRUE(merged) << error;
   EXPECT_EQ(error, "");
   EXPECT_EQ(merged->tests, 4u);
@@ -59,6 +72,11 @@ TEST(JUnitMerge, ShardsInAnyOrderMergeIntoTheUnshardedFile) {
   JUnitDocument document = JUnitDocument::parse(merged->xml);
   ASSERT_TRUE(document.valid()) << document.error();
   expectSameCases(document, whole);
+  // It says it is of the whole run.
+  std::string runError;
+  auto run = JUnitMerge::runOf({"merged.xml", merged->xml}, runError);
+  ASSERT_TRUE(run) << runError;
+  EXPECT_EQ(run->command(), "test suite more/one.scenario --devices iphone4,ipad --grep 'a b'");
   // The warnings stay with their case.
   EXPECT_NE(merged->xml.find("<system-err>the vCard file has no names\n</system-err>"), std::string::npos)
       << merged->xml;
@@ -78,12 +96,46 @@ TEST(JUnitMerge, RefusesOverlapsAndFilesThatAreNotASuite) {
        "test cases in more than one input:\n  'a-call' in 1.xml twice"},
       {{{"bad.xml", "<testsuite><testcase"}}, "bad.xml is not a JUnit file of tapdeck-sim test (no <testsuite> at its root)"},
       {{{"many.xml", "<testsuites/>"}}, "many.xml is not a JUnit file of tapdeck-sim test (no <testsuite> at its root)"},
-      {{{"1.xml", junit({all[0]})}, {"other.xml", JUnitWriter::write({all[1]}, "other")}},
-       "other.xml is of the suite 'other', the files before it of 'tapdeck-sim'"},
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_FALSE(JUnitMerge::merge(c.inputs, error));
+    EXPECT_FALSE(JUnitMerge::merge(c.inputs, shardOf(1, 1), error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+// Each file says which run it is of, or is blamed for not saying it.
+TEST(JUnitMerge, AFileSaysWhichRunItIsOf) {
+  const std::string good = junit({suite()[0]}, shardOf(2, 3));
+  std::string error;
+  auto run = JUnitMerge::runOf({"2.xml", good}, error);
+  ASSERT_TRUE(run) << error;
+  EXPECT_EQ(run->command(), "test suite more/one.scenario --devices iphone4,ipad --grep 'a b' --shard 2/3");
+  EXPECT_TRUE(run->sameRun(shardOf(1, 3)));
+  EXPECT_FALSE(run->sameRun(shardOf(1, 2)));
+
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  struct Case {
+    std::string xml;
+    std::string error;
+  };
+  const Case cases[] = {
+      {JUnitWriter::write({suite()[0]}, "tapdeck-sim"),
+       "x.xml does not say which run of tapdeck-sim test it is of (no <properties>)"},
+      {replaced("name=\"tapdeck-sim\"", "name=\"\""), "x.xml is not a JUnit file of tapdeck-sim test (its suite is named '')"},
+      {replaced("value=\"2/3\"", "value=\"4/3\""),
+       "x.xml does not say which run of tapdeck-sim test it is of (shard '4/3' is not I/N)"},
+      {replaced("name=\"shard\"", "name=\"part\""),
+       "x.xml does not say which run of tapdeck-sim test it is of (no shard property)"},
+      {"<testsuite", "x.xml is not a JUnit file of tapdeck-sim test (no <testsuite> at its root)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    EXPECT_FALSE(JUnitMerge::runOf({"x.xml", c.xml}, error));
     EXPECT_EQ(error, c.error);
   }
 }

@@ -2,9 +2,11 @@
 // the clock is marked so, and its state and picture are not made again.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "sim_files.h"
+#include "tools/sim/events/EventFanOut.h"
 #include "tools/sim/runner/ScenarioPlayer.h"
 
 namespace {
@@ -68,5 +70,38 @@ TEST(LineRecords, WaitsWhileNothingRunsOrIsDueAndChecksMoveOnlyTheClock) {
     EXPECT_EQ(keeper.kept[i].onlyClockMoved, expected[i].onlyClockMoved);
     EXPECT_EQ(keeper.kept[i].state, expected[i].made);
     EXPECT_EQ(keeper.kept[i].picture, expected[i].made);
+  }
+}
+
+// One picture serves every sink: the quicker one only when all that ask for a picture only look at it.
+TEST(LineRecords, ThePictureIsExactWhenAnySinkDoesMoreThanLookAtIt) {
+  struct Asking final : sim::EventSink {
+    sim::LineNeeds needs;
+    explicit Asking(sim::LineNeeds asked) : needs(asked) {}
+    void onEvent(const sim::Event&) override {}
+    sim::LineNeeds lineNeeds() const override { return needs; }
+  };
+  struct Case {
+    const char* name;
+    std::vector<sim::LineNeeds> asked;
+    double scale;
+    bool toLookAt;
+  };
+  const Case cases[] = {
+      {"none asks", {{}, {true, 0, false}}, 0, false},
+      {"a report alone", {{true, 0.5, true}}, 0.5, true},
+      {"a report and a sink of state only", {{true, 0.5, true}, {true, 0, false}}, 0.5, true},
+      {"a report and a sink that compares", {{true, 0.5, true}, {false, 0.25, false}}, 0.5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::unique_ptr<Asking>> sinks;
+    sim::EventFanOut fanOut;
+    for (const sim::LineNeeds& needs : c.asked) {
+      sinks.push_back(std::make_unique<Asking>(needs));
+      fanOut.add(*sinks.back());
+    }
+    EXPECT_EQ(fanOut.lineNeeds().pictureScale, c.scale);
+    EXPECT_EQ(fanOut.lineNeeds().pictureToLookAt, c.toLookAt);
   }
 }

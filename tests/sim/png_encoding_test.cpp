@@ -1,10 +1,11 @@
-// The PNG writer every picture of tapdeck-sim goes through: what it writes decodes to the pixels drawn.
+// The picture writers of tapdeck-sim: what PNG writes decodes to the pixels drawn, and JPEG close to them.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "tools/sim/support/JpegEncoding.h"
 #include "tools/sim/support/PngEncoding.h"
 #include "ui/ImageDecoding.h"
 
@@ -71,4 +72,48 @@ TEST(PngEncoding, WhatIsNoPictureIsRefused) {
   cairo_surface_t* drawn = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
   EXPECT_TRUE(sim::encodePng(drawn));
   cairo_surface_destroy(drawn);
+}
+
+// The report's pictures: JPEG of the screen, a person's view of it. Flat areas of colour come back
+// close to the colour drawn (no subsampling smears a red edge into its neighbours), padding is not
+// part of the picture, and pixels that are not opaque show as if over black.
+TEST(JpegEncoding, FlatColoursComeBackCloseToThoseDrawn) {
+  constexpr int kWidth = 16;
+  constexpr int kHeight = 16;
+  constexpr int kStride = (kWidth + 4) * 4;
+  std::vector<std::uint32_t> padded(static_cast<std::size_t>(kStride / 4) * kHeight, argb(255, 0, 255, 0));
+  auto at = [&](int x, int y) -> std::uint32_t& { return padded[static_cast<std::size_t>(y * (kStride / 4) + x)]; };
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      at(x, y) = x < 8 ? argb(255, 220, 20, 20) : (y < 8 ? argb(255, 250, 250, 250) : argb(128, 0, 0, 128));
+    }
+  }
+  auto jpeg = sim::encodeJpeg(sim::PixelRows{reinterpret_cast<const unsigned char*>(padded.data()), kWidth,
+                                             kHeight, kStride});
+  ASSERT_TRUE(jpeg);
+  auto decoded = ui::decodeJpeg(*jpeg);
+  ASSERT_TRUE(decoded);
+  ASSERT_EQ(decoded->width, kWidth);
+  ASSERT_EQ(decoded->height, kHeight);
+  struct Probe {
+    int x, y;
+    std::uint32_t colour;
+  };
+  // Away from the edges between the areas, where the loss is.
+  const Probe probes[] = {{2, 4, argb(255, 220, 20, 20)}, {13, 2, argb(255, 250, 250, 250)},
+                          {13, 13, argb(255, 0, 0, 128)}};
+  for (const Probe& probe : probes) {
+    const std::uint32_t got = decoded->pixels[static_cast<std::size_t>(probe.y * kWidth + probe.x)];
+    for (int shift : {0, 8, 16}) {
+      const int expected = static_cast<int>((probe.colour >> shift) & 0xFF);
+      EXPECT_LE(std::abs(expected - static_cast<int>((got >> shift) & 0xFF)), 6)
+          << "at " << probe.x << "," << probe.y << " shift " << shift;
+    }
+  }
+}
+
+TEST(JpegEncoding, NoPixelsNoPicture) {
+  EXPECT_FALSE(sim::encodeJpeg(sim::PixelRows{}));
+  const std::uint32_t pixel = argb(255, 1, 2, 3);
+  EXPECT_FALSE(sim::encodeJpeg(sim::PixelRows{reinterpret_cast<const unsigned char*>(&pixel), 1, 1, 2}));
 }

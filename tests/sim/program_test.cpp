@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,6 +65,26 @@ TEST(Programs, BadInputExitsTwoAndHelpZero) {
   for (const Case& c : cases) {
     Outcome outcome = runCommand(c.command);
     EXPECT_EQ(outcome.status, c.status) << c.command << "\n" << outcome.output;
+  }
+}
+
+// The lists of a device matrix name each value; an empty one, wherever it stands, is refused alike.
+TEST(Programs, AMatrixListWithAnEmptyNameIsRefused) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--devices ''", "--devices: '' has an empty name (names: iphone4, iphone5, ipad, separated by commas)"},
+      {"--devices iphone4,,ipad",
+       "--devices: 'iphone4,,ipad' has an empty name (names: iphone4, iphone5, ipad, separated by commas)"},
+      {"--devices ipad,", "--devices: 'ipad,' has an empty name"},
+      {"--devices ,ipad", "--devices: ',ipad' has an empty name"},
+      {"--devices ipad,pixel", "--devices: 'pixel' is not one of iphone4, iphone5, ipad"},
+      {"--orientations portrait,,landscape",
+       "--orientations: 'portrait,,landscape' has an empty name (names: portrait, landscape, separated by commas)"},
+      {"--orientations ''", "--orientations: '' has an empty name"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    Outcome outcome = runCommand(std::string(TAPDECK_SIM_EXECUTABLE) + " test " + arguments + " /nowhere");
+    EXPECT_EQ(outcome.status, 2) << arguments << "\n" << outcome.output;
+    EXPECT_NE(outcome.output.find(message), std::string::npos) << arguments << "\n" << outcome.output;
   }
 }
 
@@ -232,9 +254,21 @@ std::map<std::string, std::string> filesUnder(const fs::path& folder) {
   return files;
 }
 
-// A report is written whole or not at all: stopped by a signal, a run leaves the report folder as it
-// was, an earlier report in it whole (its pages and pictures), without the run's own pictures, pages or
-// scratch files.
+// `test` writes its scenarios' pages into a hidden folder in the report folder, put in place at the end:
+// the folder of a scenario's page there, or a path that does not exist before the folder is made.
+fs::path stagedPageIn(const fs::path& report, const std::string& scenarioFolder) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(report, ec)) {
+    if (entry.path().filename().string().rfind(".tapdeck-sim-report-", 0) == 0) {
+      return entry.path() / "scenarios" / scenarioFolder;
+    }
+  }
+  return report / ".tapdeck-sim-report-not-made-yet";
+}
+
+// A report is written whole or not at all: stopped by a signal (for `test`, before any scenario has
+// ended), a run leaves the report folder as it was, an earlier report in it whole (its pages and
+// pictures), without the run's own pictures, pages or scratch files.
 TEST(Programs, ASignalLeavesNoPartOfAReport) {
   fs::path folder = fs::temp_directory_path() / ("tapdeck-signal-report-test-" + std::to_string(getpid()));
   fs::remove_all(folder);
@@ -250,7 +284,7 @@ TEST(Programs, ASignalLeavesNoPartOfAReport) {
   }
   const std::string sim = TAPDECK_SIM_EXECUTABLE;
   const fs::path report = folder / "report";
-  const fs::path scenarioReport = report / "scenarios" / "001-taps";
+  auto stagedPage = [&] { return stagedPageIn(report, "001-taps"); };
   auto run = [&](const char* scenarios) {
     return std::vector<std::string>{sim, "run", (folder / scenarios / "taps.scenario").string(), "--report", report.string()};
   };
@@ -261,13 +295,13 @@ TEST(Programs, ASignalLeavesNoPartOfAReport) {
     const char* name;
     std::vector<std::string> earlier;
     std::vector<std::string> command;
-    fs::path pageFolder;
+    std::function<fs::path()> pageFolder;
     int signal;
   };
   const Case cases[] = {
-      {"run, SIGTERM", run("earlier"), run("suite"), report, SIGTERM},
-      {"run, SIGINT", run("earlier"), run("suite"), report, SIGINT},
-      {"test, SIGTERM", test("earlier"), test("suite"), scenarioReport, SIGTERM},
+      {"run, SIGTERM", run("earlier"), run("suite"), [&] { return report; }, SIGTERM},
+      {"run, SIGINT", run("earlier"), run("suite"), [&] { return report; }, SIGINT},
+      {"test, SIGTERM", test("earlier"), test("suite"), stagedPage, SIGTERM},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -285,12 +319,12 @@ TEST(Programs, ASignalLeavesNoPartOfAReport) {
     pid_t pid = spawnWithTemporaryFolder(c.command, folder, folder);
     ASSERT_GT(pid, 0);
     // Until the run has written some of its report.
-    const std::size_t earlierEntries = entriesIn(c.pageFolder);
+    const std::size_t earlierEntries = entriesIn(c.pageFolder());
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (entriesIn(c.pageFolder) < earlierEntries + 3 && std::chrono::steady_clock::now() < deadline) {
+    while (entriesIn(c.pageFolder()) < earlierEntries + 3 && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    EXPECT_GE(entriesIn(c.pageFolder), earlierEntries + 3) << "the run wrote nothing of its report";
+    EXPECT_GE(entriesIn(c.pageFolder()), earlierEntries + 3) << "the run wrote nothing of its report";
     kill(pid, c.signal);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -308,6 +342,86 @@ TEST(Programs, ASignalLeavesNoPartOfAReport) {
       EXPECT_TRUE(found != after.end() && found->second == bytes) << name << " changed";
     }
   }
+  fs::remove_all(folder);
+}
+
+// The processes whose parent is `parent` and that have not ended (a zombie has ended).
+std::vector<pid_t> livingChildrenOf(pid_t parent) {
+  std::vector<pid_t> children;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string text(std::istreambuf_iterator<char>(stat), {});
+    // pid (command) state ppid ...: the command may hold spaces and parentheses.
+    std::size_t close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(text.substr(close + 1));
+    char state = 0;
+    pid_t ppid = 0;
+    fields >> state >> ppid;
+    if (ppid == parent && state != 'Z') children.push_back(static_cast<pid_t>(std::stol(name)));
+  }
+  return children;
+}
+
+bool living(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text(std::istreambuf_iterator<char>(stat), {});
+  std::size_t close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+// A runner ended outright (SIGKILL: nothing of it runs to stop its children) takes its players with it:
+// they end, remove their scratch copies and write nothing more of the report.
+TEST(Programs, ARunnerKilledOutrightLeavesNoPlayerRunning) {
+  fs::path folder = fs::temp_directory_path() / ("tapdeck-killed-runner-test-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "tmp");
+  {
+    fs::create_directories(folder / "suite");
+    std::ofstream scenario(folder / "suite" / "taps.scenario");
+    scenario << "present\nwait idle\n";
+    for (int i = 0; i < 5000; ++i) scenario << "tap contact 2\nwait 0.05\n";
+  }
+  const fs::path report = folder / "report";
+  pid_t runner = spawnWithTemporaryFolder({TAPDECK_SIM_EXECUTABLE, "test", (folder / "suite").string(), "-j", "1",
+                                           "--out", (folder / "out").string(), "--report", report.string()},
+                                          folder / "tmp", folder);
+  ASSERT_GT(runner, 0);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (entriesIn(stagedPageIn(report, "001-taps")) < 3 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const fs::path page = stagedPageIn(report, "001-taps");
+  ASSERT_GE(entriesIn(page), 3u) << "the player wrote nothing of its page";
+  const std::vector<pid_t> players = livingChildrenOf(runner);
+  ASSERT_EQ(players.size(), 1u);
+  // The runner's scratch copy and the player's.
+  const std::size_t scratchCopies = entriesIn(folder / "tmp");
+  kill(runner, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(runner, &status, 0), runner);
+
+  deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (living(players[0]) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_FALSE(living(players[0])) << "the player outlived its runner";
+  // Each file's size: what a player still at work would change.
+  auto sizes = [&] {
+    std::map<std::string, std::size_t> result;
+    for (const auto& [name, bytes] : filesUnder(report)) result[name] = bytes.size();
+    return result;
+  };
+  const std::map<std::string, std::size_t> afterTheEnd = sizes();
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  EXPECT_EQ(sizes(), afterTheEnd) << "the report changed after the runner was gone";
+  EXPECT_FALSE(fs::exists(page / "index.html")) << "a page was written after the runner was gone";
+  // Nothing of the runner ran to remove its own copy.
+  EXPECT_EQ(entriesIn(folder / "tmp"), scratchCopies - 1) << "the player left its scratch copy";
+  if (living(players[0])) kill(players[0], SIGKILL);
   fs::remove_all(folder);
 }
 

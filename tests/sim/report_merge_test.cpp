@@ -20,17 +20,25 @@ ReportSummary::Entry entry(std::size_t position, const std::string& name, std::s
   return {position, result, std::string(page)};
 }
 
+sim::RunIdentity runOf(std::size_t shard) {
+  sim::RunIdentity run;
+  run.paths = {"s"};
+  run.shard = shard;
+  run.shards = 2;
+  return run;
+}
+
 // The shards of a suite of five, 0 a-call .. 4 e-row: each numbered its pages from 1.
 std::vector<ReportMerge::Input> shards() {
   return {
-      {"shard-2", {5, {entry(1, "b-url", 0, false), entry(4, "e-row", 1)}}},
-      {"shard-1", {5, {entry(0, "a-call", 0), entry(2, "c-mail", 1), entry(3, "d-tap", 2, false)}}},
+      {"shard-2", {5, {entry(1, "b-url", 0, false), entry(4, "e-row", 1)}, runOf(2), std::nullopt}},
+      {"shard-1", {5, {entry(0, "a-call", 0), entry(2, "c-mail", 1), entry(3, "d-tap", 2, false)}, runOf(1), std::nullopt}},
   };
 }
 
 std::string planError(const std::vector<ReportMerge::Input>& inputs) {
   std::string error;
-  EXPECT_FALSE(ReportMerge::plan(inputs, error).has_value());
+  EXPECT_FALSE(ReportMerge::plan(inputs, runOf(1).whole(), error).has_value());
   return error;
 }
 
@@ -39,9 +47,10 @@ std::string planError(const std::vector<ReportMerge::Input>& inputs) {
 // Every scenario at its place in the suite, its page moved to the folder an unsharded run gives it.
 TEST(ReportMerge, ShardsJoinInTheSuitesOrderWithThePagesOfAnUnshardedRun) {
   std::string error;
-  auto plan = ReportMerge::plan(shards(), error);
+  auto plan = ReportMerge::plan(shards(), runOf(1).whole(), error);
   ASSERT_TRUE(plan) << error;
   EXPECT_EQ(plan->summary.suiteSize, 5u);
+  EXPECT_EQ(plan->summary.run.command(), "test s");
   std::vector<std::string> names;
   std::vector<std::string> pages;
   for (const ReportSummary::Entry& merged : plan->summary.entries) {
@@ -65,7 +74,7 @@ TEST(ReportMerge, AScenarioWithoutAPageStaysWithoutOne) {
   std::vector<ReportMerge::Input> inputs = shards();
   inputs[0].summary.entries[0].page.reset();
   std::string error;
-  auto plan = ReportMerge::plan(inputs, error);
+  auto plan = ReportMerge::plan(inputs, runOf(1).whole(), error);
   ASSERT_TRUE(plan) << error;
   EXPECT_FALSE(plan->summary.entries[1].page);
   EXPECT_EQ(plan->copies.size(), 4u);
@@ -110,9 +119,18 @@ TEST(ReportMerge, SummariesReadBackAsWritten) {
   EXPECT_EQ(read->entries[2].result.messages(), summary.entries[2].result.messages());
   EXPECT_FALSE(read->entries[1].page);
   EXPECT_EQ(read->entries[0].page, summary.entries[0].page);
+  EXPECT_EQ(read->run.command(), "test s --shard 1/2");
+  EXPECT_FALSE(read->cutShort);
+  summary.cutShort = "SIGINT";
+  EXPECT_EQ(ReportSummary::parse(ReportSummary::write(summary), error)->cutShort, "SIGINT");
 
   summary.suiteSize = 3;
   EXPECT_FALSE(ReportSummary::parse(ReportSummary::write(summary), error));
   EXPECT_EQ(error, "scenario 'd-tap' stands past the end of its suite");
   EXPECT_FALSE(ReportSummary::parse("<html>", error));
+  // One that does not say which run it is of.
+  nlohmann::json unnamed = nlohmann::json::parse(ReportSummary::write(shards()[1].summary));
+  unnamed.erase("run");
+  EXPECT_FALSE(ReportSummary::parse(unnamed.dump(), error));
+  EXPECT_EQ(error, "it does not say which run of tapdeck-sim test it is of");
 }

@@ -4,12 +4,14 @@
 
 #include <regex>
 #include <set>
+#include <span>
 #include <sstream>
 
 #include "sim_files.h"
 #include "tools/sim/commands/RunCommand.h"
 #include "sim_run.h"
 #include "tools/sim/commands/TestCommand.h"
+#include "ui/ImageDecoding.h"
 
 namespace {
 
@@ -39,11 +41,11 @@ void expectLinksInside(const fs::path& page) {
   }
 }
 
-std::pair<int, int> pngSize(const fs::path& file) {
-  cairo_surface_t* surface = cairo_image_surface_create_from_png(file.c_str());
-  std::pair<int, int> size{cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
-  cairo_surface_destroy(surface);
-  return size;
+// The size of a report's picture, as a decoder reads it; 0 by 0 when it does not decode.
+std::pair<int, int> pictureSize(const fs::path& file) {
+  const std::string bytes = readText(file);
+  auto pixels = ui::decodeImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  return pixels ? std::pair(pixels->width, pixels->height) : std::pair(0, 0);
 }
 
 class ReportRunTest : public ::testing::Test {
@@ -104,8 +106,8 @@ TEST_F(ReportRunTest, RunWritesAPageWithAPictureAfterEachLineAndTheRecording) {
   }
   EXPECT_EQ(shown.size(), 12u);  // each in a link and an image
   EXPECT_LT(files.size(), 6u);
-  EXPECT_TRUE(files.count("line-0001.png"));
-  for (const std::string& file : files) EXPECT_EQ(pngSize(report / file), std::make_pair(320, 568)) << file;
+  EXPECT_TRUE(files.count("line-0001.jpg"));
+  for (const std::string& file : files) EXPECT_EQ(pictureSize(report / file), std::make_pair(320, 568)) << file;
 }
 
 TEST_F(ReportRunTest, ReportingChangesNothingInTheRun) {
@@ -122,9 +124,9 @@ TEST_F(ReportRunTest, ReportingChangesNothingInTheRun) {
 
   const std::string html = readText(folder.path() / "report/index.html");
   EXPECT_NE(html.find("<dd>iphone4</dd>"), std::string::npos);
-  EXPECT_EQ(html.find("line-0001.png"), std::string::npos);
-  EXPECT_EQ(html.find("line-0002.png"), std::string::npos);
-  EXPECT_EQ(pngSize(folder.path() / "report/line-0003.png"), std::make_pair(160, 240));
+  EXPECT_EQ(html.find("line-0001.jpg"), std::string::npos);
+  EXPECT_EQ(html.find("line-0002.jpg"), std::string::npos);
+  EXPECT_EQ(pictureSize(folder.path() / "report/line-0003.jpg"), std::make_pair(160, 240));
 }
 
 TEST_F(ReportRunTest, TestWritesAnIndexAPagePerScenarioAndTheirRecordings) {
@@ -212,13 +214,13 @@ TEST_F(ReportRunTest, ALineShowsWhatItChanged) {
   // picture is the one before it: the options start to move after it. The visible elements are listed
   // first, then only when their labels change: the contacts come in, then the options.
   const Case cases[] = {
-      {1, kWhole, "line-0001.png", "Home screen <small>button</small>"},
-      {2, kChanges, "line-0002.png", "Zoë Ångström <small>button</small>"},
-      {3, kChanges, "line-0003.png", nullptr},
-      {4, kTime, "line-0003.png", nullptr},
-      {5, kTime, "line-0003.png", nullptr},
-      {6, kChanges, "line-0003.png", nullptr},
-      {7, kChanges, "line-0007.png", "Message Marcus Webb <small>button</small>"},
+      {1, kWhole, "line-0001.jpg", "Home screen <small>button</small>"},
+      {2, kChanges, "line-0002.jpg", "Zoë Ångström <small>button</small>"},
+      {3, kChanges, "line-0003.jpg", nullptr},
+      {4, kTime, "line-0003.jpg", nullptr},
+      {5, kTime, "line-0003.jpg", nullptr},
+      {6, kChanges, "line-0003.jpg", nullptr},
+      {7, kChanges, "line-0007.jpg", "Message Marcus Webb <small>button</small>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -236,7 +238,7 @@ TEST_F(ReportRunTest, ALineShowsWhatItChanged) {
   EXPECT_LT(fanned.find(">Marcus Webb <small>"), fanned.find(">FaceTime Audio Marcus Webb <small>"));
   EXPECT_LT(fanned.find(">FaceTime Audio Marcus Webb <small>"), fanned.find(">Home screen <small>"));
   for (const char* line : {"0004", "0005", "0006"}) {
-    EXPECT_FALSE(fs::exists(folder.path() / ("report/line-" + std::string(line) + ".png"))) << line;
+    EXPECT_FALSE(fs::exists(folder.path() / ("report/line-" + std::string(line) + ".jpg"))) << line;
   }
 }
 
@@ -262,8 +264,8 @@ TEST_F(ReportRunTest, ALongRunIsWrittenOverPages) {
   std::set<std::string> files;
   for (const auto& entry : fs::directory_iterator(report)) files.insert(entry.path().filename().string());
   // The tap's picture is the one before it (the options start to move after it): not written again.
-  EXPECT_EQ(files, (std::set<std::string>{"index.html", "page-0002.html", "line-0001.png", "line-0002.png",
-                                          "line-1104.png"}));
+  EXPECT_EQ(files, (std::set<std::string>{"index.html", "page-0002.html", "line-0001.jpg", "line-0002.jpg",
+                                          "line-1104.jpg"}));
   const std::string first = readText(report / "index.html");
   const std::string second = readText(report / "page-0002.html");
   expectLinksInside(report / "index.html");
@@ -275,14 +277,28 @@ TEST_F(ReportRunTest, ALongRunIsWrittenOverPages) {
   EXPECT_NE(second.find("href=\"index.html\" rel=\"prev\" data-line=\"line-1000\""), std::string::npos);
   for (const std::string* page : {&first, &second}) EXPECT_EQ(count(*page, "<pre class=\"state\">"), 1u);
   EXPECT_EQ(count(first, "<p>Only the time changed</p>"), 998u);
-  EXPECT_NE(lineItemOf(first, 1000).find("<img src=\"line-0002.png\""), std::string::npos);
+  EXPECT_NE(lineItemOf(first, 1000).find("<img src=\"line-0002.jpg\""), std::string::npos);
   EXPECT_NE(lineItemOf(second, 1001).find("<pre class=\"state\">"), std::string::npos);
   EXPECT_NE(lineItemOf(second, 1103).find("<pre class=\"changes\">"), std::string::npos);
-  EXPECT_NE(lineItemOf(second, 1103).find("<img src=\"line-0002.png\""), std::string::npos);
-  EXPECT_NE(readText(report / "line-0002.png"), "old");
+  EXPECT_NE(lineItemOf(second, 1103).find("<img src=\"line-0002.jpg\""), std::string::npos);
+  EXPECT_FALSE(fs::exists(report / "line-0002.png"));
   // Listed after the present and when the row is in; again at the second page's first line, and when
   // the options show.
   EXPECT_EQ(count(first, "<p class=\"elements\">"), 2u);
   EXPECT_NE(lineItemOf(second, 1001).find("<p class=\"elements\">"), std::string::npos);
   EXPECT_NE(lineItemOf(second, 1104).find(">Mail Marcus Webb <small>button</small>"), std::string::npos);
+}
+
+// The screen comes back to one it showed before (the options fold back into the row): that picture is
+// shown again, not written again, and the report's pictures are JPEG.
+TEST_F(ReportRunTest, AScreenShownBeforeIsShownFromItsPicture) {
+  sim::RunCommand::Options options;
+  options.reportDir = folder.path() / "report";
+  Ran ran = run("present\nwait idle\ntap contact 2\nwait idle\ntap contact 2\nwait idle\n", options);
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  const std::string html = readText(folder.path() / "report/index.html");
+  EXPECT_NE(lineItemOf(html, 6).find("<img src=\"line-0002.jpg\""), std::string::npos) << lineItemOf(html, 6);
+  EXPECT_FALSE(fs::exists(folder.path() / "report/line-0006.jpg"));
+  const std::string picture = readText(folder.path() / "report/line-0002.jpg");
+  EXPECT_EQ(picture.substr(0, 3), "\xFF\xD8\xFF");
 }

@@ -146,6 +146,29 @@ TEST(ScenarioExpansion, ErrorsNameTheChainOfIncludeLines) {
   }
 }
 
+// Past a fault that stops the run, the expansion goes on, so that every one of them is named; the error
+// is the first of them, even before a line that cannot be read.
+TEST(ScenarioExpansion, EveryFaultThatStopsTheRunIsNamed) {
+  Files files{{"call.scenario", "tap contact ${A}\ninclude steps/a.scenario\ninclude call.scenario\n"
+                                "tap contact ${A}\njump\ntap contact ${B}\n"},
+              {"steps/a.scenario", "present\ntap contact ${C}\n"}};
+  auto result = expand(files, "call.scenario");
+  std::vector<std::string> faults;
+  for (const sim::ScenarioError& fault : result.runFaults) {
+    faults.push_back(std::to_string(fault.line) + " " + fault.place + (fault.place.empty() ? "" : " ") +
+                     fault.message.substr(0, fault.message.find(" (")));
+  }
+  EXPECT_EQ(faults, (std::vector<std::string>{
+                        "1 parameter A has no value",
+                        "2 steps/a.scenario:2 (included from call.scenario:2) parameter C has no value",
+                        "3 include loop: call.scenario -> call.scenario",
+                        "4 parameter A has no value",
+                    }));
+  EXPECT_TRUE(result.errorStopsTheRun);
+  ASSERT_TRUE(result.error);
+  EXPECT_EQ(result.error->line, 1);
+}
+
 // A file included twice, one after the other, is no loop.
 TEST(ScenarioExpansion, TheSameFileTwiceInARowIsNoLoop) {
   Files files{{"call.scenario", "include steps/a.scenario\ninclude steps/a.scenario\n"}, {"steps/a.scenario", "present\n"}};

@@ -50,6 +50,54 @@ TEST_F(SharedStepsTest, ASharedStepNamedOnTheCommandLinePlaysWithItsParameters) 
   EXPECT_EQ(given.out, "ok open-options (T s)\n1 passed, 0 failed\n");
 }
 
+// Every parameter without a value is named, in each file, before anything plays; and only those of the
+// scenarios the run would play stop it.
+TEST_F(SharedStepsTest, EveryMissingValueIsNamedAndOnlyThoseOfWhatPlaysStopTheRun) {
+  const fs::path suite = folder.path() / "suite";
+  writeText(suite / "a.scenario", "present\ntap contact ${A}\ntap contact ${B}\n");
+  writeText(suite / "b.scenario", "include steps/open.scenario\n");
+  writeText(suite / "steps/open.scenario", "present\ntap contact ${C}\n");
+  writeText(suite / "c.scenario", "present\nexpect sliders.length == 2\n");
+  auto missing = [&](const std::string& place, const std::string& name) {
+    return "tapdeck-sim: " + place + ": parameter " + name + " has no value (give it by include ... " + name +
+           "=VALUE, --param " + name + "=VALUE or a 'param " + name + "=VALUE' line)\n";
+  };
+  const std::string a = (suite / "a.scenario").string();
+  const std::string inB = (suite / "steps/open.scenario").string() + ":2 (included from " +
+                          (suite / "b.scenario").string() + ":1)";
+  struct Case {
+    const char* what;
+    std::optional<std::string> grep;
+    std::optional<sim::Shard> shard;
+    bool lastFailed;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const std::string playsC = "FAIL c: " + (suite / "c.scenario").string() +
+                             ":2: expected sliders.length == 2, got 1\n0 passed, 1 failed\n";
+  const Case cases[] = {
+      {"all of them", std::nullopt, std::nullopt, false, 2, "", missing(a + ":2", "A") + missing(a + ":3", "B") +
+                                                                    missing(inB, "C")},
+      {"--grep leaves them out", "c", std::nullopt, false, 1, playsC, ""},
+      {"the shard that plays a", std::nullopt, sim::Shard(1, 3), false, 2, "",
+       missing(a + ":2", "A") + missing(a + ":3", "B")},
+      {"a shard without them", std::nullopt, sim::Shard(3, 3), false, 1, playsC, ""},
+      {"--last-failed plays c alone", std::nullopt, std::nullopt, true, 1,
+       "--last-failed: 1 failed when these paths were last tested: c\n" + playsC, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    options.grep = c.grep;
+    options.shard = c.shard;
+    options.lastFailed = c.lastFailed;
+    SimRun run = test({suite.string()});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
 // --param comes before the scenario's param line: contact 99 is no favourite, and the failure names the
 // included line and the include line.
 TEST_F(SharedStepsTest, ParamOnTheCommandLineComesBeforeAParamLineAndErrorsNameTheChain) {

@@ -48,22 +48,27 @@ def last_failed(sim, work):
           (0, f"--last-failed: no earlier run of these paths in {out}/last-run.json: nothing to play\n"))
     check("the whole suite", played("suite"), (1, ["ok call (T s)", "FAIL fail-a", "FAIL fail-b", "ok row (T s)",
                                                     "2 passed, 2 failed"]))
-    check("what failed", played("--last-failed", "suite"), (1, ["FAIL fail-a", "FAIL fail-b", "0 passed, 2 failed"]))
+    status, text = test("--last-failed", "suite")
+    check("what failed", (status, text.splitlines()[0], [line.split(":")[0] for line in text.splitlines()[1:]]),
+          (1, "--last-failed: 2 failed when these paths were last tested: fail-a, fail-b",
+           ["FAIL fail-a", "FAIL fail-b", "0 passed, 2 failed"]))
     # Another set of paths has a record of its own, and leaves that of the suite.
     check("other paths", test("--last-failed", "suite/fail-a.scenario")[1],
           f"--last-failed: no earlier run of these paths in {out}/last-run.json: nothing to play\n")
     check("one file", played("suite/fail-a.scenario"), (1, ["FAIL fail-a", "0 passed, 1 failed"]))
     records = json.loads((out / "last-run.json").read_text())["runs"]
     check("records", [(r["paths"], r["failed"]) for r in records],
-          [([str(suite)], ["fail-a", "fail-b"]), ([str(suite / "fail-a.scenario")], ["fail-a"])])
+          [([str(suite)], [{"scenario": "fail-a"}, {"scenario": "fail-b"}]),
+           ([str(suite / "fail-a.scenario")], [{"scenario": "fail-a"}])])
 
     # --grep picks among what failed; a fixed scenario that passes leaves the other one failed.
     (suite / "fail-a.scenario").write_text(PASSES)
-    check("grep among the failed", played("--last-failed", "--grep", "-a", "suite"), (0, ["ok fail-a (T s)",
-                                                                                          "1 passed, 0 failed"]))
-    check("the one left", played("--last-failed", "./suite/"), (1, ["FAIL fail-b", "0 passed, 1 failed"]))
+    check("grep among the failed", played("--last-failed", "--grep", "-a", "suite"),
+          (0, ["--last-failed", "  fail-b", "ok fail-a (T s)", "1 passed, 0 failed"]))
+    check("the one left", played("--last-failed", "./suite/"), (1, ["--last-failed", "FAIL fail-b",
+                                                                   "0 passed, 1 failed"]))
     (suite / "fail-b.scenario").write_text(PASSES)
-    check("fixed", played("--last-failed", "suite"), (0, ["ok fail-b (T s)", "1 passed, 0 failed"]))
+    check("fixed", played("--last-failed", "suite"), (0, ["--last-failed", "ok fail-b (T s)", "1 passed, 0 failed"]))
     check("nothing failed", test("--last-failed", "suite"),
           (0, "--last-failed: nothing failed in the last run of these paths: nothing to play\n"))
     check("with --watch", test("--last-failed", "--watch", "suite"),
@@ -105,11 +110,10 @@ def merged_report(sim, work):
 
     # The split of three: a-call in the first shard, b-fails and c-row in the second.
     status, text = run("merge", "--report", "twice", "r1", "r2", "r2")
-    check("a shard twice", (status, text), (2, "tapdeck-sim: report folders that overlap or disagree:\n"
-                                               "  'b-fails' in r2 twice\n  'c-row' in r2 twice\n"))
+    check("a shard twice", (status, text), (2, "tapdeck-sim: r2 is given twice\n"))
     status, text = run("merge", "--report", "both", "r1", "whole")
-    check("a shard and the whole", (status, text), (2, "tapdeck-sim: report folders that overlap or disagree:\n"
-                                                       "  'a-call' in r1 and whole\n"))
+    check("a shard and the whole", (status, text), (2, "tapdeck-sim: inputs of another run than r1 (test shards "
+                                                       "--shard I/2):\n  whole: test shards\n"))
     check("a folder without --report", run("merge", "--junit", "x.xml", "j1.xml", "r1"),
           (2, "tapdeck-sim: r1 is a folder: report folders are merged with --report DIR\n"))
     check("not a report", run("merge", "--report", "nothing", "shards"),

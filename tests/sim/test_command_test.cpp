@@ -198,15 +198,15 @@ TEST_F(TestCommandTest, MergedShardsAreTheUnshardedRunCaseByCase) {
     EXPECT_EQ(joined.cases[i].text, whole.cases[i].text);
   }
 
-  // A shard given twice, or a shard with the whole run: each case found twice is named.
+  // A shard with the whole run is of another run.
   merge.inputs = {folder.path() / "shard-1.xml", folder.path() / "whole.xml"};
   std::ostringstream overlapOut;
   std::ostringstream overlapErr;
   EXPECT_EQ(sim::MergeCommand::run(merge, overlapOut, overlapErr), 2);
   const std::string one = (folder.path() / "shard-1.xml").string();
   const std::string all = (folder.path() / "whole.xml").string();
-  EXPECT_EQ(overlapErr.str(), "tapdeck-sim: test cases in more than one input:\n  'broken' in " + one + " and " + all +
-                                  "\n  'call' in " + one + " and " + all + "\n");
+  EXPECT_EQ(overlapErr.str(), "tapdeck-sim: inputs of another run than " + one + " (test " + scenarios.string() +
+                                  " --shard I/2):\n  " + all + ": test " + scenarios.string() + "\n");
   EXPECT_EQ(overlapOut.str(), "");
 }
 

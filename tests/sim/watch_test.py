@@ -4,7 +4,7 @@
 picture plays the scenario that names it, a deleted scenario leaves the count, a file of the device
 root plays them all; a scenario changed while scenarios clash plays in the next round that can;
 --junit is written anew each round; SIGINT ends it with status 130 and a whole
-JUnit file.
+JUnit file; a scenario that is a symbolic link plays again when the file it leads to changes.
 
     watch_test.py SIM SAMPLE_DEVICE
 """
@@ -118,6 +118,39 @@ def check(condition, message, output):
         raise AssertionError(message + "\noutput:\n" + "\n".join(output.lines))
 
 
+def linked_scenario(sim, sample, tmp):
+    """A scenario file that is a symbolic link plays again when the file it leads to changes, though that
+    file lies outside the folder watched."""
+    folder, elsewhere = tmp / "linked", tmp / "elsewhere"
+    folder.mkdir()
+    elsewhere.mkdir()
+    (elsewhere / "real.scenario").write_text("start\nexpect log.length == 1\n")
+    (folder / "plain.scenario").write_text("start\n")
+    (folder / "linked.scenario").symlink_to(elsewhere / "real.scenario")
+    proc = subprocess.Popen([sim, "test", "--watch", str(folder), "--seed", "1", "-j", "2", "--root", str(sample),
+                             "--out", str(tmp / "linked-out")],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    output = Output(proc.stdout)
+    try:
+        first = output.wait_for_rounds(1)
+        check(played(first) == ["linked", "plain"], "the first round plays the linked scenario", output)
+        save_as_editor(elsewhere / "real.scenario", "start\nexpect log.length == 5\n")
+        second = output.wait_for_rounds(2)
+        check(played(second) == ["linked"] and second[-1] == "1 passed, 1 failed",
+              "a change to the file the link leads to plays the linked scenario alone", output)
+        header = HEADER.match(second[0])
+        check(header and header.group(1) == str((elsewhere / "real.scenario").resolve()),
+              "the round names the file that changed", output)
+    finally:
+        proc.send_signal(signal.SIGINT)
+        try:
+            proc.wait(timeout=TIMEOUT)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+
+
 def main():
     sim, sample = sys.argv[1], pathlib.Path(sys.argv[2])
     with tempfile.TemporaryDirectory() as tmp:
@@ -217,6 +250,7 @@ def main():
             headers = [line for line in output.lines if HEADER.match(line)]
             check(len(headers) == 9 and len(output.rounds()) == 9, "no round after the last change", output)
             junit_cases(junit)  # still whole
+            linked_scenario(sim, sample, tmp)
         except AssertionError as failure:
             print(failure)
             return 1

@@ -52,7 +52,7 @@ def decoded_pixels(path):
 
 def digest(path, replacements):
     data = path.read_bytes()
-    if path.suffix in (".png", ".webp", ".gif"):
+    if path.suffix in (".png", ".jpg", ".webp", ".gif"):
         size, frames, pixels = decoded_pixels(path)
         shown = f"{size}, {frames} frames" if frames > 1 else size
         return f"{shown}, pixels {hashlib.sha256(pixels).hexdigest()[:16]}"

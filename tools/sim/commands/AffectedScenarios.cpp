@@ -38,7 +38,20 @@ std::vector<fs::path> AffectedScenarios::deviceSources(const TestCommand::Option
   return paths;
 }
 
+std::vector<fs::path> AffectedScenarios::filesRead(const ScenarioSet& set, std::size_t index) {
+  std::vector<fs::path> files{absolutePath(set.scenarios[index].file)};
+  for (const ScenarioInput& input : set.inputs[index]) files.push_back(absolutePath(input.path));
+  for (std::size_t i = 0, named = files.size(); i < named; ++i) {
+    std::error_code ec;
+    fs::path target = fs::canonical(files[i], ec);
+    if (!ec && target != files[i]) files.push_back(target);
+  }
+  return files;
+}
+
 void AffectedScenarios::look(const ScenarioSet& set) {
+  std::vector<std::vector<fs::path>> read;
+  for (std::size_t i = 0; i < set.scenarios.size(); ++i) read.push_back(filesRead(set, i));
   for (Changed& changed : changed_) {
     if (changed.path.empty() || touchesDevice(changed.path)) {
       all_ = true;
@@ -51,9 +64,8 @@ void AffectedScenarios::look(const ScenarioSet& set) {
       if (changed.path == given || (scenarioFile && within(changed.path, given))) changed.relevant = true;
     }
     for (std::size_t i = 0; i < set.scenarios.size(); ++i) {
-      if (within(absolutePath(set.scenarios[i].file), changed.path)) mark(set.scenarios[i], changed);
-      for (const ScenarioInput& input : set.inputs[i]) {
-        if (within(absolutePath(input.path), changed.path)) mark(set.scenarios[i], changed);
+      for (const fs::path& file : read[i]) {
+        if (within(file, changed.path)) mark(set.scenarios[i], changed);
       }
     }
   }

@@ -21,6 +21,10 @@ class AffectedScenarios {
   // Where the device is made from: a change there changes every scenario's device.
   static std::vector<std::filesystem::path> deviceSources(const TestCommand::Options& options);
 
+  // The files a scenario reads, itself first, each as named and, when that leads through a symbolic
+  // link elsewhere, as the file it leads to: a change to either touches the scenario.
+  static std::vector<std::filesystem::path> filesRead(const ScenarioSet& set, std::size_t index);
+
   // Marks what the changes touch among the scenarios of a set. Called with the set from before the
   // changes and the one after, a deleted scenario counts as much as a new one.
   void look(const ScenarioSet& set);

@@ -6,10 +6,39 @@
 #include "tools/sim/commands/PictureOptionsCli.h"
 #include "tools/sim/commands/TestRounds.h"
 #include "tools/sim/commands/TestWatch.h"
+#include "tools/sim/runner/DeviceMatrix.h"
 
 namespace sim {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kDevices{"iphone4", "iphone5", "ipad"};
+const std::vector<std::string> kOrientations{"portrait", "landscape"};
+
+// A --devices or --orientations list: names of `allowed` separated by commas, none of them empty.
+CLI::Validator matrixList(const std::vector<std::string>& allowed) {
+  return CLI::Validator(
+      [&allowed](std::string& text) {
+        std::string error;
+        return DeviceMatrix::parseList(text, allowed, error) ? std::string() : error;
+      },
+      "");
+}
+
+// The names of the lists given (each option may be given more than once).
+std::vector<std::string> namesOf(const std::vector<std::string>& lists, const std::vector<std::string>& allowed) {
+  std::vector<std::string> names;
+  for (const std::string& list : lists) {
+    std::string error;
+    auto parsed = DeviceMatrix::parseList(list, allowed, error);
+    if (parsed) names.insert(names.end(), parsed->begin(), parsed->end());
+  }
+  return names;
+}
+
+}  // namespace
 
 int TestCommand::run(const Options& options, std::ostream& out, std::ostream& err) {
   if (options.watch && options.lastFailed) {
@@ -26,6 +55,7 @@ int TestCommand::run(const Options& options, std::ostream& out, std::ostream& er
     out << *rounds.nothingToPlay() << "\n";
     return kExitPassed;
   }
+  for (const std::string& line : rounds.lastFailedLines()) out << line << "\n";
   return rounds.play(std::vector<bool>(rounds.current().scenarios.size(), true), out, err);
 }
 
@@ -35,18 +65,16 @@ TestCommand::Line::Line(CLI::App& app, const fs::path& sampleRoot, const fs::pat
   command_->add_option("paths", options_.paths, "Scenario files, and folders whose *.scenario files are played")
       ->required();
   session_.addTo(*command_);
-  command_->add_option("--devices", options_.devices,
+  command_->add_option("--devices", devices_,
                        "Play each scenario on each of these devices, named 'NAME [DEVICE]' (iphone4, iphone5, ipad; "
                        "separated by commas)")
-      ->delimiter(',')
-      ->check(CLI::IsMember({"iphone4", "iphone5", "ipad"}))
+      ->check(matrixList(kDevices))
       ->excludes("--device")
       ->option_text("LIST");
-  command_->add_option("--orientations", options_.orientations,
+  command_->add_option("--orientations", orientations_,
                        "Play each scenario held each of these ways, named 'NAME [ORIENTATION]' (portrait, landscape; "
                        "separated by commas)")
-      ->delimiter(',')
-      ->check(CLI::IsMember({"portrait", "landscape"}))
+      ->check(matrixList(kOrientations))
       ->excludes("--orientation")
       ->option_text("LIST");
   command_->add_option("-j,--jobs", options_.jobs, "Scenarios played at once, each in a process of its own "
@@ -92,17 +120,18 @@ Output: 'ok NAME (0.12 s)' or 'FAIL NAME: FILE:LINE: message' a scenario, in fil
 With --watch, each later round starts with '-- HH:MM:SS changed: PATH' and prints the lines of the scenarios
 played again (a changed scenario; a changed picture or vCard file: the scenarios that name it; a changed root
 file: all), then the count over every scenario; --junit and --report are written anew each round.
---last-failed picks what failed when last played (nothing: it says so and exits 0); --grep and --grep-invert
-then pick by name or tag (none picked: exit 2); --shard then splits what they picked.
+--grep and --grep-invert pick by name or tag (none picked: exit 2); --shard splits what they picked.
+--last-failed plays what failed of those when last played (a shard: what it played itself), after a line
+naming what failed and one for each failure that does not play, saying why (none plays: exit 0).
 With --devices and --orientations, each scenario plays once per combination, named 'NAME [DEVICE ORIENTATION]',
 and every file its lines name (snapshot, state, tree, expect snapshot) gets '@DEVICE-ORIENTATION' before its
 extension; a scenario with its own device or orientation line plays the combinations it allows and says so once.
---last-failed, --grep and --shard see the combinations' names.
+--grep and --shard see the combinations' names; a failure plays again where device and orientation agree.
 With --shard I/N, the lines, the count, --junit and --report cover that part alone (merge joins them).
 Files under a folder named 'steps' are shared steps for include lines: found in a folder, they do not play alone.
-Exit status: 0 when all passed, 1 otherwise, 2 when a path does not exist or cannot be read, or a scenario has an
-include loop or a parameter without a value (nothing plays then); --watch ends
-only on a signal: 130 for Ctrl-C (SIGINT).)");
+Exit status: 0 when all passed, 1 otherwise, 2 when a path does not exist or cannot be read, or a scenario that
+would play has an include loop or a parameter without a value (each is named, and nothing plays then); --watch
+ends only on a signal: 130 for Ctrl-C (SIGINT).)");
 }
 
 TestCommand::Options TestCommand::Line::options() const {
@@ -110,6 +139,8 @@ TestCommand::Options TestCommand::Line::options() const {
   options.session = session_.options();
   options.session.params = paramValues(params_);
   if (!junitFile_.empty()) options.junitFile = junitFile_;
+  options.devices = namesOf(devices_, kDevices);
+  options.orientations = namesOf(orientations_, kOrientations);
   std::string error;
   if (!shard_.empty()) options.shard = Shard::parse(shard_, error);
   return options;

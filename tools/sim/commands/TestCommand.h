@@ -73,6 +73,9 @@ class TestCommand {
     SessionOptionsCli session_;
     std::string junitFile_;
     std::string shard_;
+    // The --devices and --orientations lists as given, each "a,b".
+    std::vector<std::string> devices_;
+    std::vector<std::string> orientations_;
     std::vector<std::string> params_;
   };
 };

@@ -9,8 +9,11 @@
 #include <sstream>
 
 #include "tools/sim/report/IndexPage.h"
+#include "tools/sim/report/ReportStage.h"
 #include "tools/sim/report/ReportSummary.h"
+#include "tools/sim/runner/JUnitMerge.h"
 #include "tools/sim/runner/JUnitWriter.h"
+#include "tools/sim/runner/LastFailedChoice.h"
 #include "tools/sim/runner/LastRun.h"
 #include "tools/sim/runner/NameFilter.h"
 #include "tools/sim/runner/Playback.h"
@@ -146,26 +149,50 @@ bool drawsTheScreen(const std::vector<Command>& commands) {
   });
 }
 
-// The file's text; empty when there is none.
-std::string textOrEmpty(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 fs::path lastRunFile(const TestCommand::Options& options) { return options.session.outDir / LastRun::kFileName; }
 
-// The positions in `names` of what failed when last played, into `picked`; or what to say when that is
-// nothing.
-std::optional<std::string> lastFailedIn(const TestCommand::Options& options, const std::vector<std::string>& names,
-                                        std::vector<std::size_t>& picked) {
-  const std::vector<LastRun::Record> records = LastRun::parse(textOrEmpty(lastRunFile(options)));
-  const LastRun::Record* record = LastRun::find(records, LastRun::keyOf(options.paths));
-  if (!record) return "--last-failed: no earlier run of these paths in " + lastRunFile(options).string() + ": nothing to play";
-  picked = LastRun::positionsIn(names, record->failed);
-  if (picked.empty()) return "--last-failed: nothing failed in the last run of these paths: nothing to play";
-  return std::nullopt;
+// The records of the file, none when there is no file; or why it holds none.
+LastRun::Contents readLastRun(const fs::path& file) {
+  std::error_code ec;
+  fs::file_status status = fs::symlink_status(file, ec);
+  if (!fs::exists(status)) return {};
+  if (fs::is_directory(fs::status(file, ec))) return {{}, "a folder"};
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) return {{}, "it cannot be read"};
+  return LastRun::parse(text.str());
+}
+
+// Every message of `problems` (at least one) as read() answers them: each on a line of its own, the
+// caller putting "tapdeck-sim: " before the first.
+std::string joined(const std::vector<std::string>& problems) {
+  std::string text = problems.front();
+  for (std::size_t i = 1; i < problems.size(); ++i) text += "\ntapdeck-sim: " + problems[i];
+  return text;
+}
+
+// Which run this is, as its JUnit file and its report say to `merge`.
+RunIdentity runIdentity(const TestCommand::Options& options) {
+  RunIdentity run;
+  for (const std::string& path : options.paths) run.paths.push_back(RunIdentity::pathAsGiven(path));
+  if (options.shard) {
+    run.shard = static_cast<std::size_t>(options.shard->index());
+    run.shards = static_cast<std::size_t>(options.shard->count());
+  }
+  run.devices = options.devices;
+  run.orientations = options.orientations;
+  run.grep = options.grep;
+  run.grepInvert = options.grepInvert;
+  return run;
+}
+
+std::vector<std::string> linkedPages(const std::vector<IndexPage::Row>& rows) {
+  std::vector<std::string> pages;
+  for (const IndexPage::Row& row : rows) {
+    if (row.page) pages.push_back(*row.page);
+  }
+  return pages;
 }
 
 std::vector<std::string> namesOf(const ScenarioSet& set) {
@@ -191,15 +218,19 @@ std::optional<std::string> TestRounds::read() {
   std::vector<ScenarioExpansion::Result> expanded;
   std::vector<std::string> names;
   std::vector<DeviceMatrix::OwnLines> ownLines;
+  // What stops the run if the file plays: a file given that cannot be read, an include loop, a
+  // parameter without a value (the suite's faults, not the scenario's).
+  std::vector<std::vector<std::string>> faults;
   for (const ScenarioFiles::Found& file : *found) {
     std::string reason;
     auto text = ScenarioFiles::read(file.path, reason);
-    if (!text && file.given) return "cannot read scenario " + file.path.string() + ": " + reason;
+    faults.emplace_back();
+    if (!text && file.given) faults.back().push_back("cannot read scenario " + file.path.string() + ": " + reason);
     files.push_back({file.name, file.path.string(), text.value_or(""), file.path.parent_path()});
     ScenarioExpansion::Result parsed = ScenarioFiles::expand(files.back(), options_.session);
-    // An include loop or a parameter without a value is the suite's fault: nothing plays.
-    if (text && parsed.errorStopsTheRun) {
-      return ScenarioParser::format(files.back().file, *parsed.error);
+    if (text) {
+      for (const ScenarioError& fault : parsed.runFaults)
+        faults.back().push_back(ScenarioParser::format(files.back().file, fault));
     }
     if (!text) {
       unplayable.push_back(ScenarioError{0, "cannot read the scenario: " + reason});
@@ -214,7 +245,9 @@ std::optional<std::string> TestRounds::read() {
   DeviceMatrix::Expansion expansion = matrix.expand(names, ownLines);
   ScenarioSet set;
   std::vector<std::vector<ScenarioOutput>> outputs;
+  std::vector<std::size_t> fileOfRun;
   for (const DeviceMatrix::Run& run : expansion.runs) {
+    fileOfRun.push_back(run.scenario);
     const ScenarioExpansion::Result& parsed = expanded[run.scenario];
     Scenario scenario = files[run.scenario];
     scenario.name = run.name;
@@ -237,28 +270,20 @@ std::optional<std::string> TestRounds::read() {
   if (auto outputError = checkOutputs(options_)) return outputError;
   // The whole list is read and checked first, so that every shard of a suite fails alike on a clash
   // and each scenario keeps the name it has in the whole.
-  allNames_ = namesOf(set);
-  nothingToPlay_.reset();
-  if (options_.lastFailed) {
-    std::vector<std::size_t> picked;
-    nothingToPlay_ = lastFailedIn(options_, allNames_, picked);
-    if (nothingToPlay_) return std::nullopt;
-    set = subset(std::move(set), picked);
+  allScenarios_ = names;
+  std::vector<std::size_t> chosen;
+  if (auto pickError = pick(set, chosen)) return pickError;
+  if (nothingToPlay_) return std::nullopt;
+  // The suite's faults stop the run where they would play.
+  std::vector<std::string> problems;
+  std::set<std::size_t> filesChosen;
+  for (std::size_t position : chosen) {
+    if (!filesChosen.insert(fileOfRun[position]).second) continue;
+    const std::vector<std::string>& ofFile = faults[fileOfRun[position]];
+    problems.insert(problems.end(), ofFile.begin(), ofFile.end());
   }
-  if (options_.grep || options_.grepInvert) {
-    NameFilter filter(options_.grep, options_.grepInvert);
-    std::vector<std::size_t> picked = filter.positionsIn(namesOf(set), set.tags);
-    if (picked.empty()) return "no scenario found has a name or tag that " + filter.describe() + " picks";
-    set = subset(std::move(set), picked);
-  }
-  suiteSize_ = set.scenarios.size();
-  suitePositions_.clear();
-  if (options_.shard) {
-    suitePositions_ = options_.shard->positionsIn(namesOf(set));
-    set = subset(std::move(set), suitePositions_);
-  } else {
-    for (std::size_t i = 0; i < suiteSize_; ++i) suitePositions_.push_back(i);
-  }
+  if (!problems.empty()) return joined(problems);
+  set = subset(std::move(set), chosen);
   // A note is said where the scenario plays, and, for one that plays nowhere, by every part.
   for (const DeviceMatrix::Note& note : expansion.notes) {
     bool playsHere = std::find(set.fileNames.begin(), set.fileNames.end(), names[note.scenario]) != set.fileNames.end();
@@ -324,9 +349,24 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
   if (devices.empty()) devices.insert(options_.session.device);
   for (const std::string& device : devices) HostSession::prepareProcess(*prepared, device, drawing);
   Interruption::install();
+  std::unique_ptr<ReportStage> stage;
+  if (!options_.reportDir.empty()) {
+    std::string stageError;
+    stage = ReportStage::open(options_.reportDir, stageError);
+    if (!stage) {
+      err << "tapdeck-sim: " << stageError << "\n";
+      return TestCommand::kExitBadInput;
+    }
+    // The pages go to the stage, and into the report once the index that links them is written.
+    each.reportDir = stage->folder();
+  }
   ProcessPool::run(played.size(), processCount(options_.jobs), job, report);
   if (Interruption::signal()) {
     err << "tapdeck-sim: " << Interruption::message() << "\n";
+    if (stage) {
+      if (auto reportError = writeCutShort(*stage, played, results))
+        err << "tapdeck-sim: " << *reportError << "\n";
+    }
     return Interruption::exitStatus();
   }
   // Every scenario played has a result: one the pool never reported is an error.
@@ -341,7 +381,7 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
         Latest{results[k], IndexPage::pageFolder(index, scenarios[index].name) + "/index.html"};
   }
 
-  if (auto recordError = recordFailures(played, results)) {
+  if (auto recordError = recordFailures(played, results, err)) {
     err << "tapdeck-sim: " << *recordError << "\n";
     return TestCommand::kExitBadInput;
   }
@@ -349,7 +389,7 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
   // The latest result of every scenario, in file order.
   std::vector<ScenarioResult> all;
   std::vector<IndexPage::Row> rows;
-  ReportSummary::Summary summary{suiteSize_, {}};
+  ReportSummary::Summary summary{suiteSize_, {}, runIdentity(options_), std::nullopt};
   for (const Scenario& scenario : scenarios) {
     std::pair<fs::path, std::string> key{absolutePath(scenario.file), scenario.name};
     auto found = latest_.find(key);
@@ -360,10 +400,7 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
     const Latest& latest = found->second;
     all.push_back(latest.result);
     IndexPage::Row row{latest.result, std::nullopt};
-    std::error_code ec;
-    if (!options_.reportDir.empty() && !latest.page.empty() &&
-        fs::is_regular_file(options_.reportDir / latest.page, ec))
-      row.page = latest.page;
+    if (stage && pageWritten(*stage, played, rows.size(), latest.page)) row.page = latest.page;
     summary.entries.push_back({suitePositions_[rows.size()], row.result, row.page});
     rows.push_back(std::move(row));
   }
@@ -372,20 +409,17 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
   out << passed << " passed, " << all.size() - passed << " failed\n";
 
   if (options_.junitFile) {
-    if (auto junitError = OutputFile::replace(*options_.junitFile, JUnitWriter::write(all, "tapdeck-sim"))) {
+    const std::string xml = JUnitWriter::write(all, JUnitMerge::kSuiteName, runIdentity(options_).properties());
+    if (auto junitError = OutputFile::replace(*options_.junitFile, xml)) {
       err << "tapdeck-sim: " << *junitError << "\n";
       return TestCommand::kExitBadInput;
     }
   }
-  if (!options_.reportDir.empty()) {
+  if (stage) {
     // The index page of the report, each row linking to the page its scenario's process wrote.
-    if (auto reportError = OutputFile::replace(options_.reportDir / "index.html", IndexPage::write(rows))) {
+    if (auto reportError =
+            stage->install(IndexPage::write(rows), ReportSummary::write(summary), linkedPages(rows))) {
       err << "tapdeck-sim: " << *reportError << "\n";
-      return TestCommand::kExitBadInput;
-    }
-    if (auto summaryError = OutputFile::replace(options_.reportDir / ReportSummary::kFileName,
-                                                ReportSummary::write(summary))) {
-      err << "tapdeck-sim: " << *summaryError << "\n";
       return TestCommand::kExitBadInput;
     }
     std::error_code ec;
@@ -396,20 +430,142 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
   return passed == all.size() ? TestCommand::kExitPassed : TestCommand::kExitFailed;
 }
 
-// The failures of the scenarios just played, kept for a later --last-failed run of the same paths.
+// What this run plays of the whole list read: what --grep picks, then the shard's part of that; with
+// --last-failed, what failed of those (see LastFailedChoice), or nothing with what to say instead. The
+// positions in `set`, increasing, into `chosen`; and where each stands in the suite (what --grep picks).
+std::optional<std::string> TestRounds::pick(const ScenarioSet& set, std::vector<std::size_t>& chosen) {
+  nothingToPlay_.reset();
+  lastFailedLines_.clear();
+  std::vector<std::size_t> picked(set.scenarios.size());
+  for (std::size_t i = 0; i < picked.size(); ++i) picked[i] = i;
+  NameFilter filter(options_.grep, options_.grepInvert);
+  if (options_.grep || options_.grepInvert) {
+    picked = filter.positionsIn(namesOf(set), set.tags);
+    if (picked.empty()) return "no scenario found has a name or tag that " + filter.describe() + " picks";
+  }
+  std::vector<std::string> pickedNames;
+  for (std::size_t position : picked) pickedNames.push_back(set.scenarios[position].name);
+  // Places in `picked`.
+  std::vector<std::size_t> part;
+  if (options_.shard) {
+    part = options_.shard->positionsIn(pickedNames);
+  } else {
+    for (std::size_t i = 0; i < picked.size(); ++i) part.push_back(i);
+  }
+  suiteSize_ = picked.size();
+  suitePositions_.clear();
+  if (!options_.lastFailed) {
+    for (std::size_t place : part) {
+      chosen.push_back(picked[place]);
+      suitePositions_.push_back(place);
+    }
+    return std::nullopt;
+  }
+
+  const fs::path file = lastRunFile(options_);
+  LastRun::Contents contents = readLastRun(file);
+  if (contents.damage) {
+    return "--last-failed cannot use " + file.string() + ": it is not a record of test runs (" + *contents.damage +
+           "); remove it, or give another --out";
+  }
+  const LastRun::Record* record = LastRun::find(contents.records, LastRun::keyOf(options_.paths));
+  if (!record) {
+    nothingToPlay_ = "--last-failed: no earlier run of these paths in " + file.string() + ": nothing to play";
+    return std::nullopt;
+  }
+  if (record->failed.empty()) {
+    nothingToPlay_ = "--last-failed: nothing failed in the last run of these paths: nothing to play";
+    return std::nullopt;
+  }
+  std::vector<LastFailedChoice::Asked> asked;
+  for (std::size_t i = 0; i < set.scenarios.size(); ++i) {
+    asked.push_back({set.fileNames[i], set.combinations[i], false, false});
+  }
+  for (std::size_t place = 0; place < picked.size(); ++place) asked[picked[place]].picked = true;
+  for (std::size_t place : part) asked[picked[place]].inPart = true;
+  LastFailedChoice::Choice choice = LastFailedChoice::choose(record->failed, asked, options_.shard, filter.describe());
+  if (choice.positions.empty()) {
+    std::string said;
+    for (const std::string& line : choice.lines) said += (said.empty() ? "" : "\n") + line;
+    nothingToPlay_ = said;
+    return std::nullopt;
+  }
+  lastFailedLines_ = std::move(choice.lines);
+  chosen = std::move(choice.positions);
+  for (std::size_t position : chosen) {
+    auto place = std::lower_bound(picked.begin(), picked.end(), position);
+    suitePositions_.push_back(static_cast<std::size_t>(place - picked.begin()));
+  }
+  return std::nullopt;
+}
+
+// Whether the page of the scenario at `index` is there to link: written by this round into the stage
+// when the round played it, left in the report by an earlier round otherwise.
+bool TestRounds::pageWritten(const ReportStage& stage, const std::vector<std::size_t>& played, std::size_t index,
+                             const std::string& page) const {
+  if (page.empty()) return false;
+  if (std::find(played.begin(), played.end(), index) != played.end()) return stage.holds(page);
+  std::error_code ec;
+  return fs::is_regular_file(options_.reportDir / page, ec);
+}
+
+// The report of a round cut short by a signal: the scenarios that played (`results`, the first of
+// `played`) and the latest results of those the round did not choose, its index saying it was cut
+// short and what did not play. When nothing played, the report is left as it was.
+std::optional<std::string> TestRounds::writeCutShort(ReportStage& stage, const std::vector<std::size_t>& played,
+                                                     const std::vector<ScenarioResult>& results) const {
+  if (results.empty()) return std::nullopt;
+  std::vector<IndexPage::Row> rows;
+  IndexPage::CutShort cutShort{Interruption::name(), {}};
+  ReportSummary::Summary summary{suiteSize_, {}, runIdentity(options_), Interruption::name()};
+  for (std::size_t index = 0; index < set_.scenarios.size(); ++index) {
+    const Scenario& scenario = set_.scenarios[index];
+    // Its place among those this round chose, played.size() when the round did not choose it.
+    const auto k = static_cast<std::size_t>(std::find(played.begin(), played.end(), index) - played.begin());
+    std::optional<Latest> latest;
+    if (k < results.size()) {
+      latest = Latest{results[k], IndexPage::pageFolder(index, scenario.name) + "/index.html"};
+    } else if (k == played.size()) {
+      auto found = latest_.find({absolutePath(scenario.file), scenario.name});
+      if (found != latest_.end()) latest = found->second;
+    }
+    if (!latest) {
+      cutShort.notPlayed.push_back(scenario.name);
+      continue;
+    }
+    IndexPage::Row row{latest->result, std::nullopt};
+    if (pageWritten(stage, played, index, latest->page)) row.page = latest->page;
+    summary.entries.push_back({suitePositions_[index], row.result, row.page});
+    rows.push_back(std::move(row));
+  }
+  return stage.install(IndexPage::write(rows, cutShort), ReportSummary::write(summary), linkedPages(rows));
+}
+
+// The failures of the scenarios just played, kept for a later --last-failed run of the same paths. A
+// file there that is not a record of runs is left as it is, with a warning.
 std::optional<std::string> TestRounds::recordFailures(const std::vector<std::size_t>& played,
-                                                      const std::vector<ScenarioResult>& results) const {
+                                                      const std::vector<ScenarioResult>& results,
+                                                      std::ostream& err) const {
   std::vector<LastRun::Played> outcomes;
   for (std::size_t k = 0; k < played.size(); ++k) {
-    outcomes.push_back({set_.scenarios[played[k]].name, results[k].status() == ScenarioResult::Status::Passed});
+    outcomes.push_back({set_.fileNames[played[k]], set_.combinations[played[k]],
+                        results[k].status() == ScenarioResult::Status::Passed});
   }
   const fs::path file = lastRunFile(options_);
+  LastRun::Contents contents = readLastRun(file);
+  if (contents.damage) {
+    err << "tapdeck-sim: warning: " << file.string() << " is not a record of test runs (" << *contents.damage
+        << "): left as it is, and this run's outcomes are not kept for --last-failed\n";
+    return std::nullopt;
+  }
   const std::vector<std::string> key = LastRun::keyOf(options_.paths);
-  std::vector<LastRun::Record> records = LastRun::parse(textOrEmpty(file));
-  const LastRun::Record* before = LastRun::find(records, key);
-  std::vector<std::string> failed =
-      LastRun::failedAfter(before ? before->failed : std::vector<std::string>{}, outcomes, allNames_);
-  return OutputFile::replace(file, LastRun::write(LastRun::withRecord(std::move(records), key, std::move(failed))));
+  const LastRun::Record* before = LastRun::find(contents.records, key);
+  std::optional<std::string> shard;
+  if (options_.shard) shard = std::to_string(options_.shard->index()) + "/" + std::to_string(options_.shard->count());
+  std::vector<LastRun::Failure> failed = LastRun::failedAfter(before ? before->failed : std::vector<LastRun::Failure>{},
+                                                              outcomes, shard, allScenarios_);
+  return OutputFile::replace(
+      file, LastRun::write(LastRun::withRecord(std::move(contents.records), key, std::move(failed))));
 }
 
 }  // namespace sim

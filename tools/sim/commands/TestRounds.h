@@ -18,6 +18,8 @@
 
 namespace sim {
 
+class ReportStage;
+
 // The scenarios of one reading of the paths `test` was given: one a file, or under a device matrix one
 // a file and combination, each named as it plays.
 struct ScenarioSet {
@@ -51,6 +53,9 @@ class TestRounds {
   const ScenarioSet& current() const { return set_; }
   // With --last-failed, when nothing is to be played: what to say instead.
   const std::optional<std::string>& nothingToPlay() const { return nothingToPlay_; }
+  // With --last-failed, what to say before playing: what failed last time, and why what does not play
+  // again does not.
+  const std::vector<std::string>& lastFailedLines() const { return lastFailedLines_; }
   // Whether the scenario at `index` has a result of an earlier round, under the name it has now.
   bool hasResult(std::size_t index) const;
 
@@ -65,18 +70,24 @@ class TestRounds {
     std::string page;  // the report page's path relative to the report folder
   };
 
+  std::optional<std::string> pick(const ScenarioSet& set, std::vector<std::size_t>& chosen);
+  bool pageWritten(const ReportStage& stage, const std::vector<std::size_t>& played, std::size_t index,
+                   const std::string& page) const;
+  std::optional<std::string> writeCutShort(ReportStage& stage, const std::vector<std::size_t>& played,
+                                           const std::vector<ScenarioResult>& results) const;
   std::optional<std::string> recordFailures(const std::vector<std::size_t>& played,
-                                            const std::vector<ScenarioResult>& results) const;
+                                            const std::vector<ScenarioResult>& results, std::ostream& err) const;
 
   TestCommand::Options options_;
   ScenarioSet set_;
-  // The names of every scenario of the paths, before any is picked.
-  std::vector<std::string> allNames_;
+  // The names of every scenario file of the paths (without a combination), before any is picked.
+  std::vector<std::string> allScenarios_;
   // Where each of set_ stands among the scenarios picked before the shard's split, and how many those
   // are: what a report's summary tells `merge`.
   std::vector<std::size_t> suitePositions_;
   std::size_t suiteSize_ = 0;
   std::optional<std::string> nothingToPlay_;
+  std::vector<std::string> lastFailedLines_;
   // By the scenario file's absolute path and the name it plays under.
   std::map<std::pair<std::filesystem::path, std::string>, Latest> latest_;
   // The notes printed already, each said once over the rounds.

@@ -30,7 +30,8 @@ std::string timeOfDay() {
 
 // Watches every folder whose files the rounds depend on: the folders given (and those under them,
 // where scenario files are found), the folders of the scenario files given and of the files the
-// scenarios read, and the device's root and backup, all of each. The first message, if the kernel
+// scenarios read (and of those their symbolic links lead to), and the device's root and backup, all
+// of each. The first message, if the kernel
 // refused one.
 std::optional<std::string> watchAll(ChangeWatcher& watcher, const TestCommand::Options& options,
                                     const ScenarioSet& set) {
@@ -50,6 +51,10 @@ std::optional<std::string> watchAll(ChangeWatcher& watcher, const TestCommand::O
   }
   for (const auto& inputs : set.inputs) {
     for (const ScenarioInput& input : inputs) watch(input.path.parent_path(), false);
+  }
+  // And of those their symbolic links lead to (a folder watched already keeps the path it was given).
+  for (std::size_t i = 0; i < set.scenarios.size(); ++i) {
+    for (const fs::path& file : AffectedScenarios::filesRead(set, i)) watch(file.parent_path(), false);
   }
   for (const fs::path& path : AffectedScenarios::deviceSources(options)) {
     std::error_code ec;

@@ -121,7 +121,8 @@ void ScenarioEngine::publishLine(bool onlyClockMoved) {
     record.state = &state;
   }
   if (!onlyClockMoved && session_.hasHost() && needs.pictureScale > 0) {
-    record.picture = capture_.draw(session_.host(), needs.pictureScale);
+    record.picture = needs.pictureToLookAt ? capture_.drawToLookAt(session_.host(), needs.pictureScale)
+                                           : capture_.draw(session_.host(), needs.pictureScale);
   }
   sink_.onLine(record);
 }

@@ -14,6 +14,9 @@ namespace sim {
 struct LineNeeds {
   bool state = false;
   double pictureScale = 0;
+  // The picture is only looked at by a person, so it may be drawn the quicker way that differs a little
+  // from the exact pixels (sim::ScreenCapture::drawToLookAt).
+  bool pictureToLookAt = false;
 };
 
 // The record of one scenario line after it was carried out (or stopped the run).

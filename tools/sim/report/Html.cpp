@@ -20,6 +20,7 @@ a { color: #0550ae; }
   font-weight: 600; font-size: .9rem; }
 .status.passed { color: #116329; }
 .status.failed { color: #b42318; }
+.cut-short { color: #b42318; font-weight: bold; }
 dl.facts { display: grid; grid-template-columns: max-content minmax(0, 1fr); gap: .2rem 1rem; margin: 1rem 0; }
 dl.facts dt { color: #57606a; }
 dl.facts dd { margin: 0; overflow-wrap: anywhere; }

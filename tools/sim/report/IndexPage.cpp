@@ -33,13 +33,21 @@ std::string IndexPage::pageFolder(std::size_t index, const std::string& name) {
   return folder;
 }
 
-std::string IndexPage::write(const std::vector<Row>& rows) {
+std::string IndexPage::write(const std::vector<Row>& rows, const std::optional<CutShort>& cutShort) {
   std::size_t passed = 0;
   for (const Row& row : rows) passed += row.result.status() == ScenarioResult::Status::Passed;
   const std::size_t failed = rows.size() - passed;
   std::string body = "<header>\n<h1>Scenarios</h1>\n<p><span class=\"status " +
                      std::string(failed == 0 ? "passed" : "failed") + "\">" + std::to_string(passed) + " passed, " +
-                     std::to_string(failed) + " failed</span></p>\n</header>\n<main>\n";
+                     std::to_string(failed) + " failed</span></p>\n";
+  if (cutShort) {
+    body += "<p class=\"cut-short\">Cut short by " + Html::escape(cutShort->signal) + ": " + std::to_string(rows.size()) +
+            " of " + std::to_string(rows.size() + cutShort->notPlayed.size()) + " scenarios played";
+    for (std::size_t i = 0; i < cutShort->notPlayed.size(); ++i)
+      body += (i == 0 ? "; not played: " : ", ") + Html::escape(cutShort->notPlayed[i]);
+    body += "</p>\n";
+  }
+  body += "</header>\n<main>\n";
   body += "<table>\n<caption class=\"note\">One row per scenario, the failed ones first</caption>\n<thead><tr>"
           "<th scope=\"col\">Scenario</th><th scope=\"col\">Result</th><th scope=\"col\" class=\"seconds\">Real time</th>"
           "<th scope=\"col\" class=\"seconds\">Virtual time</th><th scope=\"col\">Message</th></tr></thead>\n<tbody>\n";
@@ -59,7 +67,7 @@ std::string IndexPage::write(const std::vector<Row>& rows) {
     body += "</td></tr>\n";
   }
   body += "</tbody>\n</table>\n</main>\n";
-  return Html::document(std::to_string(passed) + " passed, " + std::to_string(failed) + " failed - tapdeck-sim report",
+  return Html::document(std::string(cutShort ? "Cut short: " : "") + std::to_string(passed) + " passed, " + std::to_string(failed) + " failed - tapdeck-sim report",
                         body, false);
 }
 

@@ -19,7 +19,13 @@ class IndexPage {
     std::optional<std::string> page;
   };
 
-  static std::string write(const std::vector<Row>& rows);
+  // What the index of a run cut short by a signal says above its rows (which are what played).
+  struct CutShort {
+    std::string signal;  // "SIGINT"
+    std::vector<std::string> notPlayed;
+  };
+
+  static std::string write(const std::vector<Row>& rows, const std::optional<CutShort>& cutShort = std::nullopt);
   // The rows in the order the page shows them: failed and stopped ones first, each group in the order
   // given.
   static std::vector<const Row*> ordered(const std::vector<Row>& rows);

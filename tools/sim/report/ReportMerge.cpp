@@ -24,7 +24,8 @@ std::optional<std::string> pageFolderOf(const std::string& page) {
 
 }  // namespace
 
-std::optional<ReportMerge::Plan> ReportMerge::plan(const std::vector<Input>& inputs, std::string& error) {
+std::optional<ReportMerge::Plan> ReportMerge::plan(const std::vector<Input>& inputs, const RunIdentity& run,
+                                                   std::string& error) {
   if (inputs.empty()) {
     error = "no report folder to merge";
     return std::nullopt;
@@ -72,6 +73,7 @@ std::optional<ReportMerge::Plan> ReportMerge::plan(const std::vector<Input>& inp
 
   Plan plan;
   plan.summary.suiteSize = suiteSize;
+  plan.summary.run = run;
   for (const auto& [position, held] : byPosition) {
     ReportSummary::Entry entry = *held.entry;
     if (entry.page) {

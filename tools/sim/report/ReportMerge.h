@@ -31,8 +31,8 @@ class ReportMerge {
 
   // Nothing, with a message in `error`, when the inputs overlap (a scenario in two of them) or
   // disagree (suites of different sizes, one place held by two different scenarios), each case named
-  // with its folders, or when a page lies outside its folder.
-  static std::optional<Plan> plan(const std::vector<Input>& inputs, std::string& error);
+  // with its folders, or when a page lies outside its folder. The merged summary says it is of `run`.
+  static std::optional<Plan> plan(const std::vector<Input>& inputs, const RunIdentity& run, std::string& error);
 };
 
 }  // namespace sim

@@ -1,6 +1,7 @@
 #include "tools/sim/report/ReportRecorder.h"
 
 #include <unistd.h>
+#include <xxhash.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include "tools/sim/report/ScenarioPage.h"
 #include "tools/sim/support/OutputFile.h"
 #include "tools/sim/support/OutputPaths.h"
+#include "tools/sim/support/JpegEncoding.h"
 #include "tools/sim/support/PngEncoding.h"
 
 namespace sim {
@@ -30,7 +32,7 @@ std::string errorText(const ScenarioError& error) {
 
 std::string pictureName(int line) {
   char name[32];
-  std::snprintf(name, sizeof name, "line-%04d.png", line);
+  std::snprintf(name, sizeof name, "line-%04d.jpg", line);
   return name;
 }
 
@@ -42,6 +44,26 @@ bool samePixels(const PixelRows& pixels, const std::vector<unsigned char>& kept)
     if (std::memcmp(row, kept.data() + rowBytes * static_cast<std::size_t>(y), rowBytes) != 0) return false;
   }
   return true;
+}
+
+// A digest of the pixels that tells two pictures apart: 128 bits of XXH3, a hash made for telling
+// data apart at memory speed (a cryptographic digest costs more than the JPEG it saves, and OpenSSL's
+// would be set up anew in each scenario's process).
+std::optional<std::string> pixelDigest(const PixelRows& pixels) {
+  XXH3_state_t* state = XXH3_createState();
+  if (!state) return std::nullopt;
+  bool made = XXH3_128bits_reset(state) == XXH_OK;
+  const int size[2] = {pixels.width, pixels.height};
+  made = made && XXH3_128bits_update(state, size, sizeof size) == XXH_OK;
+  const std::size_t rowBytes = static_cast<std::size_t>(pixels.width) * 4;
+  for (int y = 0; made && y < pixels.height; ++y) {
+    made = XXH3_128bits_update(state, pixels.data + static_cast<std::ptrdiff_t>(y) * pixels.stride, rowBytes) == XXH_OK;
+  }
+  XXH128_canonical_t digest{};
+  if (made) XXH128_canonicalFromHash(&digest, XXH3_128bits_digest(state));
+  XXH3_freeState(state);
+  if (!made) return std::nullopt;
+  return std::string(reinterpret_cast<const char*>(digest.digest), sizeof digest.digest);
 }
 
 void keepPixels(const PixelRows& pixels, std::vector<unsigned char>& kept) {
@@ -77,9 +99,10 @@ std::vector<ReportElement> visibleElements(const json& state) {
   return elements;
 }
 
-// A picture of a report: a line's screen or the recording.
+// A picture of a report: a line's screen (PNG in reports before their pictures were JPEG) or the
+// recording.
 bool isPicture(const std::string& name) {
-  static const std::regex picture(R"(line-\d{4,}\.png|recording\.(webp|gif))");
+  static const std::regex picture(R"(line-\d{4,}\.(jpg|png)|recording\.(webp|gif))");
   return std::regex_match(name, picture);
 }
 
@@ -247,17 +270,25 @@ std::optional<ReportPicture> ReportRecorder::keep(cairo_surface_t* picture, int 
       samePixels(pixels, lastPixels_)) {
     return lastPicture_;
   }
-  auto png = encodePng(pixels);
-  if (!png) {
-    note("cannot make the picture after line " + std::to_string(line));
-    return std::nullopt;
+  // The same pixels as an earlier picture of this scenario: that one is shown.
+  const std::optional<std::string> digest = pixels.data ? pixelDigest(pixels) : std::nullopt;
+  std::optional<ReportPicture> kept;
+  if (auto written = digest ? pictures_.find(*digest) : pictures_.end(); written != pictures_.end()) {
+    kept = written->second;
+  } else {
+    auto jpeg = encodeJpeg(pixels);
+    if (!jpeg) {
+      note("cannot make the picture after line " + std::to_string(line));
+      return std::nullopt;
+    }
+    kept = ReportPicture{pictureName(line), pixels.width, pixels.height};
+    PendingFile file;
+    note(file.open(options_.folder / kept->file));
+    note(file.append(*jpeg));
+    note(file.close());
+    pendingFiles_.push_back(std::move(file));
+    if (digest) pictures_.emplace(*digest, *kept);
   }
-  ReportPicture kept{pictureName(line), pixels.width, pixels.height};
-  PendingFile file;
-  note(file.open(options_.folder / kept.file));
-  note(file.append(*png));
-  note(file.close());
-  pendingFiles_.push_back(std::move(file));
   keepPixels(pixels, lastPixels_);
   lastWidth_ = pixels.width;
   lastHeight_ = pixels.height;

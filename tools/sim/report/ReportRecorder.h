@@ -19,8 +19,8 @@ namespace sim {
 
 // Follows a scenario's run to make its report: writes each line, with its events, the picture of the
 // screen after it and the state after it, to the pages as the line is played, so that a long run
-// costs no more memory than a short one. A picture with the same pixels as the one before is not
-// encoded or written again; a line that moved nothing but the clock reuses the picture and the state
+// costs no more memory than a short one. A picture with the same pixels as one written before for
+// the scenario is not encoded or written again; a line that moved nothing but the clock reuses the picture and the state
 // before it. The state is written whole once a page and then as what changed. Everything goes to
 // scratch files in the report folder that finish() puts in place at once; a report that is not
 // finished leaves nothing behind.
@@ -52,7 +52,7 @@ class ReportRecorder final : public EventSink {
   void start(std::string_view name, std::string_view scenarioText);
 
   void onEvent(const Event& event) override;
-  LineNeeds lineNeeds() const override { return {true, options_.scale}; }
+  LineNeeds lineNeeds() const override { return {true, options_.scale, true}; }
   void onLine(const LineRecord& record) override;
 
   // Shows the run's recording at the top of the page, from a copy beside it. Answers an error message.
@@ -115,6 +115,8 @@ class ReportRecorder final : public EventSink {
   int lastWidth_ = 0;
   int lastHeight_ = 0;
   std::optional<ReportPicture> lastPicture_;
+  // The pictures written, by the digest of their pixels.
+  std::map<std::string, ReportPicture> pictures_;
   std::optional<PendingFile> recordingFile_;
   std::optional<ReportPicture> recording_;
   std::optional<std::string> error_;

@@ -11,9 +11,11 @@ std::string ReportSummary::write(const Summary& summary) {
                        {"page", entry.page ? json(*entry.page) : json(nullptr)},
                        {"result", entry.result.toJson()}});
   }
-  return json{{"suite_size", summary.suiteSize}, {"scenarios", entries}}.dump(1, ' ', false,
-                                                                              json::error_handler_t::replace) +
-         "\n";
+  json value{{"suite_size", summary.suiteSize},
+             {"run", summary.run.toJson()},
+             {"cut_short", summary.cutShort ? json(*summary.cutShort) : json(nullptr)},
+             {"scenarios", entries}};
+  return value.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 std::optional<ReportSummary::Summary> ReportSummary::parse(const std::string& text, std::string& error) {
@@ -25,6 +27,14 @@ std::optional<ReportSummary::Summary> ReportSummary::parse(const std::string& te
   }
   Summary summary;
   summary.suiteSize = value["suite_size"].get<std::size_t>();
+  std::string why;
+  auto run = value.contains("run") ? RunIdentity::fromJson(value["run"], why) : std::nullopt;
+  if (!run) {
+    error = "it does not say which run of tapdeck-sim test it is of";
+    return std::nullopt;
+  }
+  summary.run = std::move(*run);
+  if (value.contains("cut_short") && value["cut_short"].is_string()) summary.cutShort = value["cut_short"].get<std::string>();
   for (const json& item : value["scenarios"]) {
     std::optional<ScenarioResult> result;
     if (item.is_object() && item.contains("result")) result = ScenarioResult::fromJson(item["result"]);

@@ -55,6 +55,31 @@ DeviceMatrix::OwnLines DeviceMatrix::OwnLines::of(const std::vector<Command>& co
   return own;
 }
 
+std::optional<std::vector<std::string>> DeviceMatrix::parseList(std::string_view text,
+                                                                 const std::vector<std::string>& allowed,
+                                                                 std::string& error) {
+  std::vector<std::string> names;
+  for (std::size_t start = 0;;) {
+    std::size_t comma = std::min(text.find(',', start), text.size());
+    names.emplace_back(text.substr(start, comma - start));
+    if (comma == text.size()) break;
+    start = comma + 1;
+  }
+  std::string known;
+  for (const std::string& name : allowed) known += (known.empty() ? "" : ", ") + name;
+  for (const std::string& name : names) {
+    if (name.empty()) {
+      error = "'" + std::string(text) + "' has an empty name (names: " + known + ", separated by commas)";
+      return std::nullopt;
+    }
+    if (!contains(allowed, name)) {
+      error = "'" + name + "' is not one of " + known;
+      return std::nullopt;
+    }
+  }
+  return names;
+}
+
 std::optional<std::string> DeviceMatrix::check() const {
   if (auto twice = firstTwice(devices_)) return "--devices names " + *twice + " twice";
   if (auto twice = firstTwice(orientations_)) return "--orientations names " + *twice + " twice";

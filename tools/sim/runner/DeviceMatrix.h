@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/sim/scenario/Command.h"
@@ -58,6 +59,11 @@ class DeviceMatrix {
       : devices_(std::move(devices)), orientations_(std::move(orientations)) {}
 
   bool empty() const { return devices_.empty() && orientations_.empty(); }
+  // The names of a --devices or --orientations list as given ("iphone4,ipad"), each one of `allowed`;
+  // nothing, with the reason, for a list with an empty name (wherever it stands) or a name not allowed.
+  static std::optional<std::vector<std::string>> parseList(std::string_view text, const std::vector<std::string>& allowed,
+                                                           std::string& error);
+
   // "--devices names ipad twice" for a list that names one twice.
   std::optional<std::string> check() const;
   // Without a matrix, one run a scenario under its own name.

@@ -36,6 +36,21 @@ bool hasChild(const xmlNode* node, const std::string& name) {
   return false;
 }
 
+// The input read with the blank text between elements dropped, so that a merged file is indented afresh.
+Document read(const JUnitMerge::Input& input) {
+  return Document(xmlReadMemory(input.xml.data(), static_cast<int>(input.xml.size()), input.file.c_str(), nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+}
+
+xmlNode* suiteOf(const Document& document) {
+  xmlNode* suite = document ? xmlDocGetRootElement(document.get()) : nullptr;
+  return suite && nameOf(suite) == "testsuite" ? suite : nullptr;
+}
+
+std::string notAJUnitFile(const std::string& file) {
+  return file + " is not a JUnit file of tapdeck-sim test (no <testsuite> at its root)";
+}
+
 struct Case {
   xmlNode* node;
   std::string file;  // the input it came from
@@ -43,27 +58,47 @@ struct Case {
 
 }  // namespace
 
-std::optional<JUnitMerge::Merged> JUnitMerge::merge(const std::vector<Input>& inputs, std::string& error) {
+std::optional<RunIdentity> JUnitMerge::runOf(const Input& input, std::string& error) {
+  Document document = read(input);
+  xmlNode* suite = suiteOf(document);
+  if (!suite) {
+    error = notAJUnitFile(input.file);
+    return std::nullopt;
+  }
+  if (std::string name = attribute(suite, "name"); name != kSuiteName) {
+    error = input.file + " is not a JUnit file of tapdeck-sim test (its suite is named '" + name + "')";
+    return std::nullopt;
+  }
+  const xmlNode* properties = nullptr;
+  for (const xmlNode* node = suite->children; node && !properties; node = node->next) {
+    if (node->type == XML_ELEMENT_NODE && nameOf(node) == "properties") properties = node;
+  }
+  std::string reason = "no <properties>";
+  std::optional<RunIdentity> run;
+  if (properties) {
+    std::vector<std::pair<std::string, std::string>> list;
+    for (xmlNode* node = properties->children; node; node = node->next) {
+      if (node->type == XML_ELEMENT_NODE && nameOf(node) == "property")
+        list.emplace_back(attribute(node, "name"), attribute(node, "value"));
+    }
+    run = RunIdentity::fromProperties(list, reason);
+  }
+  if (!run) error = input.file + " does not say which run of tapdeck-sim test it is of (" + reason + ")";
+  return run;
+}
+
+std::optional<JUnitMerge::Merged> JUnitMerge::merge(const std::vector<Input>& inputs, const RunIdentity& run,
+                                                    std::string& error) {
   std::vector<Document> documents;
   std::map<std::string, Case> cases;  // by name, so in name order
   std::string overlaps;
-  std::optional<std::string> suiteName;
   for (const Input& input : inputs) {
-    // Blank text between elements is dropped so that the merged file is indented afresh.
-    documents.emplace_back(xmlReadMemory(input.xml.data(), static_cast<int>(input.xml.size()), input.file.c_str(),
-                                         nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR |
-                                                      XML_PARSE_NOWARNING));
-    xmlNode* suite = documents.back() ? xmlDocGetRootElement(documents.back().get()) : nullptr;
-    if (!suite || nameOf(suite) != "testsuite") {
-      error = input.file + " is not a JUnit file of tapdeck-sim test (no <testsuite> at its root)";
+    documents.push_back(read(input));
+    xmlNode* suite = suiteOf(documents.back());
+    if (!suite) {
+      error = notAJUnitFile(input.file);
       return std::nullopt;
     }
-    std::string name = attribute(suite, "name");
-    if (suiteName && *suiteName != name) {
-      error = input.file + " is of the suite '" + name + "', the files before it of '" + *suiteName + "'";
-      return std::nullopt;
-    }
-    suiteName = name;
     for (xmlNode* node = suite->children; node; node = node->next) {
       if (node->type != XML_ELEMENT_NODE || nameOf(node) != "testcase") continue;
       std::string caseName = attribute(node, "name");
@@ -85,6 +120,12 @@ std::optional<JUnitMerge::Merged> JUnitMerge::merge(const std::vector<Input>& in
   Document out(xmlNewDoc(xml("1.0")));
   xmlNode* suite = xmlNewDocNode(out.get(), nullptr, xml("testsuite"), nullptr);
   xmlDocSetRootElement(out.get(), suite);
+  xmlNode* properties = xmlNewChild(suite, nullptr, xml("properties"), nullptr);
+  for (const auto& [name, value] : run.properties()) {
+    xmlNode* property = xmlNewChild(properties, nullptr, xml("property"), nullptr);
+    xmlSetProp(property, xml("name"), xml(name.c_str()));
+    xmlSetProp(property, xml("value"), xml(value.c_str()));
+  }
   for (const auto& [name, testCase] : cases) {
     merged.tests += 1;
     merged.failures += hasChild(testCase.node, "failure");
@@ -94,7 +135,7 @@ std::optional<JUnitMerge::Merged> JUnitMerge::merge(const std::vector<Input>& in
     xmlAddChild(suite, xmlDocCopyNode(testCase.node, out.get(), 1));
   }
   // The attributes in the order JUnitWriter writes them.
-  xmlSetProp(suite, xml("name"), xml(suiteName.value_or("tapdeck-sim").c_str()));
+  xmlSetProp(suite, xml("name"), xml(kSuiteName));
   xmlSetProp(suite, xml("tests"), xml(std::to_string(merged.tests).c_str()));
   xmlSetProp(suite, xml("failures"), xml(std::to_string(merged.failures).c_str()));
   xmlSetProp(suite, xml("errors"), xml(std::to_string(merged.errors).c_str()));

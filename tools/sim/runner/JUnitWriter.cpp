@@ -88,7 +88,8 @@ std::string JUnitWriter::seconds(double value) {
   return buffer;
 }
 
-std::string JUnitWriter::write(const std::vector<ScenarioResult>& results, std::string_view suiteName) {
+std::string JUnitWriter::write(const std::vector<ScenarioResult>& results, std::string_view suiteName,
+                               const Properties& properties) {
   std::size_t failures = 0;
   std::size_t errors = 0;
   double total = 0;
@@ -105,6 +106,16 @@ std::string JUnitWriter::write(const std::vector<ScenarioResult>& results, std::
   writer.attribute("errors", std::to_string(errors));
   writer.attribute("skipped", "0");
   writer.attribute("time", seconds(total));
+  if (!properties.empty()) {
+    writer.start("properties");
+    for (const auto& [name, value] : properties) {
+      writer.start("property");
+      writer.attribute("name", name);
+      writer.attribute("value", value);
+      writer.end();
+    }
+    writer.end();
+  }
   for (const ScenarioResult& result : results) {
     writer.start("testcase");
     writer.attribute("name", result.name);

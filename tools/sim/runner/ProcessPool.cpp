@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,17 @@ void writeAll(int fd, const std::string& bytes) {
   _exit(status);
 }
 
+// In the child: makes it end when the parent does, however the parent ended (SIGKILL too, when nothing
+// of the parent runs to stop its children). The kernel sends SIGTERM, which stops a job between two
+// steps so that it removes its scratch files and writes nothing more, or SIGKILL when SIGTERM is
+// ignored. A parent that ended before this is seen by the child having another parent now.
+void endWithParent(pid_t parent) {
+  struct sigaction terminate {};
+  sigaction(SIGTERM, nullptr, &terminate);
+  prctl(PR_SET_PDEATHSIG, terminate.sa_handler == SIG_IGN ? SIGKILL : SIGTERM);
+  if (getppid() != parent) _exit(1);
+}
+
 ProcessPool::ChildEnd reap(Running& child) {
   close(child.fd);
   int status = 0;
@@ -66,6 +78,7 @@ void ProcessPool::run(std::size_t count, int processes, const Job& job, const Do
   std::map<std::size_t, ChildEnd> ended;
   std::size_t nextToStart = 0;
   std::size_t nextToReport = 0;
+  const pid_t parent = getpid();
   while (nextToReport < count) {
     while (running.size() < static_cast<std::size_t>(processes) && nextToStart < count) {
       std::size_t index = nextToStart++;
@@ -82,6 +95,7 @@ void ProcessPool::run(std::size_t count, int processes, const Job& job, const Do
         continue;
       }
       if (pid == 0) {
+        endWithParent(parent);
         close(fds[0]);
         for (const Running& other : running) close(other.fd);
         runChild(job, index, fds[1]);

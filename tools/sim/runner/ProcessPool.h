@@ -23,7 +23,8 @@ class ProcessPool {
 
   // Runs job(0) ... job(count - 1), at most `processes` at once, and calls done for each in index
   // order, as soon as it and all before it have ended. After an interrupting signal (see Interruption)
-  // it passes the signal on to the running children, waits for them and returns early.
+  // it passes the signal on to the running children, waits for them and returns early. A child ends
+  // when the parent does, whatever ended the parent.
   static void run(std::size_t count, int processes, const Job& job, const Done& done);
 };
 

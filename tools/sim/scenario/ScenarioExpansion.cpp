@@ -55,9 +55,13 @@ class Expander {
       if (!tokenErrors[i].empty()) return fail(self, number, {tokenErrors[i]});
       if (tokens[i].empty()) continue;
       if (!tokens[i][0].isWord("param")) {
-        for (std::size_t k = 1; k < tokens[i].size(); ++k) {
-          if (auto fault = substitute(self, tokens[i][k].text)) return fail(self, number, *fault);
+        std::optional<LineFault> fault;
+        for (std::size_t k = 1; k < tokens[i].size() && !fault; ++k) fault = substitute(self, tokens[i][k].text);
+        if (fault && fault->stopsTheRun) {
+          noteRunFault(self, number, std::move(fault->message));
+          continue;
         }
+        if (fault) return fail(self, number, *fault);
       }
       std::string error;
       std::optional<Command> command = ScenarioParser::parseTokens(tokens[i], error);
@@ -96,7 +100,8 @@ class Expander {
       if (outer->identity != next.identity) continue;
       std::string chain = next.file;
       for (const Frame* f = &frame; f; f = f->parent) chain = f->file + " -> " + chain;
-      return fail(frame, number, {"include loop: " + chain, true});
+      noteRunFault(frame, number, "include loop: " + chain);
+      return true;
     }
     std::string reason;
     std::optional<std::string> text = read_(path, reason);
@@ -124,12 +129,20 @@ class Expander {
     return where;
   }
 
-  bool fail(const Frame& frame, int number, LineFault fault) {
-    ScenarioError error{frame.parent ? frame.scenarioLine : number, std::move(fault.message)};
+  static ScenarioError errorAt(const Frame& frame, int number, std::string message) {
+    ScenarioError error{frame.parent ? frame.scenarioLine : number, std::move(message)};
     if (frame.parent) error.place = placeOf(frame, number).text();
-    result_.error = std::move(error);
-    result_.errorStopsTheRun = fault.stopsTheRun;
+    return error;
+  }
+
+  bool fail(const Frame& frame, int number, LineFault fault) {
+    result_.error = errorAt(frame, number, std::move(fault.message));
     return false;
+  }
+
+  // A fault that stops the run; the expansion goes on past its line to find the others.
+  void noteRunFault(const Frame& frame, int number, std::string message) {
+    result_.runFaults.push_back(errorAt(frame, number, std::move(message)));
   }
 
   std::optional<std::string> valueOf(const Frame& frame, const std::string& name) const {
@@ -192,6 +205,10 @@ ScenarioExpansion::Result ScenarioExpansion::expand(const Source& scenario,
   top.folder = scenario.folder;
   top.identity = absolutePath(fs::path(scenario.folder) / fs::path(scenario.file).filename());
   Expander(parameters, read, result).expand(top, scenario.text);
+  if (!result.runFaults.empty()) {
+    result.error = result.runFaults.front();
+    result.errorStopsTheRun = true;
+  }
   return result;
 }
 

@@ -38,11 +38,13 @@ class ScenarioExpansion {
     // also one that could not be read.
     std::vector<std::filesystem::path> includedFiles;
     // The first line that cannot be read, include or be given its values; the commands before it are
-    // kept.
+    // kept. When there are run faults, the first of them.
     std::optional<ScenarioError> error;
-    // The error is an include loop or a parameter without a value: a fault of how the scenarios are
-    // put together or called, which stops a whole `test` run before anything plays.
-    bool errorStopsTheRun = false;
+    // Every include loop and parameter without a value, in the order met: faults of how the scenarios
+    // are put together or called, which stop a whole `test` run before anything plays. The expansion
+    // goes on past each (leaving its line out), so that all of them are named at once.
+    std::vector<ScenarioError> runFaults;
+    bool errorStopsTheRun = false;  // there are run faults
   };
 
   // A file brought in past this many lines in all is refused: includes can multiply lines.

@@ -32,6 +32,19 @@ int Interruption::signal() { return received; }
 
 int Interruption::exitStatus() { return 128 + received; }
 
+const char* Interruption::name() {
+  switch (received) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+    default:
+      return "a signal";
+  }
+}
+
 const char* Interruption::message() {
   switch (received) {
     case SIGINT:

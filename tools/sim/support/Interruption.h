@@ -17,6 +17,8 @@ class Interruption {
   static int exitStatus();
   // "interrupted by SIGINT".
   static const char* message();
+  // "SIGINT".
+  static const char* name();
 };
 
 }  // namespace sim

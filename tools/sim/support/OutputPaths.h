@@ -16,6 +16,11 @@ class OutputPaths {
   // A file that can be written whole: not a folder, in a folder that can be written in. `what` names
   // it in the message ("the recording "), if given.
   static std::optional<std::string> checkFile(const std::filesystem::path& file, const std::string& what = "");
+
+  // As checkFolder and checkFile, but making nothing: the folder, or the part of its path that exists,
+  // is tried instead, so that a command refused later leaves no empty folder behind.
+  static std::optional<std::string> checkFolderToMake(const std::filesystem::path& folder, const std::string& what = "");
+  static std::optional<std::string> checkFileToMake(const std::filesystem::path& file, const std::string& what = "");
 };
 
 }  // namespace sim
