@@ -151,5 +151,13 @@ int main(int argc, char** argv) {
   summary.entries.push_back({1, results[0], std::string("scenarios/001-call--ipad-/index.html")});
   summary.entries.push_back({3, results[1], std::nullopt});
   writeSeed(corpus / "fuzz_merge_inputs", "report.json", bytesOf(sim::ReportSummary::write(summary)));
+
+  // The studio's page messages, and a Host, an Origin and a query each on a line.
+  writeSeed(corpus / "fuzz_studio_requests", "down.txt", bytesOf(R"({"type":"down","x":162,"y":42.5})"));
+  writeSeed(corpus / "fuzz_studio_requests", "key.txt", bytesOf(R"({"type":"key","key":" "})"));
+  writeSeed(corpus / "fuzz_studio_requests", "time.txt", bytesOf(R"({"type":"time","seconds":0.55})"));
+  writeSeed(corpus / "fuzz_studio_requests", "open.txt", bytesOf(R"({"type":"open","file":"a/b.scenario"})"));
+  writeSeed(corpus / "fuzz_studio_requests", "guard.txt",
+            bytesOf("127.0.0.1:4040\nhttp://127.0.0.1:4040\ntoken=0123456789abcdef&a=%20"));
   return 0;
 }

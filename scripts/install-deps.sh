@@ -14,6 +14,7 @@ sim_packages=(
   libcli11-dev nlohmann-json3-dev libssl-dev libglib2.0-dev libxml2-dev
   libsdl2-dev
   libwebp-dev libgif-dev libimagequant-dev libxxhash-dev
+  libcivetweb-dev
 )
 # The phone's build: clang and ld64.lld (14) for arm64 Mach-O, llvm's otool and nm, dpkg-deb; a C++
 # compiler for this machine and OpenSSL's libcrypto for the code signer.
@@ -22,17 +23,22 @@ phone_packages=(
   g++ libssl-dev
 )
 # GoogleTest and Google Benchmark; the sqlite3 shell and Python that tests write fixtures with; a virtual
-# X server, xdotool, ImageMagick and Chromium for the window and report tests; clang for the fuzz targets;
+# X server, xdotool, ImageMagick and Chromium for the window and report tests; Node and npm for the studio's
+# browser test (playwright-core, from the npm registry); clang for the fuzz targets;
 # file, with which CPack finds the binaries of the package of the tools (scripts/package.sh); GCC's
 # Objective-C runtime and the blocks runtime, over which the tests run the phone's toolkit.
 test_packages=(
   git file
   libgtest-dev libgmock-dev libbenchmark-dev
   sqlite3 python3
-  xvfb xdotool imagemagick chromium
+  xvfb xdotool imagemagick chromium nodejs
   clang libclang-rt-14-dev
   libobjc-12-dev libblocksruntime-dev
 )
+
+# Debian's npm, unless an npm came with a Node installed from elsewhere (NodeSource's nodejs holds its own,
+# which Debian's would conflict with).
+if ! command -v npm >/dev/null; then test_packages+=(npm); fi
 
 only_list=false
 if [ "${1:-}" = "--missing" ]; then

@@ -9,6 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh all
+# playwright-core for the studio's browser test, at the version package-lock.json pins.
+npm ci --prefix tests/studio --no-audit --no-fund --loglevel=error
 
 if [ "${1:-}" = "--fast" ]; then
   cmake --preset debug >/dev/null

@@ -12,8 +12,11 @@ import pathlib
 import re
 import sys
 
-LAYERS = ["support", "check", "scenario", "events", "record", "report", "session", "engine", "runner", "play",
+LAYERS = ["support", "check", "scenario", "events", "record", "report", "session", "engine", "runner", "play", "studio",
           "commands"]
+# Includes a layer must not have, whatever their place: the studio serves a page and opens no window, so
+# nothing of SDL2 (the play window's) comes into it.
+FORBIDDEN = {"studio": re.compile(r"^(SDL2?/|SDL[_.]|.*play/PlayWindow\.h$)")}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 # The folders the build adds to the include path (target_include_directories), under the project.
 INCLUDE_FOLDERS = [".", "platform", "extension", "tests"]
@@ -49,6 +52,11 @@ def layer_faults(root, project):
         if folder not in LAYERS:
             wrong.append(f"{path}: the folder {folder} has no place in the layers")
             continue
+        forbidden = FORBIDDEN.get(folder)
+        for number, line in enumerate(path.read_text().splitlines(), 1):
+            match = INCLUDE.match(line)
+            if forbidden and match and forbidden.match(match.group(2)):
+                wrong.append(f"{path}:{number}: {folder}/ includes {match.group(2)}, which it must not")
         for number, target in includes(path, project):
             if root not in target.parents:
                 continue

@@ -8,6 +8,7 @@
 #include "tools/sim/commands/MergeCommand.h"
 #include "tools/sim/commands/RunCommand.h"
 #include "tools/sim/commands/SingleValueOptions.h"
+#include "tools/sim/commands/StudioCommand.h"
 #include "tools/sim/commands/TestCommand.h"
 #ifdef TAPDECK_SIM_PLAY
 #include "tools/sim/commands/PlayCommand.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   sim::TestCommand::Line test(app, sampleRoot, builtInLayer);
   sim::MergeCommand::Line merge(app);
   sim::HelpCommand::Line help(app);
+  sim::StudioCommand::Line studio(app, sampleRoot, builtInLayer);
 #ifdef TAPDECK_SIM_PLAY
   sim::PlayCommand::Line play(app, sampleRoot, builtInLayer);
 #endif
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
     if (test.parsed()) return sim::TestCommand::run(test.options(), std::cout, std::cerr);
     if (merge.parsed()) return sim::MergeCommand::run(merge.options(), std::cout, std::cerr);
     if (help.parsed()) return sim::HelpCommand::run(help.options(), std::cout);
+    if (studio.parsed()) return sim::StudioCommand::run(studio.options(), std::cout, std::cerr);
     return sim::RunCommand::run(run.options(), std::cin, std::cout, std::cerr);
   } catch (const std::exception& error) {
     std::cerr << "tapdeck-sim: " << error.what() << "\n";

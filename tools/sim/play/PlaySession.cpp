@@ -308,6 +308,15 @@ cairo_surface_t* PlaySession::draw() {
   return picture;
 }
 
+cairo_surface_t* PlaySession::drawScreen() { return capture_.draw(session_.host()); }
+
+std::unique_ptr<ScenarioWriter> PlaySession::stopWriting() {
+  if (!writer_) return nullptr;
+  dropPointer();
+  writer_->catchUp(session_.now());
+  return std::move(writer_);
+}
+
 void PlaySession::startRecording() {
   std::string error;
   recording_ = AnimationRecording::create("tapdeck.webp", {}, error);

@@ -48,6 +48,7 @@ class PlaySession {
   PlaySession& operator=(const PlaySession&) = delete;
 
   host::Host& host() { return session_.host(); }
+  HostSession& hostSession() { return session_; }
   const std::string& device() const { return session_.device(); }
   // The window's size in points: the device's, turned in landscape.
   foundation::Size screenSize();
@@ -73,10 +74,16 @@ class PlaySession {
   // point, and adds the screen to the recording when one runs. Null when the screen cannot be drawn;
   // the picture lives until the next call.
   cairo_surface_t* draw();
+  // The device's screen alone, as snapshots hold it (no marks, not added to a recording); the same
+  // lifetime.
+  cairo_surface_t* drawScreen();
   double scale() const;
   bool isRecording() const { return recording_ != nullptr; }
   bool showsOutlines() const { return outlines_; }
   bool isWriting() const { return writer_ != nullptr; }
+  // Ends the scenario being written (its last wait up to now, as on quitting) and hands its writer
+  // back; play goes on unwritten. Null when none is written.
+  std::unique_ptr<ScenarioWriter> stopWriting();
 
   // The visible labelled element at a window point: the smallest whose frame holds it.
   std::optional<ui::AccessibilityElement> labelledElementAt(const foundation::Point& point);
