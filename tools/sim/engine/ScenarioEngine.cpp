@@ -325,7 +325,16 @@ ScenarioEngine::Result ScenarioEngine::handle(const cmd::SettingsGarbage& /*comm
   return std::nullopt;
 }
 
+ScenarioEngine::Result ScenarioEngine::outsideOutDir(const fs::path& file) const {
+  if (!options_.onlyInsideOutDir) return std::nullopt;
+  const fs::path normal = file.lexically_normal();
+  const bool climbsOut = !normal.empty() && *normal.begin() == "..";
+  if (!file.is_absolute() && !climbsOut) return std::nullopt;
+  return "cannot write " + file.string() + ": files are written only inside " + options_.outDir.string();
+}
+
 ScenarioEngine::Result ScenarioEngine::handle(const cmd::Snapshot& command) {
+  if (auto outside = outsideOutDir(command.file)) return outside;
   std::error_code ec;
   fs::path path = fs::absolute(options_.outDir / command.file, ec).lexically_normal();
   if (ec) path = options_.outDir / command.file;
@@ -339,6 +348,7 @@ ScenarioEngine::Result ScenarioEngine::handle(const cmd::State& command) {
     send(Event::Kind::State, {{"state", state()}});
     return std::nullopt;
   }
+  if (auto outside = outsideOutDir(command.file)) return outside;
   std::string text = state().dump(2, ' ', false, json::error_handler_t::replace) + "\n";
   return OutputFile::replace(options_.outDir / command.file, text);
 }
@@ -370,6 +380,7 @@ ScenarioEngine::Result ScenarioEngine::handle(const cmd::ExpectSnapshot& command
   // The pictures of a mismatch go under the output folder, where the reference would be under the
   // scenario's folder.
   fs::path relative = fs::path(command.file).is_absolute() ? fs::path(command.file).filename() : fs::path(command.file);
+  if (auto outside = outsideOutDir(relative)) return outside;
   fs::path stem = options_.outDir / relative;
   stem.replace_extension();
   request.actual = (stem.string() + ".actual.png");
@@ -511,6 +522,7 @@ ScenarioEngine::Result ScenarioEngine::handle(const cmd::Tree& command) {
     send(Event::Kind::Tree, {{"lines", lines}});
     return std::nullopt;
   }
+  if (auto outside = outsideOutDir(command.file)) return outside;
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   return OutputFile::replace(options_.outDir / command.file, text);

@@ -39,6 +39,9 @@ class ScenarioEngine {
     std::ostream* warnings = nullptr;
     // Where the device's files came from, in words, for the line records.
     std::string root;
+    // Files are written inside outDir only: a line that names one elsewhere (an absolute path, or one
+    // that climbs out of it) is an error of that line, and nothing is written.
+    bool onlyInsideOutDir = false;
   };
 
   // A `wait idle` gives up after this much virtual time.
@@ -83,6 +86,8 @@ class ScenarioEngine {
   Result handle(const cmd::Unset& command);
   Result handle(const cmd::SettingsNone& command);
   Result handle(const cmd::SettingsGarbage& command);
+  // With onlyInsideOutDir: why a file a line names may not be written, if it may not.
+  Result outsideOutDir(const std::filesystem::path& file) const;
   Result handle(const cmd::Snapshot& command);
   Result handle(const cmd::State& command);
   Result handle(const cmd::ExpectOpen& command);

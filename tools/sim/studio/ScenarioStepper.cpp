@@ -161,6 +161,8 @@ ScenarioStepper::Moment ScenarioStepper::replay(const Stop& stop, std::vector<Li
   engineOptions.outDir = options_.outDir;
   engineOptions.referenceDir = scenario_.folder;
   engineOptions.root = DeviceSetup::describe(options_.files);
+  // What a page asks for writes nowhere but the studio's out folder.
+  engineOptions.onlyInsideOutDir = true;
   ScenarioEngine engine(session, engineOptions, sink);
   for (std::size_t i = 0; i < commands_.size(); ++i) {
     const Command& command = commands_[i];
