@@ -61,10 +61,10 @@ TEST_F(SharedStepsTest, ParamOnTheCommandLineComesBeforeAParamLineAndErrorsNameT
 }
 
 TEST_F(SharedStepsTest, GrepMatchesTagsAsWellAsNames) {
-  options.grep = "smoke";
+  options.grep = {"smoke"};
   EXPECT_EQ(test({kSuite.string()}).out, "ok call (T s)\n1 passed, 0 failed\n");
-  options.grep.reset();
-  options.grepInvert = "calls";
+  options.grep.clear();
+  options.grepInvert = {"calls"};
   SimRun none = test({kSuite.string()});
   EXPECT_EQ(none.status, 2);
   EXPECT_EQ(none.err, "tapdeck-sim: no scenario found has a name or tag that --grep-invert 'calls' picks\n");

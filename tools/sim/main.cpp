@@ -8,6 +8,7 @@
 #include "tools/sim/commands/MergeCommand.h"
 #include "tools/sim/commands/RunCommand.h"
 #include "tools/sim/commands/TestCommand.h"
+#include "tools/sim/runner/RunFacts.h"
 #ifdef TAPDECK_SIM_PLAY
 #include "tools/sim/commands/PlayCommand.h"
 #endif
@@ -63,7 +64,11 @@ int main(int argc, char** argv) {
 #ifdef TAPDECK_SIM_PLAY
     if (play.parsed()) return sim::PlayCommand::run(play.options(), std::cout, std::cerr);
 #endif
-    if (test.parsed()) return sim::TestCommand::run(test.options(), std::cout, std::cerr);
+    if (test.parsed()) {
+      sim::TestCommand::Options options = test.options();
+      options.commandLine = sim::RunFacts::commandLineOf(argc, argv);
+      return sim::TestCommand::run(options, std::cout, std::cerr);
+    }
     if (merge.parsed()) return sim::MergeCommand::run(merge.options(), std::cout, std::cerr);
     if (help.parsed()) return sim::HelpCommand::run(help.options(), std::cout);
     return sim::RunCommand::run(run.options(), std::cin, std::cout, std::cerr);

@@ -4,6 +4,7 @@
 
 #include "tools/sim/commands/ParamOptionCli.h"
 #include "tools/sim/commands/PictureOptionsCli.h"
+#include "tools/sim/commands/TestOptionsCli.h"
 #include "tools/sim/commands/TestRounds.h"
 #include "tools/sim/commands/TestWatch.h"
 
@@ -16,6 +17,10 @@ int TestCommand::run(const Options& options, std::ostream& out, std::ostream& er
     err << "tapdeck-sim: --last-failed does not go with --watch: each round of a watch plays what changed\n";
     return kExitBadInput;
   }
+  if (auto refusal = refusedTogether(options)) {
+    err << "tapdeck-sim: " << *refusal << "\n";
+    return kExitBadInput;
+  }
   if (options.watch) return TestWatch::run(options, out, err);
   TestRounds rounds(options);
   if (auto error = rounds.read()) {
@@ -24,6 +29,10 @@ int TestCommand::run(const Options& options, std::ostream& out, std::ostream& er
   }
   if (rounds.nothingToPlay()) {
     out << *rounds.nothingToPlay() << "\n";
+    return kExitPassed;
+  }
+  if (options.list) {
+    for (const Scenario& scenario : rounds.current().scenarios) out << scenario.name << "\n";
     return kExitPassed;
   }
   return rounds.play(std::vector<bool>(rounds.current().scenarios.size(), true), out, err);
@@ -74,10 +83,8 @@ TestCommand::Line::Line(CLI::App& app, const fs::path& sampleRoot, const fs::pat
           },
           ""))
       ->option_text("I/N");
-  command_->add_option("--grep", options_.grep, "Play only the scenarios whose name or a tag contains TEXT")
-      ->option_text("TEXT")->check(nonEmpty());
-  command_->add_option("--grep-invert", options_.grepInvert, "Play only the scenarios whose name and tags do not contain TEXT")
-      ->option_text("TEXT")->check(nonEmpty());
+  addGrepOptions(*command_, options_.grep, options_.grepInvert);
+  addRunLimitOptions(*command_, options_.list, options_.maxFailures, options_.timeoutSeconds);
   addParamOption(*command_, params_);
   command_->add_flag("--watch", options_.watch,
                      "Then play again what each change affects (the scenarios, the files they read, the root) "

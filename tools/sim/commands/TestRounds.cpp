@@ -15,6 +15,8 @@
 #include "tools/sim/runner/NameFilter.h"
 #include "tools/sim/runner/Playback.h"
 #include "tools/sim/runner/ProcessPool.h"
+#include "tools/sim/runner/RunFacts.h"
+#include "tools/sim/runner/RunLimits.h"
 #include "tools/sim/runner/ScenarioFiles.h"
 #include "tools/sim/runner/ScenarioOutputs.h"
 #include "tools/sim/scenario/ScenarioParser.h"
@@ -59,6 +61,8 @@ ScenarioResult resultOf(const Scenario& scenario, const ProcessPool::ChildEnd& e
 void printResult(const ScenarioResult& result, std::ostream& out) {
   if (result.status() == ScenarioResult::Status::Passed) {
     out << "ok " << result.name << " (" << seconds(result.realSeconds) << ")\n";
+  } else if (result.notPlayed) {
+    out << "SKIP " << result.name << ": " << *result.notPlayed << "\n";
   } else {
     std::vector<std::string> messages = result.messages();
     out << "FAIL " << result.name << ": " << messages.front() << "\n";
@@ -168,6 +172,11 @@ std::optional<std::string> lastFailedIn(const TestCommand::Options& options, con
   return std::nullopt;
 }
 
+RunFacts runFactsOf(const TestCommand::Options& options) {
+  return {options.paths,   options.commandLine,  options.session.seed, RunFacts::utcNow(),
+          options.devices, options.orientations, options.shard};
+}
+
 std::vector<std::string> namesOf(const ScenarioSet& set) {
   std::vector<std::string> names;
   for (const Scenario& scenario : set.scenarios) names.push_back(scenario.name);
@@ -245,7 +254,7 @@ std::optional<std::string> TestRounds::read() {
     if (nothingToPlay_) return std::nullopt;
     set = subset(std::move(set), picked);
   }
-  if (options_.grep || options_.grepInvert) {
+  if (!options_.grep.empty() || !options_.grepInvert.empty()) {
     NameFilter filter(options_.grep, options_.grepInvert);
     std::vector<std::size_t> picked = filter.positionsIn(namesOf(set), set.tags);
     if (picked.empty()) return "no scenario found has a name or tag that " + filter.describe() + " picks";
@@ -292,6 +301,7 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
                           std::nullopt, DeviceSetup::describe(options_.session.files)};
   }
 
+  const RunFacts facts = runFactsOf(options_);
   for (const std::string& note : set_.notes) {
     if (saidNotes_.insert(note).second) out << note << "\n";
   }
@@ -308,8 +318,9 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
                                                    : playScenario(each, set_, index);
     return result.toJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   };
+  RunLimits limits(options_.maxFailures, options_.timeoutSeconds);
   auto report = [&](std::size_t k, const ProcessPool::ChildEnd& end) {
-    results.push_back(resultOf(scenarios[played[k]], end));
+    results.push_back(limits.resultOf(scenarios[played[k]], end).value_or(resultOf(scenarios[played[k]], end)));
     printResult(results.back(), out);
     out.flush();
   };
@@ -324,7 +335,7 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
   if (devices.empty()) devices.insert(options_.session.device);
   for (const std::string& device : devices) HostSession::prepareProcess(*prepared, device, drawing);
   Interruption::install();
-  ProcessPool::run(played.size(), processCount(options_.jobs), job, report);
+  ProcessPool::run(played.size(), processCount(options_.jobs), job, report, limits.poolLimits());
   if (Interruption::signal()) {
     err << "tapdeck-sim: " << Interruption::message() << "\n";
     return Interruption::exitStatus();
@@ -368,18 +379,24 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
     rows.push_back(std::move(row));
   }
   std::size_t passed = 0;
-  for (const ScenarioResult& result : all) passed += result.status() == ScenarioResult::Status::Passed;
-  out << passed << " passed, " << all.size() - passed << " failed\n";
+  std::size_t notPlayed = 0;
+  for (const ScenarioResult& result : all) {
+    passed += result.status() == ScenarioResult::Status::Passed;
+    notPlayed += result.status() == ScenarioResult::Status::NotPlayed;
+  }
+  out << passed << " passed, " << all.size() - passed - notPlayed << " failed";
+  if (notPlayed > 0) out << ", " << notPlayed << " not played";
+  out << "\n";
 
   if (options_.junitFile) {
-    if (auto junitError = OutputFile::replace(*options_.junitFile, JUnitWriter::write(all, "tapdeck-sim"))) {
+    if (auto junitError = OutputFile::replace(*options_.junitFile, JUnitWriter::write(all, "tapdeck-sim", {facts.startedAt, facts.properties()}))) {
       err << "tapdeck-sim: " << *junitError << "\n";
       return TestCommand::kExitBadInput;
     }
   }
   if (!options_.reportDir.empty()) {
     // The index page of the report, each row linking to the page its scenario's process wrote.
-    if (auto reportError = OutputFile::replace(options_.reportDir / "index.html", IndexPage::write(rows))) {
+    if (auto reportError = OutputFile::replace(options_.reportDir / "index.html", IndexPage::write(rows, facts.shown()))) {
       err << "tapdeck-sim: " << *reportError << "\n";
       return TestCommand::kExitBadInput;
     }
@@ -401,6 +418,8 @@ std::optional<std::string> TestRounds::recordFailures(const std::vector<std::siz
                                                       const std::vector<ScenarioResult>& results) const {
   std::vector<LastRun::Played> outcomes;
   for (std::size_t k = 0; k < played.size(); ++k) {
+    // One left unplayed keeps its earlier outcome, as one another run played does.
+    if (results[k].notPlayed) continue;
     outcomes.push_back({set_.scenarios[played[k]].name, results[k].status() == ScenarioResult::Status::Passed});
   }
   const fs::path file = lastRunFile(options_);
