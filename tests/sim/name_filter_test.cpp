@@ -87,12 +87,12 @@ TEST(NameFilter, SlashesMakeARegularExpressionAndOtherwiseTextIsPlain) {
 }
 
 TEST(NameFilter, AnExpressionThatDoesNotCompileIsRefusedByName) {
-  EXPECT_EQ(NameFilter::check("--grep", "call"), std::nullopt);
-  EXPECT_EQ(NameFilter::check("--grep", "[ipad"), std::nullopt) << "plain text is never refused";
-  EXPECT_EQ(NameFilter::check("--grep", "/ca(ll|ller)/"), std::nullopt);
+  EXPECT_EQ(NameFilter::check("call"), std::nullopt);
+  EXPECT_EQ(NameFilter::check("[ipad"), std::nullopt) << "plain text is never refused";
+  EXPECT_EQ(NameFilter::check("/ca(ll|ller)/"), std::nullopt);
   for (const std::string pattern : {"/(/", "/[a/", "/a{2,1}/", "/*/"}) {
-    std::optional<std::string> refusal = NameFilter::check("--grep-invert", pattern);
+    std::optional<std::string> refusal = NameFilter::check(pattern);
     ASSERT_TRUE(refusal) << pattern;
-    EXPECT_EQ(refusal->rfind("--grep-invert '" + pattern + "' is not a regular expression: ", 0), 0u) << *refusal;
+    EXPECT_EQ(refusal->rfind("'" + pattern + "' is not a regular expression: ", 0), 0u) << *refusal;
   }
 }

@@ -11,11 +11,11 @@ namespace {
 
 constexpr double kLongestTimeout = 24 * 60 * 60;
 
-CLI::Validator patternCheck(std::string option) {
+CLI::Validator patternCheck() {
   return CLI::Validator(
-      [option](std::string& text) {
-        if (text.empty()) return option + " needs a text, not an empty one";
-        return NameFilter::check(option, text).value_or("");
+      [](std::string& text) {
+        if (text.empty()) return std::string("an empty text would pick every scenario");
+        return NameFilter::check(text).value_or("");
       },
       "");
 }
@@ -27,7 +27,7 @@ CLI::Validator secondsCheck() {
         double seconds = std::strtod(text.c_str(), &end);
         if (text.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 || seconds > kLongestTimeout ||
             text.find_first_not_of("0123456789.") != std::string::npos) {
-          return "--timeout takes seconds of real time, more than 0 and at most 86400 (3, 0.5), not '" + text + "'";
+          return "seconds of real time are wanted, more than 0 and at most 86400 (3, 0.5), not '" + text + "'";
         }
         return std::string();
       },
@@ -44,7 +44,7 @@ void addGrepOptions(CLI::App& command, std::vector<std::string>& grep, std::vect
       ->option_text("TEXT")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-      ->check(patternCheck("--grep"));
+      ->check(patternCheck());
   command
       .add_option("--grep-invert", grepInvert,
                   "Play only the scenarios whose name and tags do not contain TEXT (repeatable: none of them; "
@@ -52,7 +52,7 @@ void addGrepOptions(CLI::App& command, std::vector<std::string>& grep, std::vect
       ->option_text("TEXT")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-      ->check(patternCheck("--grep-invert"));
+      ->check(patternCheck());
 }
 
 void addRunLimitOptions(CLI::App& command, bool& list, int& maxFailures, double& timeoutSeconds) {

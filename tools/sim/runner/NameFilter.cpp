@@ -31,12 +31,12 @@ NameFilter::NameFilter(std::vector<std::string> grep, std::vector<std::string> g
 NameFilter::NameFilter(std::optional<std::string> grep, std::optional<std::string> grepInvert)
     : NameFilter(listOf(std::move(grep)), listOf(std::move(grepInvert))) {}
 
-std::optional<std::string> NameFilter::check(const std::string& option, const std::string& pattern) {
+std::optional<std::string> NameFilter::check(const std::string& pattern) {
   if (!isExpression(pattern)) return std::nullopt;
   try {
     std::regex(pattern.substr(1, pattern.size() - 2), std::regex::ECMAScript);
   } catch (const std::regex_error& error) {
-    return option + " '" + pattern + "' is not a regular expression: " + error.what();
+    return "'" + pattern + "' is not a regular expression: " + error.what();
   }
   return std::nullopt;
 }

@@ -18,9 +18,9 @@ class NameFilter {
   // One of each at most, as the command line gave them before they could be repeated.
   NameFilter(std::optional<std::string> grep, std::optional<std::string> grepInvert);
 
-  // Nothing when `pattern` can be used; otherwise why not ("--grep '/(/': ... is not a regular
-  // expression: ..."), for the command line's check.
-  static std::optional<std::string> check(const std::string& option, const std::string& pattern);
+  // Nothing when `pattern` can be used; otherwise why not ("'/(/' is not a regular expression: ..."),
+  // for the command line's check.
+  static std::optional<std::string> check(const std::string& pattern);
 
   bool admits(const std::string& name, const std::vector<std::string>& tags = {}) const;
   // The positions in `names` of the scenarios it admits, in increasing order; `tags`, when not empty,
