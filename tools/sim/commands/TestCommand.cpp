@@ -107,6 +107,10 @@ extension; a scenario with its own device or orientation line plays the combinat
 --last-failed, --grep and --shard see the combinations' names.
 With --shard I/N, the lines, the count, --junit and --report cover that part alone (merge joins them).
 Files under a folder named 'steps' are shared steps for include lines: found in a folder, they do not play alone.
+--grep and --grep-invert may be repeated (any of them matches); '/PATTERN/' is an ECMAScript regular expression.
+--list prints what would play and plays nothing. With --max-failures N, once N have failed no other starts: the
+rest are 'SKIP NAME: not played' (JUnit skipped). --timeout S stops a scenario after S s of real time: it fails
+at its line. No retries: with the same --seed a run is exact, so a failure repeats.
 Exit status: 0 when all passed, 1 otherwise, 2 when a path does not exist or cannot be read, or a scenario has an
 include loop or a parameter without a value (nothing plays then); --watch ends
 only on a signal: 130 for Ctrl-C (SIGINT).)");
