@@ -172,6 +172,18 @@ std::optional<std::string> lastFailedIn(const TestCommand::Options& options, con
   return std::nullopt;
 }
 
+// "2 passed, 1 failed", and ", 3 not played" when some were not.
+std::string closingCount(const std::vector<ScenarioResult>& results) {
+  std::size_t passed = 0;
+  std::size_t notPlayed = 0;
+  for (const ScenarioResult& result : results) {
+    passed += result.status() == ScenarioResult::Status::Passed;
+    notPlayed += result.status() == ScenarioResult::Status::NotPlayed;
+  }
+  std::string count = std::to_string(passed) + " passed, " + std::to_string(results.size() - passed - notPlayed) + " failed";
+  return notPlayed > 0 ? count + ", " + std::to_string(notPlayed) + " not played" : count;
+}
+
 RunFacts runFactsOf(const TestCommand::Options& options) {
   return {options.paths,   options.commandLine,  options.session.seed, RunFacts::utcNow(),
           options.devices, options.orientations, options.shard};
@@ -379,17 +391,12 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
     rows.push_back(std::move(row));
   }
   std::size_t passed = 0;
-  std::size_t notPlayed = 0;
-  for (const ScenarioResult& result : all) {
-    passed += result.status() == ScenarioResult::Status::Passed;
-    notPlayed += result.status() == ScenarioResult::Status::NotPlayed;
-  }
-  out << passed << " passed, " << all.size() - passed - notPlayed << " failed";
-  if (notPlayed > 0) out << ", " << notPlayed << " not played";
-  out << "\n";
+  for (const ScenarioResult& result : all) passed += result.status() == ScenarioResult::Status::Passed;
+  out << closingCount(all) << "\n";
 
   if (options_.junitFile) {
-    if (auto junitError = OutputFile::replace(*options_.junitFile, JUnitWriter::write(all, "tapdeck-sim", {facts.startedAt, facts.properties()}))) {
+    const JUnitWriter::Run run{facts.startedAt, facts.properties()};
+    if (auto junitError = OutputFile::replace(*options_.junitFile, JUnitWriter::write(all, "tapdeck-sim", run))) {
       err << "tapdeck-sim: " << *junitError << "\n";
       return TestCommand::kExitBadInput;
     }
