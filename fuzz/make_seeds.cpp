@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
   run.shard = 2;
   run.shards = 3;
   run.devices = {"iphone4", "ipad"};
-  run.grep = "call";
+  run.grep = {"call"};
   const std::vector<sim::ScenarioResult> results{
       {"call [ipad]", "suite/call.scenario", {}, std::nullopt, 1, 0.25, {"the vCard file has no names"}},
       {"wrong [ipad]", "suite/wrong.scenario", {{4, "expected open tel://1, got no URL opened"}}, std::nullopt, 1,

@@ -99,9 +99,56 @@ expect_text "$work/index.dom" "1 passed, 1 failed"
 [ "$(grep -n -- "-fails/index.html" "$work/index.dom" | head -n1 | cut -d: -f1)" -le \
   "$(grep -n -- "-passes/index.html" "$work/index.dom" | head -n1 | cut -d: -f1)" ] || fail "the failed scenario is not listed first"
 
+# The index says what ran, and its filter, a script of the page, keeps the rows a status and a text
+# typed letter by letter pick, as the browser runs it from the file.
+for text in "What ran" "<dt>Command line</dt><dd>tapdeck-sim test $scenarios --seed 1 -j 2 --report $report" \
+  "<dt>Seed</dt><dd>1</dd>" "<dt>Matrix</dt><dd>none</dd>" "<dt>Shard</dt><dd>none: the whole suite</dd>" \
+  "<dt>Paths</dt><dd>$scenarios</dd>" '<form class="filter" role="search">'; do
+  expect_text "$work/index.dom" "$text"
+done
+filter_probe="$report/.filter-probe.html"
+python3 - "$index" "$filter_probe" <<'PYTHON'
+import sys
+script = """<script>
+const shown = () => [...document.querySelectorAll("tbody tr")].filter(row => !row.hidden)
+  .map(row => row.querySelector("th").textContent).join(",") + " / " + document.getElementById("shown-count").textContent;
+const text = document.getElementById("text-filter");
+const status = document.getElementById("status-filter");
+const type = letters => { text.value = ""; for (const letter of letters) { text.value += letter; text.dispatchEvent(new Event("input")); } };
+const steps = [];
+steps.push("none: " + shown());
+type("FAI"); steps.push("FAI: " + shown());
+type("sms://(555)"); steps.push("sms: " + shown());
+type("nothing like it"); steps.push("nothing: " + shown());
+type(""); text.dispatchEvent(new Event("input")); status.value = "passed"; status.dispatchEvent(new Event("change"));
+steps.push("passed: " + shown());
+type("fails"); steps.push("passed and fails: " + shown());
+const list = document.createElement("pre");
+list.id = "filter-probe";
+list.textContent = steps.join("\\n");
+document.body.appendChild(list);
+</script>"""
+page = open(sys.argv[1]).read()
+open(sys.argv[2], "w").write(page.replace("</body>", script + "</body>"))
+PYTHON
+chromium_run --dump-dom "file://$filter_probe" >"$work/filter.dom" || fail "chromium could not open $filter_probe"
+rm "$filter_probe"
+python3 - "$work/filter.dom" <<'PYTHON' || fail "the index's filter does not keep the rows it should"
+import html, re, sys
+found = re.search(r'<pre id="filter-probe">(.*?)</pre>', open(sys.argv[1]).read(), re.S)
+if not found:
+    sys.exit("the filter was never tried: its script did not run")
+expected = ["none: fails,passes / 2 of 2 shown", "FAI: fails / 1 of 2 shown", "sms: fails / 1 of 2 shown",
+            "nothing:  / 0 of 2 shown", "passed: passes / 1 of 2 shown", "passed and fails:  / 0 of 2 shown"]
+steps = html.unescape(found.group(1)).split("\n")
+if steps != expected:
+    sys.exit("the filter kept " + repr(steps) + ", not " + repr(expected))
+PYTHON
+
 dom "$report/$failing" "$work/fails.dom"
 for text in 'tap contact "Marcus"' "tap option message" "expect open sms://5551234567" \
   "expected open sms://5551234567, got open sms://(555)1234567" "sms://(555)1234567" "State after line 7" "not played" \
+  "<dt>Orientation</dt><dd>portrait (1)</dd>" \
   '<img src="recording.webp"' 'class="scripted"' '<span class="kind">shown</span>' \
   '<span class="element">Mail Marcus Webb <small>button</small></span>'; do
   expect_text "$work/fails.dom" "$text"

@@ -33,12 +33,12 @@ RunIdentity shardOf(std::size_t shard, std::size_t shards) {
   run.shard = shard;
   run.shards = shards;
   run.devices = {"iphone4", "ipad"};
-  run.grep = "a b";
+  run.grep = {"a b"};
   return run;
 }
 
 std::string junit(const std::vector<ScenarioResult>& results, const RunIdentity& run = shardOf(1, 3)) {
-  return JUnitWriter::write(results, "tapdeck-sim", run.properties());
+  return JUnitWriter::write(results, "tapdeck-sim", {"", run.properties()});
 }
 
 void expectSameCases(const JUnitDocument& actual, const JUnitDocument& expected) {

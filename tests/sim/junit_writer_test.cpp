@@ -29,6 +29,7 @@ TEST(JUnitWriter, OneCasePerScenarioWithFailuresAndErrorsAsCISystemsReadThem) {
 
   EXPECT_EQ(report.cases[0].attributes["name"], "fan-out");
   EXPECT_EQ(report.cases[0].attributes["file"], "scenarios/fan-out.scenario");
+  EXPECT_EQ(report.cases[0].attributes["classname"], "scenarios");
   EXPECT_EQ(report.cases[0].attributes["time"], "0.250");
   EXPECT_EQ(report.cases[0].outcome, "");
 
@@ -42,5 +43,35 @@ TEST(JUnitWriter, OneCasePerScenarioWithFailuresAndErrorsAsCISystemsReadThem) {
   EXPECT_EQ(report.cases[2].message, "scenarios/broken.scenario:2: unknown command 'jump'");
 
   EXPECT_EQ(report.cases[3].attributes["name"], "odd <&>");
+  EXPECT_EQ(report.cases[3].attributes["classname"], ".") << "a file of the working folder";
   EXPECT_EQ(report.cases[3].message, "odd.scenario:1: got \"\xEF\xBF\xBD\xEF\xBF\xBD<tag>&\"");
+}
+
+// CI shows a suite's folders by the cases' classnames, and the run's facts by the suite's properties;
+// a scenario the runner left unplayed is skipped, with why.
+TEST(JUnitWriter, TheSuiteSaysWhenAndHowItRanAndCasesAreGroupedByFolder) {
+  ScenarioResult deep{"by-label/call", "tests/scenarios/by-label/call.scenario", {}, std::nullopt, 0, 0.5, {}};
+  ScenarioResult up{"call", "./tests/scenarios/../scenarios/call.scenario", {}, std::nullopt, 0, 0.5, {}};
+  ScenarioResult left{"row", "/abs/row.scenario", {}, std::nullopt, 0, 0, {}};
+  left.notPlayed = "not played: 1 scenario failed before it could start (--max-failures 1)";
+  const sim::JUnitWriter::Run run{"2027-01-03T14:02:31", {{"seed", "7"}, {"shard", "2/4"}, {"matrix", "none"}}};
+
+  JUnitDocument report = JUnitDocument::parse(sim::JUnitWriter::write({deep, up, left}, "tapdeck-sim", run));
+  ASSERT_TRUE(report.valid()) << report.error();
+  EXPECT_EQ(report.suite["timestamp"], "2027-01-03T14:02:31");
+  EXPECT_EQ(report.properties, run.properties);
+  EXPECT_EQ(report.suite["tests"], "3");
+  EXPECT_EQ(report.suite["skipped"], "1");
+  EXPECT_EQ(report.suite["failures"], "0");
+  ASSERT_EQ(report.cases.size(), 3u);
+  EXPECT_EQ(report.cases[0].attributes["classname"], "tests/scenarios/by-label");
+  EXPECT_EQ(report.cases[1].attributes["classname"], "tests/scenarios");
+  EXPECT_EQ(report.cases[2].attributes["classname"], "/abs");
+  EXPECT_EQ(report.cases[2].outcome, "skipped");
+  EXPECT_EQ(report.cases[2].message, *left.notPlayed);
+
+  // Without a run's facts, neither a timestamp nor properties.
+  JUnitDocument bare = JUnitDocument::parse(sim::JUnitWriter::write({deep}, "tapdeck-sim"));
+  EXPECT_EQ(bare.suite.count("timestamp"), 0u);
+  EXPECT_TRUE(bare.properties.empty());
 }

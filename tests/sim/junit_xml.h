@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A JUnit report read back with libxml2, an XML parser of its own: the suite's attributes and each
@@ -17,6 +18,8 @@ struct JUnitDocument {
     std::string text;
   };
   std::map<std::string, std::string> suite;
+  // The suite's <properties>, each name and value in order.
+  std::vector<std::pair<std::string, std::string>> properties;
   std::vector<Case> cases;
   std::string parseError;
 
@@ -36,6 +39,13 @@ struct JUnitDocument {
     } else {
       document.suite = attributes(root);
       for (xmlNodePtr node = root->children; node; node = node->next) {
+        if (node->type == XML_ELEMENT_NODE && name(node) == "properties") {
+          for (xmlNodePtr property = node->children; property; property = property->next) {
+            if (property->type != XML_ELEMENT_NODE) continue;
+            auto pair = attributes(property);
+            document.properties.emplace_back(pair["name"], pair["value"]);
+          }
+        }
         if (node->type != XML_ELEMENT_NODE || name(node) != "testcase") continue;
         Case testCase{attributes(node), "", "", ""};
         for (xmlNodePtr child = node->children; child; child = child->next) {

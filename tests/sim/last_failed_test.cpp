@@ -164,35 +164,35 @@ TEST_F(LastFailedTest, SaysWhatTheRecordHoldsAndWhatItFound) {
     const char* what;
     std::optional<std::string> renameFirst;  // to this name; empty to delete it
     bool deleteSecond;
-    std::optional<std::string> grep;
+    std::vector<std::string> grep;
     std::vector<std::string> played;
     std::string said;
   };
   const Case cases[] = {
-      {"all found", std::nullopt, false, std::nullopt, {"first", "second"}, header},
+      {"all found", std::nullopt, false, {}, {"first", "second"}, header},
       {"one renamed",
        "renamed",
        false,
-       std::nullopt,
+       {},
        {"second"},
        header + "  first: not found now (renamed or deleted)\n"},
       {"both gone",
        "",
        true,
-       std::nullopt,
+       {},
        {},
        header + "  first: not found now (renamed or deleted)\n  second: not found now (renamed or deleted)\n"
                 "--last-failed: nothing to play\n"},
       {"--grep picks one",
        std::nullopt,
        false,
-       "sec",
+       {"sec"},
        {"second"},
        header + "  first: left out by --grep 'sec'\n"},
       {"--grep names one that passed",
        std::nullopt,
        false,
-       "call",
+       {"call"},
        {},
        header + "  first: left out by --grep 'call'\n  second: left out by --grep 'call'\n"
                 "--last-failed: nothing to play\n"},
@@ -220,7 +220,7 @@ TEST_F(LastFailedTest, SaysWhatTheRecordHoldsAndWhatItFound) {
   }
   // A --grep that picks nothing at all is a typo, as without --last-failed.
   writeText(record(), recorded);
-  options.grep = "nothing";
+  options.grep = {"nothing"};
   SimRun typo = test({suite().string()});
   EXPECT_EQ(typo.status, 2);
   EXPECT_EQ(typo.err, "tapdeck-sim: no scenario found has a name or tag that --grep 'nothing' picks\n");

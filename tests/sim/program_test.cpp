@@ -131,6 +131,17 @@ TEST(Programs, PathsThatCannotBeUsedAreRefusedWithAMessage) {
       {"test" + at + "snapshot.scenario' --shard 5/4", "--shard: '5/4' is not a shard: part 5 of 4 does not exist"},
       {"test" + at + "snapshot.scenario' --shard 0/4", "'0/4' is not a shard: expected I/N"},
       {"test" + at + "snapshot.scenario' --shard 2", "'2' is not a shard"},
+      // The run's limits, its patterns and a list, each refused with the option named.
+      {"test" + at + "snapshot.scenario' --max-failures 0", "--max-failures: Value 0 not in range 1 to 1000000"},
+      {"test" + at + "snapshot.scenario' --max-failures some", "--max-failures: Value some not in range"},
+      {"test" + at + "snapshot.scenario' --timeout 0", "--timeout: seconds of real time are wanted, more than 0 and at most 86400 (3, 0.5), not '0'"},
+      {"test" + at + "snapshot.scenario' --timeout -1", "--timeout: seconds of real time are wanted"},
+      {"test" + at + "snapshot.scenario' --timeout 1e3", "not '1e3'"},
+      {"test" + at + "snapshot.scenario' --timeout 86401", "not '86401'"},
+      {"test" + at + "snapshot.scenario' --grep call --grep '/(/'", "--grep: '/(/' is not a regular expression: "},
+      {"test" + at + "snapshot.scenario' --grep-invert '/[a/'", "--grep-invert: '/[a/' is not a regular expression: "},
+      {"test" + at + "snapshot.scenario' --grep ''", "--grep: an empty text would pick every scenario"},
+      {"test" + at + "snapshot.scenario' --list --watch", "--list plays nothing: it does not go with --watch, which plays"},
       {"merge --junit" + at + "merged.xml'" + at + "a-file'", "a-file is not a JUnit file of tapdeck-sim test"},
       {"merge --junit" + at + "merged.xml'" + at + "missing.xml'", "cannot read"},
   };

@@ -356,6 +356,9 @@ TEST(IndexPage, FailedScenariosComeFirstEachGroupInFileOrder) {
       {{{"a", Status::Passed}, {"b", Status::Failed}, {"c", Status::Passed}, {"d", Status::Error}},
        {"b", "d", "a", "c"}},
       {{{"a", Status::Error}, {"b", Status::Failed}}, {"a", "b"}},
+      // Those the runner left unplayed come last.
+      {{{"a", Status::NotPlayed}, {"b", Status::Passed}, {"c", Status::Failed}, {"d", Status::NotPlayed}},
+       {"c", "b", "a", "d"}},
   };
   for (const Case& c : cases) {
     std::vector<sim::IndexPage::Row> rows;
@@ -364,6 +367,7 @@ TEST(IndexPage, FailedScenariosComeFirstEachGroupInFileOrder) {
       row.result.name = name;
       if (status == Status::Failed) row.result.failures.push_back({1, "failed"});
       if (status == Status::Error) row.result.error = sim::ScenarioError{1, "error"};
+      if (status == Status::NotPlayed) row.result.notPlayed = "not played";
       rows.push_back(row);
     }
     std::vector<std::string> shown;
@@ -406,6 +410,38 @@ TEST(IndexPage, RowsLinkToThePagesTheirProcessesWrote) {
   // A process that left no page: its row names it without a link.
   EXPECT_NE(html.find("<th scope=\"row\">crashed</th>"), std::string::npos);
   EXPECT_NE(html.find("checks/crashed.scenario: the scenario&#39;s process ended with signal 11"), std::string::npos);
+}
+
+// The index says what ran, escaped as everything else, and each row says its status for the filter,
+// whose form shows only when its script runs.
+TEST(IndexPage, SaysWhatRanAndMarksEachRowForTheFilter) {
+  std::vector<sim::IndexPage::Row> rows(3);
+  rows[0].result.name = "call";
+  rows[1].result.name = "wrong";
+  rows[1].result.failures = {{3, "expected a, got b"}};
+  rows[2].result.name = "later";
+  rows[2].result.notPlayed = "not played: 1 scenario failed before it could start (--max-failures 1)";
+  const sim::IndexPage::Facts facts{{"Paths", "checks"}, {"Command line", "tapdeck-sim test checks --grep '<a>'"}};
+
+  const std::string html = sim::IndexPage::write(rows, facts);
+  EXPECT_NE(html.find("<title>1 passed, 1 failed, 1 not played - tapdeck-sim report</title>"), std::string::npos);
+  EXPECT_NE(html.find("<span class=\"status failed\">1 passed, 1 failed, 1 not played</span>"), std::string::npos);
+  EXPECT_NE(html.find("<dl class=\"facts run\" aria-label=\"What ran\">\n<dt>Paths</dt><dd>checks</dd>\n"
+                      "<dt>Command line</dt><dd>tapdeck-sim test checks --grep &#39;&lt;a&gt;&#39;</dd>\n</dl>"),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find("<tr class=\"failed\" data-status=\"failed\"><th scope=\"row\">wrong</th>"), std::string::npos);
+  EXPECT_NE(html.find("<tr class=\"passed\" data-status=\"passed\"><th scope=\"row\">call</th>"), std::string::npos);
+  EXPECT_NE(html.find("<tr class=\"not-played\" data-status=\"not-played\"><th scope=\"row\">later</th>"
+                      "<td><span class=\"status not-played\">Not played</span>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<td class=\"message\">not played: 1 scenario failed before it could start (--max-failures 1)</td>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<form class=\"filter\" role=\"search\" hidden>"), std::string::npos);
+  EXPECT_NE(html.find("form.hidden = false;"), std::string::npos);
+
+  // Without facts (a page of the tests, of old), no list of them.
+  EXPECT_EQ(sim::IndexPage::write(rows).find("What ran"), std::string::npos);
 }
 
 TEST(IndexPage, PageFoldersAreNumberedAndPlain) {

@@ -129,6 +129,33 @@ TEST_F(ReportRunTest, ReportingChangesNothingInTheRun) {
   EXPECT_EQ(pictureSize(folder.path() / "report/line-0003.jpg"), std::make_pair(160, 240));
 }
 
+// The page names the way the device was held beside the device: as the run started it (--orientation),
+// or as the scenario's own line turned it.
+TEST_F(ReportRunTest, ThePageNamesTheOrientationBesideTheDevice) {
+  struct Case {
+    int option;
+    const char* scenario;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {1, "present\n", "portrait (1)"},
+      {3, "present\n", "landscape (3)"},
+      {1, "orientation 4\npresent\n", "landscape (4)"},
+      {3, "present\norientation 2\nwait idle\n", "portrait (2)"},
+  };
+  for (const Case& c : cases) {
+    sim::RunCommand::Options options;
+    options.reportDir = folder.path() / "report";
+    options.session.orientation = c.option;
+    Ran ran = run(c.scenario, options);
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    const std::string html = readText(folder.path() / "report/index.html");
+    EXPECT_NE(html.find("<dt>Device</dt><dd>iphone5</dd>\n<dt>Orientation</dt><dd>" + std::string(c.shown) + "</dd>"),
+              std::string::npos)
+        << c.scenario;
+  }
+}
+
 TEST_F(ReportRunTest, TestWritesAnIndexAPagePerScenarioAndTheirRecordings) {
   const fs::path scenarios = folder.path() / "checks";
   writeText(scenarios / "call.scenario", kCall);

@@ -26,7 +26,7 @@ TEST(RunShards, TakesEachShardOfOneRunOnceAndNamesTheInputsAtFault) {
   RunIdentity onTwoDevices = run("suite", 2, 3);
   onTwoDevices.devices = {"iphone4", "ipad"};
   RunIdentity picked = run("suite", 2, 3);
-  picked.grep = "it's";
+  picked.grep = {"it's"};
   struct Case {
     const char* what;
     std::vector<std::vector<RunShards::Input>> kinds;
@@ -111,7 +111,7 @@ TEST(RunIdentity, ReadsBackAsWritten) {
   written.paths.push_back("with space/x.scenario");
   written.devices = {"iphone4", "ipad"};
   written.orientations = {"landscape"};
-  written.grepInvert = "slow";
+  written.grepInvert = {"slow"};
   std::string error;
   auto fromJson = RunIdentity::fromJson(written.toJson(), error);
   ASSERT_TRUE(fromJson) << error;

@@ -67,7 +67,7 @@ TEST_F(SharedStepsTest, EveryMissingValueIsNamedAndOnlyThoseOfWhatPlaysStopTheRu
                           (suite / "b.scenario").string() + ":1)";
   struct Case {
     const char* what;
-    std::optional<std::string> grep;
+    std::vector<std::string> grep;
     std::optional<sim::Shard> shard;
     bool lastFailed;
     int status;
@@ -77,13 +77,13 @@ TEST_F(SharedStepsTest, EveryMissingValueIsNamedAndOnlyThoseOfWhatPlaysStopTheRu
   const std::string playsC = "FAIL c: " + (suite / "c.scenario").string() +
                              ":2: expected sliders.length == 2, got 1\n0 passed, 1 failed\n";
   const Case cases[] = {
-      {"all of them", std::nullopt, std::nullopt, false, 2, "", missing(a + ":2", "A") + missing(a + ":3", "B") +
+      {"all of them", {}, std::nullopt, false, 2, "", missing(a + ":2", "A") + missing(a + ":3", "B") +
                                                                     missing(inB, "C")},
-      {"--grep leaves them out", "c", std::nullopt, false, 1, playsC, ""},
-      {"the shard that plays a", std::nullopt, sim::Shard(1, 3), false, 2, "",
+      {"--grep leaves them out", {"c"}, std::nullopt, false, 1, playsC, ""},
+      {"the shard that plays a", {}, sim::Shard(1, 3), false, 2, "",
        missing(a + ":2", "A") + missing(a + ":3", "B")},
-      {"a shard without them", std::nullopt, sim::Shard(3, 3), false, 1, playsC, ""},
-      {"--last-failed plays c alone", std::nullopt, std::nullopt, true, 1,
+      {"a shard without them", {}, sim::Shard(3, 3), false, 1, playsC, ""},
+      {"--last-failed plays c alone", {}, std::nullopt, true, 1,
        "--last-failed: 1 failed when these paths were last tested: c\n" + playsC, ""},
   };
   for (const Case& c : cases) {
@@ -109,10 +109,10 @@ TEST_F(SharedStepsTest, ParamOnTheCommandLineComesBeforeAParamLineAndErrorsNameT
 }
 
 TEST_F(SharedStepsTest, GrepMatchesTagsAsWellAsNames) {
-  options.grep = "smoke";
+  options.grep = {"smoke"};
   EXPECT_EQ(test({kSuite.string()}).out, "ok call (T s)\n1 passed, 0 failed\n");
-  options.grep.reset();
-  options.grepInvert = "calls";
+  options.grep.clear();
+  options.grepInvert = {"calls"};
   SimRun none = test({kSuite.string()});
   EXPECT_EQ(none.status, 2);
   EXPECT_EQ(none.err, "tapdeck-sim: no scenario found has a name or tag that --grep-invert 'calls' picks\n");

@@ -157,8 +157,8 @@ TEST_F(TestCommandTest, ShardsPlayDisjointPartsByNameThatTogetherAreTheWholeRun)
 // --grep picks by name first; the shard's split is of what it picked.
 TEST_F(TestCommandTest, GrepPicksByNameBeforeTheShardSplits) {
   fs::path scenarios = writeScenarios();
-  options.grep = "r";
-  options.grepInvert = "url";
+  options.grep = {"r"};
+  options.grepInvert = {"url"};
   Tested picked = test({scenarios.string()});
   EXPECT_EQ(withoutTimes(picked.out), "FAIL broken: " + scenarios.string() +
                                           "/broken.scenario:2: unknown command 'jump'\nok landscape/row (T s)\n"
@@ -166,7 +166,7 @@ TEST_F(TestCommandTest, GrepPicksByNameBeforeTheShardSplits) {
   options.shard = sim::Shard(2, 2);
   EXPECT_EQ(withoutTimes(test({scenarios.string()}).out), "ok landscape/row (T s)\n1 passed, 0 failed\n");
 
-  options.grep = "no such name";
+  options.grep = {"no such name"};
   Tested none = test({scenarios.string()});
   EXPECT_EQ(none.status, 2);
   EXPECT_EQ(none.err, "tapdeck-sim: no scenario found has a name or tag that --grep 'no such name' and --grep-invert 'url' picks\n");
@@ -193,9 +193,11 @@ TEST_F(TestCommandTest, MergedShardsAreTheUnshardedRunCaseByCase) {
   JUnitDocument whole = JUnitDocument::parse(readText(folder.path() / "whole.xml"));
   JUnitDocument joined = JUnitDocument::parse(readText(merged));
   ASSERT_TRUE(joined.valid()) << joined.error();
-  // Times differ from run to run; all else is the same, case by case.
+  // Times differ from run to run (and when the run started is the unsharded run's own); all else is
+  // the same, case by case.
   auto withoutTime = [](std::map<std::string, std::string> attributes) {
     attributes.erase("time");
+    attributes.erase("timestamp");
     return attributes;
   };
   EXPECT_EQ(withoutTime(joined.suite), withoutTime(whole.suite));

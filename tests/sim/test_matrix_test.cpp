@@ -120,11 +120,11 @@ TEST_F(TestMatrixTest, GrepAndShardsSeeTheCombinations) {
   fs::path scenarios = writeScenarios();
   options.devices = {"iphone4", "iphone5", "ipad"};
   options.orientations = {"portrait", "landscape"};
-  options.grep = "ipad landscape";
+  options.grep = {"ipad landscape"};
   EXPECT_EQ(withoutTimes(test(scenarios).out),
             "tablet: plays on ipad only (its device line)\n"
             "ok row [ipad landscape] (T s)\nok tablet [ipad landscape] (T s)\n2 passed, 0 failed\n");
-  options.grep.reset();
+  options.grep.clear();
 
   std::multiset<std::string> together;
   std::multiset<std::size_t> sizes;

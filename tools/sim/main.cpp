@@ -10,6 +10,7 @@
 #include "tools/sim/commands/SingleValueOptions.h"
 #include "tools/sim/commands/StudioCommand.h"
 #include "tools/sim/commands/TestCommand.h"
+#include "tools/sim/runner/RunFacts.h"
 #ifdef TAPDECK_SIM_PLAY
 #include "tools/sim/commands/PlayCommand.h"
 #endif
@@ -71,7 +72,11 @@ int main(int argc, char** argv) {
 #ifdef TAPDECK_SIM_PLAY
     if (play.parsed()) return sim::PlayCommand::run(play.options(), std::cout, std::cerr);
 #endif
-    if (test.parsed()) return sim::TestCommand::run(test.options(), std::cout, std::cerr);
+    if (test.parsed()) {
+      sim::TestCommand::Options options = test.options();
+      options.commandLine = sim::RunFacts::commandLineOf(argc, argv);
+      return sim::TestCommand::run(options, std::cout, std::cerr);
+    }
     if (merge.parsed()) return sim::MergeCommand::run(merge.options(), std::cout, std::cerr);
     if (help.parsed()) return sim::HelpCommand::run(help.options(), std::cout);
     if (studio.parsed()) return sim::StudioCommand::run(studio.options(), std::cout, std::cerr);

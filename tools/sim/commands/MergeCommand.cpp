@@ -120,7 +120,8 @@ std::optional<std::string> writeReport(const fs::path& reportDir, const std::vec
     rows.push_back({entry.result, entry.page});
     if (entry.page) pages.push_back(*entry.page);
   }
-  return stage->install(IndexPage::write(rows), ReportSummary::write(plan.summary), pages);
+  const IndexPage::Facts facts{{"Shard", "merged from " + std::to_string(inputs.size()) + " shards"}};
+  return stage->install(IndexPage::write(rows, facts), ReportSummary::write(plan.summary), pages);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "tools/sim/commands/ParamOptionCli.h"
 #include "tools/sim/commands/PictureOptionsCli.h"
+#include "tools/sim/commands/TestOptionsCli.h"
 #include "tools/sim/commands/TestRounds.h"
 #include "tools/sim/commands/TestWatch.h"
 #include "tools/sim/runner/DeviceMatrix.h"
@@ -45,6 +46,10 @@ int TestCommand::run(const Options& options, std::ostream& out, std::ostream& er
     err << "tapdeck-sim: --last-failed does not go with --watch: each round of a watch plays what changed\n";
     return kExitBadInput;
   }
+  if (auto refusal = refusedTogether(options)) {
+    err << "tapdeck-sim: " << *refusal << "\n";
+    return kExitBadInput;
+  }
   if (options.watch) return TestWatch::run(options, out, err);
   TestRounds rounds(options);
   if (auto error = rounds.read()) {
@@ -58,7 +63,12 @@ int TestCommand::run(const Options& options, std::ostream& out, std::ostream& er
     out << *rounds.nothingToPlay() << "\n";
     return kExitPassed;
   }
-  for (const std::string& line : rounds.lastFailedLines()) out << line << "\n";
+  // A list holds the names alone, for a script to read: what --last-failed says goes beside it.
+  for (const std::string& line : rounds.lastFailedLines()) (options.list ? err : out) << line << "\n";
+  if (options.list) {
+    for (const Scenario& scenario : rounds.current().scenarios) out << scenario.name << "\n";
+    return kExitPassed;
+  }
   return rounds.play(std::vector<bool>(rounds.current().scenarios.size(), true), out, err);
 }
 
@@ -105,10 +115,8 @@ TestCommand::Line::Line(CLI::App& app, const fs::path& sampleRoot, const fs::pat
           },
           ""))
       ->option_text("I/N");
-  command_->add_option("--grep", options_.grep, "Play only the scenarios whose name or a tag contains TEXT")
-      ->option_text("TEXT")->check(nonEmpty());
-  command_->add_option("--grep-invert", options_.grepInvert, "Play only the scenarios whose name and tags do not contain TEXT")
-      ->option_text("TEXT")->check(nonEmpty());
+  addGrepOptions(*command_, options_.grep, options_.grepInvert);
+  addRunLimitOptions(*command_, options_.list, options_.maxFailures, options_.timeoutSeconds);
   addParamOption(*command_, params_);
   command_->add_flag("--watch", options_.watch,
                      "Then play again what each change affects (the scenarios, the files they read, the root) "
@@ -132,6 +140,10 @@ extension; a scenario with its own device or orientation line plays the combinat
 --grep and --shard see the combinations' names; a failure plays again where device and orientation agree.
 With --shard I/N, the lines, the count, --junit and --report cover that part alone (merge joins them).
 Files under a folder named 'steps' are shared steps for include lines: found in a folder, they do not play alone.
+--grep and --grep-invert may be repeated (any of them matches); '/PATTERN/' is an ECMAScript regular expression.
+--list prints what would play and plays nothing. With --max-failures N, once N have failed no other starts: the
+rest are 'SKIP NAME: not played' (JUnit skipped). --timeout S stops a scenario after S s of real time: it fails
+at its line. No retries: with the same --seed a run is exact, so a failure repeats.
 Exit status: 0 when all passed, 1 otherwise, 2 when a path does not exist or cannot be read, or a scenario that
 would play has an include loop, includes nested too deep or a parameter without a value (each is named, and
 nothing plays then), or, with --update-snapshots, two scenarios draw a reference picture they share differently

@@ -39,10 +39,10 @@ class TestCommand {
     // Play only this part of the scenarios found (the names the whole list gives them); the closing
     // count, the JUnit file and the report speak of this part alone.
     std::optional<Shard> shard;
-    // Play only the scenarios whose name or a tag contains `grep`, and neither name nor tag `grepInvert`
-    // (before the shard's split, which is of those).
-    std::optional<std::string> grep;
-    std::optional<std::string> grepInvert;
+    // Play only the scenarios whose name or a tag one of `grep` matches, and neither name nor tag one of
+    // `grepInvert` (before the shard's split, which is of those); see NameFilter.
+    std::vector<std::string> grep;
+    std::vector<std::string> grepInvert;
     // Play only the scenarios that failed when a `test` of the same paths last played them (as kept in
     // session.outDir/last-run.json), before --grep picks.
     bool lastFailed = false;
@@ -50,6 +50,15 @@ class TestCommand {
     // DeviceMatrix); an empty list leaves that dimension as without a matrix.
     std::vector<std::string> devices;
     std::vector<std::string> orientations;
+    // Print the names of the scenarios that would play (after --last-failed, --grep and --shard), one a
+    // line, and play nothing.
+    bool list = false;
+    // Once this many scenarios have failed, start no other (0: no limit); those left are not played.
+    int maxFailures = 0;
+    // A scenario still playing after this many seconds of real time is stopped and fails (0: no limit).
+    double timeoutSeconds = 0;
+    // The command line as given, for what the report and the JUnit file say of the run.
+    std::string commandLine;
   };
 
   static constexpr int kExitPassed = 0;

@@ -18,6 +18,8 @@
 #include "tools/sim/runner/NameFilter.h"
 #include "tools/sim/runner/Playback.h"
 #include "tools/sim/runner/ProcessPool.h"
+#include "tools/sim/runner/RunFacts.h"
+#include "tools/sim/runner/RunLimits.h"
 #include "tools/sim/runner/ScenarioFiles.h"
 #include "tools/sim/runner/ScenarioOutputs.h"
 #include "tools/sim/scenario/ScenarioParser.h"
@@ -63,6 +65,8 @@ ScenarioResult resultOf(const Scenario& scenario, const ProcessPool::ChildEnd& e
 void printResult(const ScenarioResult& result, std::ostream& out) {
   if (result.status() == ScenarioResult::Status::Passed) {
     out << "ok " << result.name << " (" << seconds(result.realSeconds) << ")\n";
+  } else if (result.notPlayed) {
+    out << "SKIP " << result.name << ": " << *result.notPlayed << "\n";
   } else {
     std::vector<std::string> messages = result.messages();
     out << "FAIL " << result.name << ": " << messages.front() << "\n";
@@ -209,6 +213,23 @@ std::string nothingFoundIn(const std::vector<std::string>& paths) {
   return "no *.scenario files found in " + joined;
 }
 
+// "2 passed, 1 failed", and ", 3 not played" when some were not.
+std::string closingCount(const std::vector<ScenarioResult>& results) {
+  std::size_t passed = 0;
+  std::size_t notPlayed = 0;
+  for (const ScenarioResult& result : results) {
+    passed += result.status() == ScenarioResult::Status::Passed;
+    notPlayed += result.status() == ScenarioResult::Status::NotPlayed;
+  }
+  std::string count = std::to_string(passed) + " passed, " + std::to_string(results.size() - passed - notPlayed) + " failed";
+  return notPlayed > 0 ? count + ", " + std::to_string(notPlayed) + " not played" : count;
+}
+
+RunFacts runFactsOf(const TestCommand::Options& options) {
+  return {options.paths,   options.commandLine,  options.session.seed, RunFacts::utcNow(),
+          options.devices, options.orientations, options.shard};
+}
+
 std::vector<std::string> namesOf(const ScenarioSet& set) {
   std::vector<std::string> names;
   for (const Scenario& scenario : set.scenarios) names.push_back(scenario.name);
@@ -336,6 +357,7 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
                           std::nullopt, DeviceSetup::describe(options_.session.files)};
   }
 
+  const RunFacts facts = runFactsOf(options_);
   for (const std::string& note : set_.notes) {
     if (saidNotes_.insert(note).second) out << note << "\n";
   }
@@ -352,8 +374,9 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
                                                    : playScenario(each, set_, index);
     return result.toJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   };
+  RunLimits limits(options_.maxFailures, options_.timeoutSeconds);
   auto report = [&](std::size_t k, const ProcessPool::ChildEnd& end) {
-    results.push_back(resultOf(scenarios[played[k]], end));
+    results.push_back(limits.resultOf(scenarios[played[k]], end).value_or(resultOf(scenarios[played[k]], end)));
     printResult(results.back(), out);
     out.flush();
   };
@@ -379,11 +402,11 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
     // The pages go to the stage, and into the report once the index that links them is written.
     each.reportDir = stage->folder();
   }
-  ProcessPool::run(played.size(), processCount(options_.jobs), job, report);
+  ProcessPool::run(played.size(), processCount(options_.jobs), job, report, limits.poolLimits());
   if (Interruption::signal()) {
     err << "tapdeck-sim: " << Interruption::message() << "\n";
     if (stage) {
-      if (auto reportError = writeCutShort(*stage, played, results))
+      if (auto reportError = writeCutShort(*stage, played, results, facts.shown()))
         err << "tapdeck-sim: " << *reportError << "\n";
     }
     return Interruption::exitStatus();
@@ -429,10 +452,12 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
   }
   std::size_t passed = 0;
   for (const ScenarioResult& result : all) passed += result.status() == ScenarioResult::Status::Passed;
-  out << passed << " passed, " << all.size() - passed << " failed\n";
+  out << closingCount(all) << "\n";
 
   if (options_.junitFile) {
-    const std::string xml = JUnitWriter::write(all, JUnitMerge::kSuiteName, runIdentity(options_).properties());
+    JUnitWriter::Run run{facts.startedAt, runIdentity(options_).properties()};
+    for (auto& property : facts.properties()) run.properties.push_back(std::move(property));
+    const std::string xml = JUnitWriter::write(all, JUnitMerge::kSuiteName, run);
     if (auto junitError = OutputFile::replace(*options_.junitFile, xml)) {
       err << "tapdeck-sim: " << *junitError << "\n";
       return TestCommand::kExitBadInput;
@@ -441,7 +466,7 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
   if (stage) {
     // The index page of the report, each row linking to the page its scenario's process wrote.
     if (auto reportError =
-            stage->install(IndexPage::write(rows), ReportSummary::write(summary), linkedPages(rows))) {
+            stage->install(IndexPage::write(rows, facts.shown()), ReportSummary::write(summary), linkedPages(rows))) {
       err << "tapdeck-sim: " << *reportError << "\n";
       return TestCommand::kExitBadInput;
     }
@@ -462,7 +487,7 @@ std::optional<std::string> TestRounds::pick(const ScenarioSet& set, std::vector<
   std::vector<std::size_t> picked(set.scenarios.size());
   for (std::size_t i = 0; i < picked.size(); ++i) picked[i] = i;
   NameFilter filter(options_.grep, options_.grepInvert);
-  if (options_.grep || options_.grepInvert) {
+  if (!options_.grep.empty() || !options_.grepInvert.empty()) {
     picked = filter.positionsIn(namesOf(set), set.tags);
     if (picked.empty()) return "no scenario found has a name or tag that " + filter.describe() + " picks";
   }
@@ -536,7 +561,8 @@ bool TestRounds::pageWritten(const ReportStage& stage, const std::vector<std::si
 // `played`) and the latest results of those the round did not choose, its index saying it was cut
 // short and what did not play. When nothing played, the report is left as it was.
 std::optional<std::string> TestRounds::writeCutShort(ReportStage& stage, const std::vector<std::size_t>& played,
-                                                     const std::vector<ScenarioResult>& results) const {
+                                                     const std::vector<ScenarioResult>& results,
+                                                     const IndexPage::Facts& facts) const {
   if (results.empty()) return std::nullopt;
   std::vector<IndexPage::Row> rows;
   IndexPage::CutShort cutShort{Interruption::name(), {}};
@@ -561,7 +587,7 @@ std::optional<std::string> TestRounds::writeCutShort(ReportStage& stage, const s
     summary.entries.push_back({suitePositions_[index], row.result, row.page});
     rows.push_back(std::move(row));
   }
-  return stage.install(IndexPage::write(rows, cutShort), ReportSummary::write(summary), linkedPages(rows));
+  return stage.install(IndexPage::write(rows, facts, cutShort), ReportSummary::write(summary), linkedPages(rows));
 }
 
 // The failures of the scenarios just played, kept for a later --last-failed run of the same paths. A
@@ -571,6 +597,8 @@ std::optional<std::string> TestRounds::recordFailures(const std::vector<std::siz
                                                       std::ostream& err) const {
   std::vector<LastRun::Played> outcomes;
   for (std::size_t k = 0; k < played.size(); ++k) {
+    // One left unplayed keeps its earlier outcome, as one another run played does.
+    if (results[k].notPlayed) continue;
     outcomes.push_back({set_.fileNames[played[k]], set_.combinations[played[k]],
                         results[k].status() == ScenarioResult::Status::Passed});
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/sim/commands/TestCommand.h"
+#include "tools/sim/report/IndexPage.h"
 #include "tools/sim/runner/DeviceMatrix.h"
 #include "tools/sim/runner/ScenarioInputs.h"
 #include "tools/sim/runner/ScenarioPlayer.h"
@@ -79,7 +80,8 @@ class TestRounds {
   bool pageWritten(const ReportStage& stage, const std::vector<std::size_t>& played, std::size_t index,
                    const std::string& page) const;
   std::optional<std::string> writeCutShort(ReportStage& stage, const std::vector<std::size_t>& played,
-                                           const std::vector<ScenarioResult>& results) const;
+                                           const std::vector<ScenarioResult>& results,
+                                           const IndexPage::Facts& facts) const;
   std::optional<std::string> recordFailures(const std::vector<std::size_t>& played,
                                             const std::vector<ScenarioResult>& results, std::ostream& err) const;
 

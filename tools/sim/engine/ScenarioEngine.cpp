@@ -115,6 +115,7 @@ bool ScenarioEngine::waitMovesOnlyTheClock(const Command& command) const {
 void ScenarioEngine::publishLine(bool onlyClockMoved) {
   LineNeeds needs = sink_.lineNeeds();
   LineRecord record{line_, now(), session_.device(), options_.root, nullptr, nullptr, onlyClockMoved};
+  record.orientation = session_.orientation();
   // Before the host is made there is no screen, and asking for the state would make it.
   json state;
   if (!onlyClockMoved && session_.hasHost() && needs.state) {

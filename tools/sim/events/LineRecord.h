@@ -34,6 +34,7 @@ struct LineRecord {
   // (but for its time) are those of the record before, and neither is made again (state and picture
   // are null).
   bool onlyClockMoved = false;
+  int orientation = 1;  // the way the device is held: 1 and 2 portrait, 3 and 4 landscape
 };
 
 }  // namespace sim

@@ -21,6 +21,9 @@ a { color: #0550ae; }
 .status.passed { color: #116329; }
 .status.failed { color: #b42318; }
 .cut-short { color: #b42318; font-weight: bold; }
+.status.not-played { color: #57606a; }
+form.filter { display: flex; flex-wrap: wrap; gap: .5rem 1.5rem; align-items: center; margin: 1rem 0; }
+form.filter[hidden] { display: none; }
 dl.facts { display: grid; grid-template-columns: max-content minmax(0, 1fr); gap: .2rem 1rem; margin: 1rem 0; }
 dl.facts dt { color: #57606a; }
 dl.facts dd { margin: 0; overflow-wrap: anywhere; }

@@ -108,7 +108,7 @@ bool isPicture(const std::string& name) {
 }  // namespace
 
 ReportRecorder::ReportRecorder(Options options)
-    : options_(std::move(options)), device_(options_.device), root_(options_.root) {}
+    : options_(std::move(options)), device_(options_.device), root_(options_.root), orientation_(options_.orientation) {}
 
 // Whatever was not put in place is removed by its PendingFile.
 ReportRecorder::~ReportRecorder() = default;
@@ -147,6 +147,7 @@ void ReportRecorder::onEvent(const Event& event) {
 void ReportRecorder::onLine(const LineRecord& record) {
   device_ = record.device;
   root_ = record.root;
+  orientation_ = record.orientation;
   auto found = std::lower_bound(lines_.begin() + static_cast<std::ptrdiff_t>(nextIndex_), lines_.end(), record.line,
                                 [](const ShownLine& line, int number) { return line.number < number; });
   if (found == lines_.end() || found->number != record.line) return;
@@ -235,6 +236,7 @@ ScenarioReport ReportRecorder::partialReport() const {
   ScenarioReport report;
   report.result.name = name_;
   report.device = device_;
+  report.orientation = orientation_;
   report.root = root_;
   report.indexPage = options_.indexPage;
   return report;

@@ -36,6 +36,7 @@ class ReportRecorder final : public EventSink {
     // The device and the root as the page names them before the first line says otherwise.
     std::string device;
     std::string root;
+    int orientation = 1;
     // Lines a page shows at most.
     std::size_t linesPerPage = ReportPages::kLinesPerPage;
   };
@@ -83,6 +84,7 @@ class ReportRecorder final : public EventSink {
   Options options_;
   std::string device_;
   std::string root_;
+  int orientation_ = 1;
   std::string name_;
   std::string text_;
   std::vector<ShownLine> lines_;

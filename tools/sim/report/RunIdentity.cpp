@@ -71,23 +71,14 @@ bool isStringArray(const json& value) {
          std::all_of(value.begin(), value.end(), [](const json& item) { return item.is_string(); });
 }
 
-bool isStringOrNull(const json& value) {
-  return value.is_string() || value.is_null();
-}
-
-std::optional<std::string> optionalString(const json& value) {
-  if (value.is_null()) return std::nullopt;
-  return value.get<std::string>();
-}
-
 // The command line of the run, `shard` standing for its shard's number.
 std::string commandOf(const RunIdentity& run, const std::string& shard) {
   std::string text = "test";
   for (const std::string& path : run.paths) text += " " + shellWord(path);
   if (!run.devices.empty()) text += " --devices " + shellWord(joined(run.devices, ","));
   if (!run.orientations.empty()) text += " --orientations " + shellWord(joined(run.orientations, ","));
-  if (run.grep) text += " --grep " + shellWord(*run.grep);
-  if (run.grepInvert) text += " --grep-invert " + shellWord(*run.grepInvert);
+  for (const std::string& pattern : run.grep) text += " --grep " + shellWord(pattern);
+  for (const std::string& pattern : run.grepInvert) text += " --grep-invert " + shellWord(pattern);
   if (run.shards > 1) text += " --shard " + shard + "/" + std::to_string(run.shards);
   return text;
 }
@@ -128,8 +119,8 @@ json RunIdentity::toJson() const {
           {"shard", shardText(*this)},
           {"devices", devices},
           {"orientations", orientations},
-          {"grep", grep ? json(*grep) : json(nullptr)},
-          {"grep_invert", grepInvert ? json(*grepInvert) : json(nullptr)}};
+          {"grep", grep},
+          {"grep_invert", grepInvert}};
 }
 
 std::optional<RunIdentity> RunIdentity::fromJson(const json& value, std::string& error) {
@@ -137,16 +128,16 @@ std::optional<RunIdentity> RunIdentity::fromJson(const json& value, std::string&
   if (!value.is_object() || !value.contains("paths") || !isStringArray(value["paths"]) ||
       value["paths"].empty() || !value.contains("shard") || !value["shard"].is_string() ||
       !parseShard(value["shard"], run) || !isStringArray(value.value("devices", json())) ||
-      !isStringArray(value.value("orientations", json())) || !isStringOrNull(value.value("grep", json(0))) ||
-      !isStringOrNull(value.value("grep_invert", json(0)))) {
+      !isStringArray(value.value("orientations", json())) || !isStringArray(value.value("grep", json())) ||
+      !isStringArray(value.value("grep_invert", json()))) {
     error = "its run is not described as tapdeck-sim test describes it";
     return std::nullopt;
   }
   run.paths = value["paths"].get<std::vector<std::string>>();
   run.devices = value["devices"].get<std::vector<std::string>>();
   run.orientations = value["orientations"].get<std::vector<std::string>>();
-  run.grep = optionalString(value["grep"]);
-  run.grepInvert = optionalString(value["grep_invert"]);
+  run.grep = value.value("grep", json::array()).get<std::vector<std::string>>();
+  run.grepInvert = value.value("grep_invert", json::array()).get<std::vector<std::string>>();
   return run;
 }
 
@@ -156,8 +147,8 @@ std::vector<std::pair<std::string, std::string>> RunIdentity::properties() const
   list.emplace_back("shard", shardText(*this));
   if (!devices.empty()) list.emplace_back("devices", joined(devices, ","));
   if (!orientations.empty()) list.emplace_back("orientations", joined(orientations, ","));
-  if (grep) list.emplace_back("grep", *grep);
-  if (grepInvert) list.emplace_back("grep-invert", *grepInvert);
+  for (const std::string& pattern : grep) list.emplace_back("grep", pattern);
+  for (const std::string& pattern : grepInvert) list.emplace_back("grep-invert", pattern);
   return list;
 }
 
@@ -179,9 +170,9 @@ std::optional<RunIdentity> RunIdentity::fromProperties(
     } else if (name == "orientations") {
       run.orientations = split(value);
     } else if (name == "grep") {
-      run.grep = value;
+      run.grep.push_back(value);
     } else if (name == "grep-invert") {
-      run.grepInvert = value;
+      run.grepInvert.push_back(value);
     }
   }
   if (run.paths.empty() || !shardSeen) {

@@ -19,8 +19,9 @@ struct RunIdentity {
   std::size_t shards = 1;
   std::vector<std::string> devices;
   std::vector<std::string> orientations;
-  std::optional<std::string> grep;
-  std::optional<std::string> grepInvert;
+  // The --grep and --grep-invert values, in the order given.
+  std::vector<std::string> grep;
+  std::vector<std::string> grepInvert;
 
   // A path given on the command line as it is kept: relative to the working folder, normalised.
   static std::string pathAsGiven(const std::string& path);

@@ -138,6 +138,11 @@ std::string message(const ScenarioResult& result, const ScenarioError& error, co
          "</a></li>\n";
 }
 
+// "landscape (3)": the way the device was held, with the number of the scenario's orientation line.
+std::string orientationName(int orientation) {
+  return std::string(orientation >= 3 ? "landscape" : "portrait") + " (" + std::to_string(orientation) + ")";
+}
+
 std::string summary(const ScenarioReport& report, const ReportPages& pages, std::size_t played) {
   const ScenarioResult& result = report.result;
   const bool passed = result.status() == ScenarioResult::Status::Passed;
@@ -147,6 +152,7 @@ std::string summary(const ScenarioReport& report, const ReportPages& pages, std:
   body += "<div class=\"overview\">\n<div>\n<dl class=\"facts\">\n";
   body += "<dt>File</dt><dd><code>" + Html::escape(result.file) + "</code></dd>\n";
   body += "<dt>Device</dt><dd>" + Html::escape(report.device) + "</dd>\n";
+  body += "<dt>Orientation</dt><dd>" + orientationName(report.orientation) + "</dd>\n";
   body += "<dt>Root</dt><dd><code>" + Html::escape(report.root) + "</code></dd>\n";
   body += "<dt>Virtual time</dt><dd>" + ScenarioPage::seconds(result.virtualSeconds) + "</dd>\n";
   body += "<dt>Real time</dt><dd>" + ScenarioPage::seconds(result.realSeconds) + "</dd>\n";
@@ -182,6 +188,8 @@ const char* ScenarioPage::statusName(ScenarioResult::Status status) {
       return "Failed";
     case ScenarioResult::Status::Error:
       return "Error";
+    case ScenarioResult::Status::NotPlayed:
+      return "Not played";
   }
   return "Error";
 }

@@ -60,6 +60,7 @@ struct ReportLine {
 struct ScenarioReport {
   ScenarioResult result;
   std::string device;
+  int orientation = 1;  // as the device was held at the end: 1 and 2 portrait, 3 and 4 landscape
   std::string root;  // where the device came from, as the summary says it
   std::vector<ReportLine> lines;
   // Events of no line shown (none are expected; kept rather than dropped).

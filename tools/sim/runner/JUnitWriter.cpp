@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <cstdio>
+#include <filesystem>
 
 namespace sim {
 
@@ -88,14 +89,21 @@ std::string JUnitWriter::seconds(double value) {
   return buffer;
 }
 
+std::string JUnitWriter::folderOf(const std::string& file) {
+  std::string folder = std::filesystem::path(file).parent_path().lexically_normal().string();
+  return folder.empty() ? "." : folder;
+}
+
 std::string JUnitWriter::write(const std::vector<ScenarioResult>& results, std::string_view suiteName,
-                               const Properties& properties) {
+                               const Run& run) {
   std::size_t failures = 0;
   std::size_t errors = 0;
+  std::size_t skipped = 0;
   double total = 0;
   for (const ScenarioResult& result : results) {
     failures += result.status() == ScenarioResult::Status::Failed;
     errors += result.status() == ScenarioResult::Status::Error;
+    skipped += result.status() == ScenarioResult::Status::NotPlayed;
     total += result.realSeconds;
   }
   Writer writer;
@@ -104,11 +112,12 @@ std::string JUnitWriter::write(const std::vector<ScenarioResult>& results, std::
   writer.attribute("tests", std::to_string(results.size()));
   writer.attribute("failures", std::to_string(failures));
   writer.attribute("errors", std::to_string(errors));
-  writer.attribute("skipped", "0");
+  writer.attribute("skipped", std::to_string(skipped));
   writer.attribute("time", seconds(total));
-  if (!properties.empty()) {
+  if (!run.timestamp.empty()) writer.attribute("timestamp", run.timestamp);
+  if (!run.properties.empty()) {
     writer.start("properties");
-    for (const auto& [name, value] : properties) {
+    for (const auto& [name, value] : run.properties) {
       writer.start("property");
       writer.attribute("name", name);
       writer.attribute("value", value);
@@ -119,11 +128,15 @@ std::string JUnitWriter::write(const std::vector<ScenarioResult>& results, std::
   for (const ScenarioResult& result : results) {
     writer.start("testcase");
     writer.attribute("name", result.name);
-    writer.attribute("classname", suiteName);
+    writer.attribute("classname", folderOf(result.file));
     writer.attribute("file", result.file);
     writer.attribute("time", seconds(result.realSeconds));
     ScenarioResult::Status status = result.status();
-    if (status != ScenarioResult::Status::Passed) {
+    if (status == ScenarioResult::Status::NotPlayed) {
+      writer.start("skipped");
+      writer.attribute("message", *result.notPlayed);
+      writer.end();
+    } else if (status != ScenarioResult::Status::Passed) {
       std::vector<std::string> messages = result.messages();
       bool error = status == ScenarioResult::Status::Error;
       writer.start(error ? "error" : "failure");

@@ -19,7 +19,8 @@ std::optional<std::string> Playback::prepare() {
   }
   if (!outputs_.reportDir) return std::nullopt;
   report_.emplace(ReportRecorder::Options{*outputs_.reportDir, pictures.reportScale, outputs_.indexPage,
-                                          session_.device, DeviceSetup::describe(session_.files)});
+                                          session_.device, DeviceSetup::describe(session_.files),
+                                          session_.orientation});
   return report_->prepare();
 }
 

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <map>
@@ -18,12 +20,43 @@ namespace sim {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 struct Running {
   std::size_t index;
   pid_t pid;
   int fd;
   std::string output;
+  Clock::time_point started;
+  // When it was sent SIGTERM for running too long, and whether SIGKILL followed.
+  std::optional<Clock::time_point> stoppedAt;
+  bool killed = false;
 };
+
+// How long a job asked to stop for its time may take to end before it is killed.
+constexpr std::chrono::seconds kGraceAfterTimeout{1};
+
+// Stops the children past their time; the wait in milliseconds until the next one is due, at most
+// `longest`.
+int stopLateChildren(std::vector<Running>& running, double secondsEach, int longest) {
+  if (secondsEach <= 0) return longest;
+  const auto limit = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(secondsEach));
+  const Clock::time_point now = Clock::now();
+  Clock::duration wait = std::chrono::milliseconds(longest);
+  for (Running& child : running) {
+    if (!child.stoppedAt && now >= child.started + limit) {
+      kill(child.pid, SIGTERM);
+      child.stoppedAt = now;
+    }
+    if (child.stoppedAt && !child.killed && now >= *child.stoppedAt + kGraceAfterTimeout) {
+      kill(child.pid, SIGKILL);
+      child.killed = true;
+    }
+    Clock::time_point due = child.stoppedAt ? *child.stoppedAt + kGraceAfterTimeout : child.started + limit;
+    if (!child.killed) wait = std::min(wait, std::max(due - now, Clock::duration::zero()));
+  }
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count());
+}
 
 void writeAll(int fd, const std::string& bytes) {
   std::size_t written = 0;
@@ -65,6 +98,7 @@ ProcessPool::ChildEnd reap(Running& child) {
   while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
   }
   ProcessPool::ChildEnd end{std::move(child.output), std::nullopt};
+  end.timedOut = child.stoppedAt.has_value();
   if (WIFSIGNALED(status)) end.failure = "signal " + std::to_string(WTERMSIG(status));
   if (WIFEXITED(status) && WEXITSTATUS(status) != 0) end.failure = "exit status " + std::to_string(WEXITSTATUS(status));
   return end;
@@ -73,13 +107,24 @@ ProcessPool::ChildEnd reap(Running& child) {
 }  // namespace
 
 void ProcessPool::run(std::size_t count, int processes, const Job& job, const Done& done) {
+  run(count, processes, job, done, Limits{});
+}
+
+void ProcessPool::run(std::size_t count, int processes, const Job& job, const Done& done, const Limits& limits) {
   if (processes < 1) processes = 1;
   std::vector<Running> running;
   std::map<std::size_t, ChildEnd> ended;
   std::size_t nextToStart = 0;
   std::size_t nextToReport = 0;
   const pid_t parent = getpid();
+  bool stopAsked = false;
   while (nextToReport < count) {
+    // Once stopsTheRest has said so, every job not started yet ends as never started.
+    for (; stopAsked && nextToStart < count; ++nextToStart) {
+      ChildEnd never{"", std::nullopt};
+      never.notStarted = true;
+      ended[nextToStart] = never;
+    }
     while (running.size() < static_cast<std::size_t>(processes) && nextToStart < count) {
       std::size_t index = nextToStart++;
       int fds[2];
@@ -101,7 +146,7 @@ void ProcessPool::run(std::size_t count, int processes, const Job& job, const Do
         runChild(job, index, fds[1]);
       }
       close(fds[1]);
-      running.push_back(Running{index, pid, fds[0], ""});
+      running.push_back(Running{index, pid, fds[0], "", Clock::now(), std::nullopt, false});
     }
 
     if (Interruption::signal()) {
@@ -115,7 +160,8 @@ void ProcessPool::run(std::size_t count, int processes, const Job& job, const Do
       for (const Running& child : running) polled.push_back(pollfd{child.fd, POLLIN, 0});
       // A signal may come just before the wait: look again now and then.
       constexpr int kSignalCheckMilliseconds = 200;
-      if (poll(polled.data(), polled.size(), kSignalCheckMilliseconds) < 0 && errno != EINTR) {
+      const int wait = stopLateChildren(running, limits.secondsEach, kSignalCheckMilliseconds);
+      if (poll(polled.data(), polled.size(), wait) < 0 && errno != EINTR) {
         // Without a way to wait for them, the running children are stopped and each ends as a failure,
         // so that every job still has an end.
         std::string reason = std::string("the runner cannot wait for the process: ") + std::strerror(errno);
@@ -137,6 +183,7 @@ void ProcessPool::run(std::size_t count, int processes, const Job& job, const Do
           continue;
         }
         ended[running[i].index] = reap(running[i]);
+        if (limits.stopsTheRest && limits.stopsTheRest(running[i].index, ended[running[i].index])) stopAsked = true;
         running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
       }
     }

@@ -29,6 +29,7 @@ std::optional<ScenarioError> errorFrom(const json& value) {
 
 ScenarioResult::Status ScenarioResult::status() const {
   if (error) return Status::Error;
+  if (notPlayed) return Status::NotPlayed;
   return failures.empty() ? Status::Passed : Status::Failed;
 }
 
@@ -37,6 +38,7 @@ int ScenarioResult::exitStatus() const {
     case Status::Passed:
       return 0;
     case Status::Failed:
+    case Status::NotPlayed:
       return 1;
     case Status::Error:
       return 2;
@@ -48,6 +50,7 @@ std::vector<std::string> ScenarioResult::messages() const {
   std::vector<std::string> result;
   for (const ScenarioError& failure : failures) result.push_back(ScenarioParser::format(file, failure));
   if (error) result.push_back(error->line > 0 ? ScenarioParser::format(file, *error) : file + ": " + error->message);
+  if (notPlayed && result.empty()) result.push_back(*notPlayed);
   return result;
 }
 
@@ -57,6 +60,7 @@ json ScenarioResult::toJson() const {
   for (const ScenarioError& failure : failures) out["failures"].push_back(errorJson(failure));
   out["error"] = error ? errorJson(*error) : json(nullptr);
   out["warnings"] = warnings;
+  if (notPlayed) out["not_played"] = *notPlayed;
   return out;
 }
 
@@ -85,6 +89,10 @@ std::optional<ScenarioResult> ScenarioResult::fromJson(const json& value) {
       if (!item.is_string()) return std::nullopt;
       result.warnings.push_back(item.get<std::string>());
     }
+  }
+  if (value.contains("not_played")) {
+    if (!value["not_played"].is_string()) return std::nullopt;
+    result.notPlayed = value["not_played"].get<std::string>();
   }
   if (!value["error"].is_null()) {
     result.error = errorFrom(value["error"]);

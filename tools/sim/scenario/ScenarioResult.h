@@ -16,6 +16,7 @@ struct ScenarioResult {
     Passed,
     Failed,  // an expectation failed (exit status 1)
     Error,   // a line could not be carried out, or the scenario could not be played (exit status 2)
+    NotPlayed,  // left unplayed by the runner (after --max-failures failures)
   };
 
   std::string name;  // how `test` and reports call it: "fan-out", "options/call"
@@ -27,6 +28,8 @@ struct ScenarioResult {
   // What the scenario's files gave to note that did not stop it ("FILE:LINE: reason" of a card skipped,
   // a recording not written because nothing was drawn).
   std::vector<std::string> warnings;
+  // Why the runner did not play it, when it did not: "not played: 2 scenarios failed (--max-failures 2)".
+  std::optional<std::string> notPlayed = {};
 
   Status status() const;
   int exitStatus() const;
