@@ -3,13 +3,13 @@
 // The view toolkit (UIKit, QuartzCore) as the extension uses it. All of it is used on the main thread.
 #include <stdint.h>
 
-#include "toolkit/Callback.h"
+#include "base/Callback.h"
+#include "base/Optional.h"
+#include "base/Text.h"
+#include "base/Vector.h"
 #include "toolkit/Foundation.h"
 #include "toolkit/Geometry.h"
-#include "toolkit/Optional.h"
 #include "toolkit/Runtime.h"
-#include "toolkit/Text.h"
-#include "toolkit/Vector.h"
 
 namespace tk {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "base/Ref.h"
 #include "runtime/Object.h"
-#include "toolkit/Ref.h"
 #include "toolkit/Runtime.h"
 
 namespace tk::standin {

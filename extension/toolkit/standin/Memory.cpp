@@ -1,20 +1,10 @@
 #include <cstddef>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
-#include "toolkit/Memory.h"
 #include "toolkit/standin/Bridge.h"
 
 namespace tk {
-
-void* allocate(size_t bytes) {
-  void* memory = std::malloc(bytes == 0 ? 1 : bytes);
-  if (!memory) std::abort();
-  return memory;
-}
-
-void deallocate(void* memory) { std::free(memory); }
 
 namespace standin {
 
