@@ -119,5 +119,10 @@ int main(int argc, char** argv) {
                     "expect sliders[-1].subviews[2].center[0] ~= 32.5\nexpect log.length >= 1\n"
                     "expect container.frame[1] != null\nexpect device.name == \"iphone5\"\n"
                     "expect snapshot pictures/row.png 0.5\n"));
+
+  // Leading numbers: an integer after white space, a signed real with an exponent, a word.
+  writeSeed(corpus / "fuzz_leading_number", "integer.txt", bytesOf("\t\n 65 points"));
+  writeSeed(corpus / "fuzz_leading_number", "real.txt", bytesOf("-0.4000000000000000222e+1x"));
+  writeSeed(corpus / "fuzz_leading_number", "word.txt", bytesOf("yes"));
   return 0;
 }

@@ -50,7 +50,7 @@ void expandOptionForContact(const tk::TapdeckView& slider, const tk::ContactButt
     tk::Image image = tk::Image::imageWithContentsOfFile(option.imagePath);
     tk::Point origin = cell.center();
     tk::Button button = tk::Button::buttonWithFrame(tk::Rect(origin.x, origin.y, 27, 27));
-    button.setImage(image, tk::kControlStateNormal);
+    button.setImage(tk::move(image), tk::kControlStateNormal);
     button.addTarget(slider, tk::sel_registerName(option.action), tk::kControlEventTouchUpInside);
     button.setIsAccessibilityElement(true);
     button.setAccessibilityLabel(spokenOption(option.spokenAction, name));

@@ -26,9 +26,9 @@ class ContactButton : public Button {
   // Nothing when the object is not a ContactButton.
   static ContactButton cast(const Object& object);
 
-  void setPhoneNumber(const Value& number) const;
-  void setKindOfCall(const Value& kind) const;
-  void setMailAdress(const Value& mail) const;
+  void setPhoneNumber(Value number) const;
+  void setKindOfCall(Value kind) const;
+  void setMailAdress(Value mail) const;
   Value getPhoneNumber() const;
   Value getKindOfCall() const;
   Value getMailAdress() const;

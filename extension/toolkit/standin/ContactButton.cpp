@@ -55,14 +55,14 @@ ContactButton ContactButton::cast(const Object& object) {
                                                                           : ContactButton();
 }
 
-void ContactButton::setPhoneNumber(const Value& number) const {
-  if (auto* b = standin::button(*this)) b->setPhoneNumber(standin::shared<const foundation::Value>(number));
+void ContactButton::setPhoneNumber(Value number) const {
+  if (auto* b = standin::button(*this)) b->setPhoneNumber(standin::take<const foundation::Value>(std::move(number)));
 }
-void ContactButton::setKindOfCall(const Value& kind) const {
-  if (auto* b = standin::button(*this)) b->setKindOfCall(standin::shared<const foundation::Value>(kind));
+void ContactButton::setKindOfCall(Value kind) const {
+  if (auto* b = standin::button(*this)) b->setKindOfCall(standin::take<const foundation::Value>(std::move(kind)));
 }
-void ContactButton::setMailAdress(const Value& mail) const {
-  if (auto* b = standin::button(*this)) b->setMailAdress(standin::shared<const foundation::Value>(mail));
+void ContactButton::setMailAdress(Value mail) const {
+  if (auto* b = standin::button(*this)) b->setMailAdress(standin::take<const foundation::Value>(std::move(mail)));
 }
 Value ContactButton::getPhoneNumber() const {
   auto* b = standin::button(*this);

@@ -20,6 +20,7 @@ namespace {
 
 using standin::raw;
 using standin::shared;
+using standin::take;
 using standin::wrap;
 
 foundation::Rect rectOf(const Rect& r) { return {r.origin.x, r.origin.y, r.size.width, r.size.height}; }
@@ -62,11 +63,11 @@ Layer Layer::layer() { return wrap<Layer>(std::make_shared<ui::Layer>()); }
 void Layer::setFrame(const Rect& frame) const {
   if (auto* l = layerOf(*this)) l->setFrame(rectOf(frame));
 }
-void Layer::setContents(const Image& image) const {
-  if (auto* l = layerOf(*this)) l->setContents(shared<const ui::Image>(image));
+void Layer::setContents(Image image) const {
+  if (auto* l = layerOf(*this)) l->setContents(take<const ui::Image>(std::move(image)));
 }
-void Layer::setMask(const Layer& mask) const {
-  if (auto* l = layerOf(*this)) l->setMask(shared<ui::Layer>(mask));
+void Layer::setMask(Layer mask) const {
+  if (auto* l = layerOf(*this)) l->setMask(take<ui::Layer>(std::move(mask)));
 }
 
 // --- views ---
@@ -134,9 +135,9 @@ View View::subviewAtIndex(size_t index) const {
   return index < list.size() ? wrap<View>(list[index]) : View();
 }
 
-void View::addSubview(const View& subview) const {
+void View::addSubview(View subview) const {
   auto* v = view(*this);
-  if (v && subview) v->addSubview(shared<ui::View>(subview));
+  if (v && subview) v->addSubview(take<ui::View>(std::move(subview)));
 }
 void View::removeFromSuperview() const {
   if (auto* v = view(*this)) v->removeFromSuperview();
@@ -208,8 +209,8 @@ Button Button::buttonWithFrame(const Rect& frame) { return wrap<Button>(rt::make
 void Button::addTarget(const Object& target, Selector action, unsigned events) const {
   if (auto* b = button(*this)) b->addTarget(shared<rt::Object>(target), standin::selectorName(action), events);
 }
-void Button::setImage(const Image& image, unsigned state) const {
-  if (auto* b = button(*this)) b->setImage(shared<const ui::Image>(image), state);
+void Button::setImage(Image image, unsigned state) const {
+  if (auto* b = button(*this)) b->setImage(take<const ui::Image>(std::move(image)), state);
 }
 void Button::setTitle(const Optional<Text>& title, unsigned state) const {
   if (auto* b = button(*this)) b->setTitle(textOf(title), state);
