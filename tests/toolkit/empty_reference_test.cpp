@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "toolkit/Toolkit.h"
@@ -15,6 +16,8 @@ struct Case {
   // True when the operation held the rule; an operation that breaks it ends the process instead.
   std::function<bool()> holds;
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.operation; }
 
 bool nothing(const tk::Ref& ref) { return !ref; }
 bool zero(const tk::Rect& rect) { return rect == tk::Rect(); }
