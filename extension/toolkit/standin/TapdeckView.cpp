@@ -1,5 +1,8 @@
 #include "toolkit/standin/TapdeckView.h"
 
+#include <string>
+
+#include "foundation/Value.h"
 #include "runtime/Runtime.h"
 #include "switcher/TapdeckView.h"
 #include "toolkit/standin/Bridge.h"
