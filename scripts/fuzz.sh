@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(settings favourites addressbook image scenario vcard codesign last_run merge_inputs studio_requests)
+[ ${#targets[@]} -eq 0 ] && targets=(settings favourites addressbook image scenario vcard codesign last_run merge_inputs studio_requests leading_number)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$(nproc)"
