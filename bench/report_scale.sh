@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What a report costs on a long run, side by side with the same run without it: a scenario of
-# `present`, `wait idle` and 20,000 lines of `wait 0.01`, then 200,000 such lines; how soon a SIGTERM
+# `present`, `wait idle` and 20,000 lines of `wait 0.01`, then such lines up to the
+# 100,000 a scenario may have (present, wait idle and 99,998 waits); how soon a SIGTERM
 # stops a run writing a report; how long headless Chromium takes to open its pages.
 #   bench/report_scale.sh [TAPDECK_SIM]     (default: build/release/tools/sim/tapdeck-sim)
 # Build first: cmake --preset release && cmake --build --preset release -j2
@@ -19,7 +20,7 @@ scenario() {  # FILE LINES
   awk -v n="$2" 'BEGIN { print "present"; print "wait idle"; for (i = 0; i < n; i++) print "wait 0.01" }' >"$1"
 }
 scenario 20k.scenario 20000
-scenario 200k.scenario 200000
+scenario 100k.scenario 99998
 
 # Runs a command under /usr/bin/time -v; sets wall, cpu (user + system) and rss (KiB).
 measure() {
@@ -82,19 +83,19 @@ echo "  (CPU: $report_over_plain_cpu)"
 verdict "20,000 lines: bytes the report writes" "$report_bytes" 10000000
 verdict "20,000 lines: peak RSS with --report (KiB)" "$report_rss" 200000
 
-rm -rf report200k
-measure "$sim" run 200k.scenario --seed 1 --report report200k
-check_report report200k
-echo "200,000 lines with --report: ${wall} s (${cpu} s CPU), ${rss} KiB," \
-  "$(du -sb report200k | cut -f1) bytes in $(find report200k -name '*.html' | wc -l) pages"
-verdict "200,000 lines: peak RSS with --report (KiB)" "$rss" 200000
-rm -rf report200k
+rm -rf report100k
+measure "$sim" run 100k.scenario --seed 1 --report report100k
+check_report report100k
+echo "100,000 lines with --report: ${wall} s (${cpu} s CPU), ${rss} KiB," \
+  "$(du -sb report100k | cut -f1) bytes in $(find report100k -name '*.html' | wc -l) pages"
+verdict "100,000 lines: peak RSS with --report (KiB)" "$rss" 200000
+rm -rf report100k
 
 # SIGTERM in the middle of the long run: from the signal to the end of the process, which must end with
 # 143 as shells expect. The run is given a minute to start writing its report, and ten seconds to end
 # (a watchdog kills it then).
 mkdir stopped
-"$sim" run 200k.scenario --seed 1 --report stopped >/dev/null 2>&1 &
+"$sim" run 100k.scenario --seed 1 --report stopped >/dev/null 2>&1 &
 pid=$!
 deadline=$((SECONDS + 60))
 until [ -n "$(find stopped -name '.*' -print -quit)" ]; do
@@ -102,7 +103,7 @@ until [ -n "$(find stopped -name '.*' -print -quit)" ]; do
   [ "$SECONDS" -lt "$deadline" ] || { kill -KILL "$pid"; broken "the run began no report within a minute"; }
   sleep 0.01
 done
-sleep 0.3
+sleep 0.05
 kill -0 "$pid" 2>/dev/null || broken "the run ended before the signal"
 start=$(date +%s%N)
 kill -TERM "$pid"
@@ -114,7 +115,7 @@ latency=$(awk -v a="$(date +%s%N)" -v b="$start" 'BEGIN { printf "%.3f", (a - b)
 kill "$watchdog" 2>/dev/null || true
 [ "$status" != 137 ] || broken "the run did not end within 10 s of SIGTERM"
 left=$(find stopped -mindepth 1 | wc -l)
-echo "SIGTERM during the 200,000 lines: exit status $status after ${latency} s, $left files left in the report folder"
+echo "SIGTERM during the 100,000 lines: exit status $status after ${latency} s, $left files left in the report folder"
 [ "$status" = 143 ] || broken "the run ended with status $status after SIGTERM, not 143"
 verdict "SIGTERM to the end of the run (s)" "$latency" 0.5
 verdict "files an interrupted report leaves" "$left" 0
