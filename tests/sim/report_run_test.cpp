@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kCall =
+constexpr const char* kCallScenario =
     "present\nwait idle\ntap contact 2\nwait idle\ntap option call\nexpect open facetime-audio://(555)1234567\n";
 
 using Ran = SimRun;
@@ -39,7 +39,7 @@ void expectLinksInside(const fs::path& page) {
   }
 }
 
-std::pair<int, int> pngSize(const fs::path& file) {
+std::pair<int, int> pictureSize(const fs::path& file) {
   cairo_surface_t* surface = cairo_image_surface_create_from_png(file.c_str());
   std::pair<int, int> size{cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
   cairo_surface_destroy(surface);
@@ -80,7 +80,7 @@ TEST_F(ReportRunTest, RunWritesAPageWithAPictureAfterEachLineAndTheRecording) {
   sim::RunCommand::Options options;
   options.reportDir = report;
   options.recordFile = folder.path() / "call.webp";
-  Ran ran = run(kCall, options);
+  Ran ran = run(kCallScenario, options);
   ASSERT_EQ(ran.status, 0) << ran.err;
   EXPECT_NE(ran.out.find("\nreport: " + (report / "index.html").string() + "\n"), std::string::npos) << ran.out;
 
@@ -105,7 +105,7 @@ TEST_F(ReportRunTest, RunWritesAPageWithAPictureAfterEachLineAndTheRecording) {
   EXPECT_EQ(shown.size(), 12u);  // each in a link and an image
   EXPECT_LT(files.size(), 6u);
   EXPECT_TRUE(files.count("line-0001.png"));
-  for (const std::string& file : files) EXPECT_EQ(pngSize(report / file), std::make_pair(320, 568)) << file;
+  for (const std::string& file : files) EXPECT_EQ(pictureSize(report / file), std::make_pair(320, 568)) << file;
 }
 
 TEST_F(ReportRunTest, ReportingChangesNothingInTheRun) {
@@ -124,12 +124,12 @@ TEST_F(ReportRunTest, ReportingChangesNothingInTheRun) {
   EXPECT_NE(html.find("<dd>iphone4</dd>"), std::string::npos);
   EXPECT_EQ(html.find("line-0001.png"), std::string::npos);
   EXPECT_EQ(html.find("line-0002.png"), std::string::npos);
-  EXPECT_EQ(pngSize(folder.path() / "report/line-0003.png"), std::make_pair(160, 240));
+  EXPECT_EQ(pictureSize(folder.path() / "report/line-0003.png"), std::make_pair(160, 240));
 }
 
 TEST_F(ReportRunTest, TestWritesAnIndexAPagePerScenarioAndTheirRecordings) {
   const fs::path scenarios = folder.path() / "checks";
-  writeText(scenarios / "call.scenario", kCall);
+  writeText(scenarios / "call.scenario", kCallScenario);
   writeText(scenarios / "wrong.scenario", "present\nwait idle\nexpect sliders.length == 2\nstate\n");
   writeText(scenarios / "landscape/row.scenario", "orientation landscape\npresent\nwait idle\n");
   sim::TestCommand::Options options;
