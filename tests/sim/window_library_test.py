@@ -14,7 +14,7 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
+import threading
 
 SCENARIO = "present\nwait 1\ntap contact 2\nwait 1\n"
 failures = []
@@ -60,19 +60,28 @@ def without_sdl(sim, work):
 
 
 def play(sim, work, env):
-    """Starts play, waits for its first line, sends SIGTERM; answers (status, output, objects mapped)."""
+    """Starts play, waits for the line it prints once its window is open, sends SIGTERM; answers (status,
+    what it printed, what it wrote to standard error). A play that prints no such line within a minute is
+    killed."""
     process = subprocess.Popen([sim, "play"], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                                cwd=work, env=env)
-    first = process.stdout.readline()
-    if first.startswith("play:") or first.startswith("log:"):
-        time.sleep(0.5)
-        process.send_signal(signal.SIGTERM)
-    try:
-        out, err = process.communicate(timeout=60)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        out, err = process.communicate()
-    return process.returncode, first + out, err
+    watchdog = threading.Timer(60, process.kill)
+    watchdog.start()
+    # Standard error is read on a thread of its own, so that the loader's lines never fill its pipe.
+    err = []
+    reader = threading.Thread(target=lambda: err.append(process.stderr.read()))
+    reader.start()
+    printed = ""
+    for line in process.stdout:
+        printed += line
+        if line.startswith("play:"):
+            process.send_signal(signal.SIGTERM)
+            break
+    printed += process.stdout.read()
+    process.wait()
+    watchdog.cancel()
+    reader.join()
+    return process.returncode, printed, err[0] if err else ""
 
 
 def with_window(sim, work):
