@@ -20,8 +20,6 @@
 #include "ui/Layer.h"
 #include "ui/Screen.h"
 
-using foundation::Point;
-using foundation::Rect;
 using foundation::Value;
 using foundation::ValuePtr;
 
@@ -84,15 +82,15 @@ class SliderMessages : public testing::Test {
 
   std::shared_ptr<tk::standin::TapdeckView> newSlider() {
     auto made = rt::make<tk::standin::TapdeckView>();
-    rt::Object* answered = rt::msgSend<rt::Object*, Rect>(made.get(), sel("initSliderWithFrame:"), Rect(0, -120, 320, 120));
+    rt::Object* answered = rt::msgSend<rt::Object*, foundation::Rect>(made.get(), sel("initSliderWithFrame:"), foundation::Rect(0, -120, 320, 120));
     EXPECT_EQ(answered, made.get()) << "initSliderWithFrame: answers its receiver";
     return made;
   }
 
   // A contact of the row: a ContactButton in a ContactView at index 0 of the slider.
   std::shared_ptr<tk::standin::ContactButton> addContact(tk::standin::TapdeckView& slider, const char* number) {
-    auto cell = rt::make<tk::standin::ContactView>(Rect(0, 0, 65, 65));
-    auto button = rt::make<tk::standin::ContactButton>(Rect(0, 0, 60, 60));
+    auto cell = rt::make<tk::standin::ContactView>(foundation::Rect(0, 0, 65, 65));
+    auto button = rt::make<tk::standin::ContactButton>(foundation::Rect(0, 0, 60, 60));
     button->setPhoneNumber(Value::string(number));
     cell->addSubview(button);
     slider.addSubview(cell);
@@ -102,7 +100,7 @@ class SliderMessages : public testing::Test {
 
 TEST_F(SliderMessages, InitSliderWithFrameInitialisesTheReceiver) {
   auto slider = newSlider();
-  EXPECT_EQ(slider->frame(), Rect(0, -120, 320, 120));
+  EXPECT_EQ(slider->frame(), foundation::Rect(0, -120, 320, 120));
   EXPECT_FALSE(slider->showsHorizontalScrollIndicator());
   EXPECT_TRUE(slider->contactsMoved().empty());
   EXPECT_TRUE(slider->contactOptionButtons().empty());
@@ -115,7 +113,7 @@ TEST_F(SliderMessages, RemoveAllContactsAndSetSliderVisible) {
   slider->setContentOffset({30, 0});
   rt::msgSend<void>(slider.get(), sel("removeAllContacts"));
   EXPECT_TRUE(slider->subviews().empty());
-  EXPECT_EQ(slider->contentOffset(), Point(0, 0));
+  EXPECT_EQ(slider->contentOffset(), foundation::Point(0, 0));
 
   rt::msgSend<void, bool, float>(slider.get(), sel("setSliderVisible:withPosition:"), true, 53.0f);
   EXPECT_EQ(slider->center().y, 53);
@@ -134,16 +132,16 @@ TEST_F(SliderMessages, AddContactsKeepsTheOrientationAndSizesTheRow) {
 
 TEST_F(SliderMessages, MaskAndAnimateViewWorkOnTheViewGiven) {
   auto slider = newSlider();
-  auto view = rt::make<ui::View>(Rect(10, 10, 60, 40));
+  auto view = rt::make<ui::View>(foundation::Rect(10, 10, 60, 40));
   ui::ImagePtr image = ui::Image::fromPixels(1, 1, {0xFFFFFFFFu}, "mask");
   rt::msgSend<void, rt::Object*, ui::ImagePtr>(slider.get(), sel("mask:with:"), view.get(), image);
   ASSERT_TRUE(view->layerIfAny() && view->layerIfAny()->mask());
   EXPECT_EQ(view->layerIfAny()->mask()->contents(), image);
-  EXPECT_EQ(view->layerIfAny()->mask()->frame(), Rect(0, 0, 60, 40));
+  EXPECT_EQ(view->layerIfAny()->mask()->frame(), foundation::Rect(0, 0, 60, 40));
 
-  rt::msgSend<void, rt::Object*, Point, std::int32_t>(slider.get(), sel("animateView:ToPoint:WithAlpha:"), view.get(),
-                                                      Point(100, 5), 0);
-  EXPECT_EQ(view->center(), Point(100, 5));
+  rt::msgSend<void, rt::Object*, foundation::Point, std::int32_t>(slider.get(), sel("animateView:ToPoint:WithAlpha:"), view.get(),
+                                                      foundation::Point(100, 5), 0);
+  EXPECT_EQ(view->center(), foundation::Point(100, 5));
   EXPECT_EQ(view->alpha(), 0);
 }
 
@@ -165,7 +163,7 @@ TEST_F(SliderMessages, ExpandCompressAndAdjustPhoneNumberActOnTheContactGiven) {
 }
 
 TEST(ContactMessages, SettersKeepTheVeryValueTheGettersAnswer) {
-  auto button = rt::make<tk::standin::ContactButton>(Rect(0, 0, 60, 60));
+  auto button = rt::make<tk::standin::ContactButton>(foundation::Rect(0, 0, 60, 60));
   for (const auto& [setter, getter] : {std::pair{"setPhoneNumber:", "getPhoneNumber"},
                                        std::pair{"setKindOfCall:", "getKindOfCall"},
                                        std::pair{"setMailAdress:", "getMailAdress"}}) {
@@ -173,9 +171,9 @@ TEST(ContactMessages, SettersKeepTheVeryValueTheGettersAnswer) {
     rt::msgSend<void, ValuePtr>(button.get(), sel(setter), value);
     EXPECT_EQ(rt::msgSend<ValuePtr>(button.get(), sel(getter)), value) << setter;
   }
-  auto cell = rt::make<tk::standin::ContactView>(Rect(0, 0, 65, 65));
-  rt::msgSend<void, Point>(cell.get(), sel("setPosition:"), Point(32.5, -7));
-  EXPECT_EQ(rt::msgSend<Point>(cell.get(), sel("getOldPosition")), Point(32.5, -7));
+  auto cell = rt::make<tk::standin::ContactView>(foundation::Rect(0, 0, 65, 65));
+  rt::msgSend<void, foundation::Point>(cell.get(), sel("setPosition:"), foundation::Point(32.5, -7));
+  EXPECT_EQ(rt::msgSend<foundation::Point>(cell.get(), sel("getOldPosition")), foundation::Point(32.5, -7));
 }
 
 }  // namespace

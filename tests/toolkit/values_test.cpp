@@ -12,14 +12,14 @@ namespace {
 std::string text(const tk::Text& t) { return std::string(t.data(), t.size()); }
 
 TEST(ToolkitValues, AStringReadsItsLeadingNumber) {
-  struct Case {
+  struct Reading {
     const char* string;
     bool boolValue;
     int32_t intValue;
     int64_t integerValue;
     float floatValue;
   };
-  const Case cases[] = {
+  const Reading cases[] = {
       {"yes", false, 0, 0, 0},  // words have no number, whatever they say
       {"True", false, 0, 0, 0},
       {"t", false, 0, 0, 0},
@@ -31,7 +31,7 @@ TEST(ToolkitValues, AStringReadsItsLeadingNumber) {
       {"99999999999", true, 2147483647, 99999999999, 99999999999.0f},
       {"1e999", true, 1, 1, __builtin_inff()},
   };
-  for (const Case& c : cases) {
+  for (const Reading& c : cases) {
     const tk::Value string = tk::stringWithUTF8(c.string);
     EXPECT_EQ(tk::boolValue(string), c.boolValue) << c.string;
     EXPECT_EQ(tk::intValue(string), c.intValue) << c.string;
