@@ -1,7 +1,7 @@
 // Which scenarios a batch of file changes plays again under `test --watch`.
 #include <gtest/gtest.h>
 
-#include "tools/sim/commands/AffectedScenarios.h"
+#include "tools/sim/runner/AffectedScenarios.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ sim::ScenarioSet twoScenarios() {
   return set;
 }
 
-sim::TestCommand::Options options() {
-  sim::TestCommand::Options options;
+sim::SuiteOptions options() {
+  sim::SuiteOptions options;
   options.paths = {"/w/flows"};
   options.session.files.root = "/w/root";
   options.session.files.contacts = contacts::ContactsDevice::Source{"/w/cards.vcf", ""};

@@ -177,7 +177,7 @@ TEST_F(ContactsRun, ScenariosCarryTheirOwnPeople) {
   }
 
   std::ofstream(scenarios / "given.scenario") << "present\nwait 1\nexpect sliders[-1].subviews.length == 1\n";
-  sim::TestCommand::Options options;
+  sim::SuiteOptions options;
   options.paths = {scenarios / "given.scenario", scenarios / "own.scenario"};
   options.session.files.root = folder_ / "root";
   options.session.files.builtInLayer = TAPDECK_DEVICE_LAYER;

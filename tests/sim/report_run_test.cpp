@@ -59,7 +59,7 @@ class ReportRunTest : public ::testing::Test {
     return runCommand(options, scenario);
   }
 
-  Ran test(sim::TestCommand::Options options) {
+  Ran test(sim::SuiteOptions options) {
     options.session.files.root = TAPDECK_SAMPLE_DEVICE;
     options.session.files.builtInLayer = TAPDECK_DEVICE_LAYER;
     options.session.outDir = folder.path() / "out";
@@ -161,7 +161,7 @@ TEST_F(ReportRunTest, TestWritesAnIndexAPagePerScenarioAndTheirRecordings) {
   writeText(scenarios / "call.scenario", kCall);
   writeText(scenarios / "wrong.scenario", "present\nwait idle\nexpect sliders.length == 2\nstate\n");
   writeText(scenarios / "landscape/row.scenario", "orientation landscape\npresent\nwait idle\n");
-  sim::TestCommand::Options options;
+  sim::SuiteOptions options;
   options.paths = {scenarios.string()};
   options.jobs = 1;
   Ran plain = test(options);

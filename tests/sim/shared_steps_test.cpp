@@ -8,8 +8,8 @@
 #include "sim_files.h"
 #include "sim_run.h"
 #include "test_command_fixture.h"
-#include "tools/sim/commands/AffectedScenarios.h"
-#include "tools/sim/commands/TestRounds.h"
+#include "tools/sim/runner/AffectedScenarios.h"
+#include "tools/sim/runner/TestRounds.h"
 
 namespace {
 

@@ -26,7 +26,7 @@ inline SimRun runCommand(const sim::RunCommand::Options& options, const std::str
   return run;
 }
 
-inline SimRun testCommand(const sim::TestCommand::Options& options) {
+inline SimRun testCommand(const sim::SuiteOptions& options) {
   std::ostringstream out;
   std::ostringstream err;
   SimRun run;

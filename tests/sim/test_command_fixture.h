@@ -28,5 +28,5 @@ class TestCommandFixture : public ::testing::Test {
   }
 
   TempFolder folder;
-  sim::TestCommand::Options options;
+  sim::SuiteOptions options;
 };

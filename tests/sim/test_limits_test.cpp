@@ -58,7 +58,7 @@ std::string playedNames(const std::string& out) {
 TEST_F(TestLimitsTest, ListNamesWhatTheRunWouldPlayAndPlaysNothing) {
   const fs::path suite = writeSuite();
   test({suite.string()});  // the record that --last-failed reads
-  using Options = sim::TestCommand::Options;
+  using Options = sim::SuiteOptions;
   struct Case {
     const char* what;
     std::function<void(Options&)> choose;
@@ -100,7 +100,7 @@ TEST_F(TestLimitsTest, ListNamesWhatTheRunWouldPlayAndPlaysNothing) {
 // What a list would not do is refused, naming both options, before anything is read or played.
 TEST_F(TestLimitsTest, ListRefusesWhatPlaysOrWritesResults) {
   const fs::path suite = writeSuite();
-  using Options = sim::TestCommand::Options;
+  using Options = sim::SuiteOptions;
   const std::pair<std::function<void(Options&)>, std::string> cases[] = {
       {[](Options& o) { o.watch = true; }, "--watch, which plays"},
       {[this](Options& o) { o.junitFile = folder.path() / "junit.xml"; }, "--junit, which writes the results"},

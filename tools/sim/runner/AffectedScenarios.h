@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/sim/commands/TestCommand.h"
-#include "tools/sim/commands/TestRounds.h"
 #include "tools/sim/runner/ChangeWatcher.h"
+#include "tools/sim/runner/SuiteOptions.h"
+#include "tools/sim/runner/TestRounds.h"
 
 namespace sim {
 
@@ -16,10 +16,10 @@ namespace sim {
 // device's sources (root, backup, vCard file) touches every one.
 class AffectedScenarios {
  public:
-  AffectedScenarios(const TestCommand::Options& options, const std::vector<ChangeWatcher::Change>& changes);
+  AffectedScenarios(const SuiteOptions& options, const std::vector<ChangeWatcher::Change>& changes);
 
   // Where the device is made from: a change there changes every scenario's device.
-  static std::vector<std::filesystem::path> deviceSources(const TestCommand::Options& options);
+  static std::vector<std::filesystem::path> deviceSources(const SuiteOptions& options);
 
   // The files a scenario reads, itself first, each as named and, when that leads through a symbolic
   // link elsewhere, as the file it leads to: a change to either touches the scenario.

@@ -2,7 +2,7 @@
 
 #include <iosfwd>
 
-#include "tools/sim/commands/TestCommand.h"
+#include "tools/sim/runner/SuiteOptions.h"
 
 namespace sim {
 
@@ -13,7 +13,7 @@ namespace sim {
 // interrupting signal, with that signal's exit status (130 for SIGINT).
 class TestWatch {
  public:
-  static int run(const TestCommand::Options& options, std::ostream& out, std::ostream& err);
+  static int run(const SuiteOptions& options, std::ostream& out, std::ostream& err);
 };
 
 }  // namespace sim

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "tools/sim/commands/TestCommand.h"
 #include "tools/sim/report/IndexPage.h"
 #include "tools/sim/runner/DeviceMatrix.h"
 #include "tools/sim/runner/ScenarioInputs.h"
 #include "tools/sim/runner/ScenarioPlayer.h"
 #include "tools/sim/runner/SharedReferences.h"
+#include "tools/sim/runner/SuiteOptions.h"
 #include "tools/sim/scenario/ScenarioError.h"
 #include "tools/sim/scenario/ScenarioResult.h"
 
@@ -49,7 +49,7 @@ struct ScenarioSet {
 // JUnit file and the report's index always speak of every scenario of the paths given.
 class TestRounds {
  public:
-  explicit TestRounds(TestCommand::Options options) : options_(std::move(options)) {}
+  explicit TestRounds(SuiteOptions options) : options_(std::move(options)) {}
 
   // Reads the scenarios of the paths anew and checks that no two would write the same file and that
   // the outputs can be written. The message when that fails; the scenarios read before stay then.
@@ -85,7 +85,7 @@ class TestRounds {
   std::optional<std::string> recordFailures(const std::vector<std::size_t>& played,
                                             const std::vector<ScenarioResult>& results, std::ostream& err) const;
 
-  TestCommand::Options options_;
+  SuiteOptions options_;
   ScenarioSet set_;
   // The names of every scenario file of the paths (without a combination), before any is picked.
   std::vector<std::string> allScenarios_;

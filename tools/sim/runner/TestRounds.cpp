@@ -1,4 +1,4 @@
-#include "tools/sim/commands/TestRounds.h"
+#include "tools/sim/runner/TestRounds.h"
 
 #include <unistd.h>
 
@@ -22,6 +22,7 @@
 #include "tools/sim/runner/RunLimits.h"
 #include "tools/sim/runner/ScenarioFiles.h"
 #include "tools/sim/runner/ScenarioOutputs.h"
+#include "tools/sim/runner/SuiteExit.h"
 #include "tools/sim/scenario/ScenarioParser.h"
 #include "tools/sim/session/DeviceSetup.h"
 #include "tools/sim/session/HostSession.h"
@@ -77,7 +78,7 @@ void printResult(const ScenarioResult& result, std::ostream& out) {
 
 // Plays a scenario in the process of its own, writing its report page and its recording when asked.
 // Nothing is printed: what `test` prints is the same whatever -j is.
-ScenarioResult playScenario(const TestCommand::Options& options, const ScenarioSet& set, std::size_t index) {
+ScenarioResult playScenario(const SuiteOptions& options, const ScenarioSet& set, std::size_t index) {
   const Scenario& scenario = set.scenarios[index];
   const DeviceMatrix::Combination& combination = set.combinations[index];
   SessionOptions session = options.session;
@@ -119,7 +120,7 @@ int processCount(int jobs) {
 }
 
 // Every place the run will write to, checked before anything plays.
-std::optional<std::string> checkOutputs(const TestCommand::Options& options) {
+std::optional<std::string> checkOutputs(const SuiteOptions& options) {
   if (auto error = OutputPaths::checkFolder(options.session.outDir)) return error;
   if (options.junitFile) {
     if (auto error = OutputPaths::checkFile(*options.junitFile)) return error;
@@ -156,7 +157,7 @@ bool drawsTheScreen(const std::vector<Command>& commands) {
   });
 }
 
-fs::path lastRunFile(const TestCommand::Options& options) { return options.session.outDir / LastRun::kFileName; }
+fs::path lastRunFile(const SuiteOptions& options) { return options.session.outDir / LastRun::kFileName; }
 
 // The records of the file, none when there is no file; or why it holds none.
 LastRun::Contents readLastRun(const fs::path& file) {
@@ -180,7 +181,7 @@ std::string joined(const std::vector<std::string>& problems) {
 }
 
 // Which run this is, as its JUnit file and its report say to `merge`.
-RunIdentity runIdentity(const TestCommand::Options& options) {
+RunIdentity runIdentity(const SuiteOptions& options) {
   RunIdentity run;
   for (const std::string& path : options.paths) run.paths.push_back(RunIdentity::pathAsGiven(path));
   if (options.shard) {
@@ -225,7 +226,7 @@ std::string closingCount(const std::vector<ScenarioResult>& results) {
   return notPlayed > 0 ? count + ", " + std::to_string(notPlayed) + " not played" : count;
 }
 
-RunFacts runFactsOf(const TestCommand::Options& options) {
+RunFacts runFactsOf(const SuiteOptions& options) {
   return {options.paths,   options.commandLine,  options.session.seed, RunFacts::utcNow(),
           options.devices, options.orientations, options.shard};
 }
@@ -348,10 +349,10 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
   for (const std::string& warning : warnings) err << warning << "\n";
   if (!prepared) {
     err << "tapdeck-sim: " << setupError << "\n";
-    return TestCommand::kExitBadInput;
+    return SuiteExit::kBadInput;
   }
   // A device made from a vCard file or a backup is made once: each scenario copies the made one.
-  TestCommand::Options each = options_;
+  SuiteOptions each = options_;
   if (options_.session.files.contacts || options_.session.files.backup) {
     each.session.files = {prepared->scratchRoot(), std::nullopt, options_.session.files.builtInLayer,
                           std::nullopt, DeviceSetup::describe(options_.session.files)};
@@ -397,7 +398,7 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
     stage = ReportStage::open(options_.reportDir, stageError);
     if (!stage) {
       err << "tapdeck-sim: " << stageError << "\n";
-      return TestCommand::kExitBadInput;
+      return SuiteExit::kBadInput;
     }
     // The pages go to the stage, and into the report once the index that links them is written.
     each.reportDir = stage->folder();
@@ -425,11 +426,11 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
 
   if (auto shared = SharedReferences::settle(scenarios, set_.sharedReferences, played)) {
     err << "tapdeck-sim: " << *shared << "\n";
-    return TestCommand::kExitBadInput;
+    return SuiteExit::kBadInput;
   }
   if (auto recordError = recordFailures(played, results, err)) {
     err << "tapdeck-sim: " << *recordError << "\n";
-    return TestCommand::kExitBadInput;
+    return SuiteExit::kBadInput;
   }
 
   // The latest result of every scenario, in file order.
@@ -460,7 +461,7 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
     const std::string xml = JUnitWriter::write(all, JUnitMerge::kSuiteName, run);
     if (auto junitError = OutputFile::replace(*options_.junitFile, xml)) {
       err << "tapdeck-sim: " << *junitError << "\n";
-      return TestCommand::kExitBadInput;
+      return SuiteExit::kBadInput;
     }
   }
   if (stage) {
@@ -468,14 +469,14 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
     if (auto reportError =
             stage->install(IndexPage::write(rows, facts.shown()), ReportSummary::write(summary), linkedPages(rows))) {
       err << "tapdeck-sim: " << *reportError << "\n";
-      return TestCommand::kExitBadInput;
+      return SuiteExit::kBadInput;
     }
     std::error_code ec;
     out << "report: " << fs::absolute(options_.reportDir / "index.html", ec).lexically_normal().string()
         << "\n";
   }
   out.flush();
-  return passed == all.size() ? TestCommand::kExitPassed : TestCommand::kExitFailed;
+  return passed == all.size() ? SuiteExit::kPassed : SuiteExit::kFailed;
 }
 
 // What this run plays of the whole list read: what --grep picks, then the shard's part of that; with

@@ -1,4 +1,4 @@
-#include "tools/sim/commands/AffectedScenarios.h"
+#include "tools/sim/runner/AffectedScenarios.h"
 
 #include <algorithm>
 #include <iterator>
@@ -20,7 +20,7 @@ bool within(const fs::path& path, const fs::path& folder) {
 
 }  // namespace
 
-AffectedScenarios::AffectedScenarios(const TestCommand::Options& options,
+AffectedScenarios::AffectedScenarios(const SuiteOptions& options,
                                      const std::vector<ChangeWatcher::Change>& changes) {
   for (const std::string& given : options.paths) givenPaths_.push_back(absolutePath(given));
   for (const fs::path& path : deviceSources(options)) devicePaths_.push_back(absolutePath(path));
@@ -30,7 +30,7 @@ AffectedScenarios::AffectedScenarios(const TestCommand::Options& options,
   }
 }
 
-std::vector<fs::path> AffectedScenarios::deviceSources(const TestCommand::Options& options) {
+std::vector<fs::path> AffectedScenarios::deviceSources(const SuiteOptions& options) {
   const DeviceSetup::Options& files = options.session.files;
   std::vector<fs::path> paths{files.root};
   if (files.backup) paths.push_back(*files.backup);

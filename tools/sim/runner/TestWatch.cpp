@@ -1,14 +1,15 @@
-#include "tools/sim/commands/TestWatch.h"
+#include "tools/sim/runner/TestWatch.h"
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <iostream>
 
-#include "tools/sim/commands/AffectedScenarios.h"
-#include "tools/sim/commands/ParamOptionCli.h"
-#include "tools/sim/commands/TestRounds.h"
+#include "tools/sim/runner/AffectedScenarios.h"
 #include "tools/sim/runner/ChangeWatcher.h"
+#include "tools/sim/runner/SuiteExit.h"
+#include "tools/sim/runner/TestRounds.h"
+#include "tools/sim/runner/UnusedParams.h"
 #include "tools/sim/support/Interruption.h"
 
 namespace sim {
@@ -34,7 +35,7 @@ std::string timeOfDay() {
 // scenarios read (and of those their symbolic links lead to), and the device's root and backup, all
 // of each. The first message, if the kernel
 // refused one.
-std::optional<std::string> watchAll(ChangeWatcher& watcher, const TestCommand::Options& options,
+std::optional<std::string> watchAll(ChangeWatcher& watcher, const SuiteOptions& options,
                                     const ScenarioSet& set) {
   std::optional<std::string> firstError;
   auto watch = [&](const fs::path& folder, bool recursive) {
@@ -77,11 +78,11 @@ int interrupted(int roundStatus, std::ostream& err) {
 
 }  // namespace
 
-int TestWatch::run(const TestCommand::Options& options, std::ostream& out, std::ostream& err) {
+int TestWatch::run(const SuiteOptions& options, std::ostream& out, std::ostream& err) {
   TestRounds rounds(options);
   if (auto error = rounds.read()) {
     err << "tapdeck-sim: " << *error << "\n";
-    return TestCommand::kExitBadInput;
+    return SuiteExit::kBadInput;
   }
   for (const std::string& warning : unusedParamWarnings(options.session.params, rounds.usedParameters())) {
     err << "tapdeck-sim: " << warning << "\n";
@@ -93,11 +94,11 @@ int TestWatch::run(const TestCommand::Options& options, std::ostream& out, std::
   if (!error) error = watchAll(watcher, options, rounds.current());
   if (error) {
     err << "tapdeck-sim: " << *error << "\n";
-    return TestCommand::kExitBadInput;
+    return SuiteExit::kBadInput;
   }
   int status = rounds.play(std::vector<bool>(rounds.current().scenarios.size(), true), out, err);
   if (Interruption::signal()) return interrupted(status, err);
-  if (status == TestCommand::kExitBadInput) return status;
+  if (status == SuiteExit::kBadInput) return status;
   // The changes since the last round that played: a round that cannot play (the scenarios clash or
   // cannot be read) leaves what changed before it to the next one that can.
   std::vector<ChangeWatcher::Change> unplayed;
