@@ -146,28 +146,118 @@ class Window {
   int textureHeight = 0;
 };
 
+// The scenario file of --write, made with its opening lines before anything else happens, so that an
+// existing one is refused first; the message when it cannot be made.
+std::unique_ptr<ScenarioWriter> startScenario(const PlayWindow::Options& options, std::string& error) {
+  std::unique_ptr<ScenarioWriter> writer = ScenarioWriter::create(options.writeTo, error);
+  if (!writer) return nullptr;
+  // The device's files: a vCard file has a line of its own; a root or a backup must be given to run.
+  writer->add(0, "# Played in tapdeck-sim play; tapdeck-sim run plays it again (given the same --root or "
+                 "--from-backup).");
+  if (const auto& contacts = options.files.contacts) {
+    std::error_code ec;
+    std::filesystem::path vcard = std::filesystem::absolute(contacts->file, ec);
+    writer->add(0, ScenarioWriter::contactsLine(ec ? contacts->file : vcard, contacts->favourites));
+  }
+  return writer;
+}
+
+// The window and its renderer, sized for the session's screen; false when SDL cannot make them.
+bool openWindow(Window& window, PlaySession& session) {
+  int width = 0;
+  int height = 0;
+  Window::preferredSize(session.screenSize(), session.scale(), width, height);
+  window.window = SDL_CreateWindow(("Tapdeck - " + session.device()).c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
+  if (window.window) window.renderer = SDL_CreateRenderer(window.window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (window.window && !window.renderer) window.renderer = SDL_CreateRenderer(window.window, -1, 0);
+  return window.renderer != nullptr;
+}
+
+void sayKeys(const PlaySession& session, const std::filesystem::path& writeTo, std::ostream& out) {
+  out << "play: click a contact, drag the row or an app card up; space presents or dismisses, r rotates, "
+      << (session.isWriting() ? "" : "1 2 3 switch devices, ")
+      << "v records, s snapshots, i outlines the elements, q quits\n";
+  if (session.isWriting()) {
+    out << "writing: " << writeTo.string()
+        << " (each action a line; e adds an expect snapshot, t expect visible lines)\n";
+  }
+  out.flush();
+}
+
+// Hands the window's waiting events to the session: keys, the pointer (held while the left button is
+// down, hovering otherwise) and closing the window, which quits as q does.
+void passEvents(PlaySession& session, const Window& window, const foundation::Size& screen,
+                bool& pointerHeld) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        session.key('q');
+        break;
+      case SDL_KEYDOWN:
+        if (event.key.repeat) break;
+        if (auto key = keyOf(event.key.keysym.sym)) session.key(*key);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button != SDL_BUTTON_LEFT) break;
+        pointerHeld = true;
+        session.pointerDown(window.pointAt(event.button.x, event.button.y, screen));
+        break;
+      case SDL_MOUSEMOTION:
+        if (pointerHeld) {
+          session.pointerMove(window.pointAt(event.motion.x, event.motion.y, screen));
+        } else {
+          session.pointerHover(window.pointAt(event.motion.x, event.motion.y, screen));
+        }
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_LEAVE && !pointerHeld) session.pointerHover(std::nullopt);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button != SDL_BUTTON_LEFT || !pointerHeld) break;
+        pointerHeld = false;
+        session.pointerUp(window.pointAt(event.button.x, event.button.y, screen));
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// Shows the session's screen, the window following its size (`screen`, the size shown) when the device
+// or its orientation changes; false when the picture cannot be shown.
+bool drawFrame(PlaySession& session, Window& window, foundation::Size& screen) {
+  foundation::Size shown = session.screenSize();
+  if (shown != screen) {
+    screen = shown;
+    int width = 0;
+    int height = 0;
+    Window::preferredSize(screen, session.scale(), width, height);
+    SDL_SetWindowSize(window.window, width, height);
+    window.keepOnDisplay();
+    SDL_SetWindowTitle(window.window, ("Tapdeck - " + session.device()).c_str());
+  }
+  if (cairo_surface_t* picture = session.draw()) {
+    if (!window.uploadPicture(picture)) return false;
+  }
+  window.show(screen);
+  return true;
+}
+
 }  // namespace
 
 int PlayWindow::run(const Options& options, std::ostream& out, std::ostream& err) {
   // Before SDL starts, which then leaves SIGINT and SIGTERM to these handlers.
   Interruption::install();
-  // The scenario file is made first: an existing one is refused before anything else happens. When no
-  // window opens, the file made for nothing goes again.
+  // When no window opens, the scenario file made for nothing goes again.
   std::unique_ptr<ScenarioWriter> writer;
   if (!options.writeTo.empty()) {
     std::string error;
-    writer = ScenarioWriter::create(options.writeTo, error);
+    writer = startScenario(options, error);
     if (!writer) {
       err << "tapdeck-sim: " << error << "\n";
       return kExitSetupError;
-    }
-    // The device's files: a vCard file has a line of its own; a root or a backup must be given to run.
-    writer->add(0, "# Played in tapdeck-sim play; tapdeck-sim run plays it again (given the same --root or "
-                   "--from-backup).");
-    if (const auto& contacts = options.files.contacts) {
-      std::error_code ec;
-      std::filesystem::path vcard = std::filesystem::absolute(contacts->file, ec);
-      writer->add(0, ScenarioWriter::contactsLine(ec ? contacts->file : vcard, contacts->favourites));
     }
   }
   auto abandon = [&options](int status) {
@@ -200,28 +290,13 @@ int PlayWindow::run(const Options& options, std::ostream& out, std::ostream& err
     return abandon(kExitNoWindow);
   }
   PlaySession session(*setup, options.device, out, ".", std::move(writer));
-
-  foundation::Size screen = session.screenSize();
-  int width = 0;
-  int height = 0;
-  Window::preferredSize(screen, session.scale(), width, height);
-  window.window = SDL_CreateWindow(("Tapdeck - " + session.device()).c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
-  if (window.window) window.renderer = SDL_CreateRenderer(window.window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (window.window && !window.renderer) window.renderer = SDL_CreateRenderer(window.window, -1, 0);
-  if (!window.renderer) {
+  if (!openWindow(window, session)) {
     err << "tapdeck-sim: cannot open a window: " << SDL_GetError() << "\n";
     return abandon(kExitNoWindow);
   }
-  out << "play: click a contact, drag the row or an app card up; space presents or dismisses, r rotates, "
-      << (session.isWriting() ? "" : "1 2 3 switch devices, ")
-      << "v records, s snapshots, i outlines the elements, q quits\n";
-  if (session.isWriting()) {
-    out << "writing: " << options.writeTo.string()
-        << " (each action a line; e adds an expect snapshot, t expect visible lines)\n";
-  }
-  out.flush();
+  sayKeys(session, options.writeTo, out);
 
+  foundation::Size screen = session.screenSize();
   bool pointerHeld = false;
   Uint64 last = SDL_GetPerformanceCounter();
   while (!session.wantsToQuit()) {
@@ -231,59 +306,14 @@ int PlayWindow::run(const Options& options, std::ostream& out, std::ostream& err
       break;
     }
     Uint32 frameStart = SDL_GetTicks();
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      switch (event.type) {
-        case SDL_QUIT:
-          session.key('q');
-          break;
-        case SDL_KEYDOWN:
-          if (event.key.repeat) break;
-          if (auto key = keyOf(event.key.keysym.sym)) session.key(*key);
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (event.button.button != SDL_BUTTON_LEFT) break;
-          pointerHeld = true;
-          session.pointerDown(window.pointAt(event.button.x, event.button.y, screen));
-          break;
-        case SDL_MOUSEMOTION:
-          if (pointerHeld) {
-            session.pointerMove(window.pointAt(event.motion.x, event.motion.y, screen));
-          } else {
-            session.pointerHover(window.pointAt(event.motion.x, event.motion.y, screen));
-          }
-          break;
-        case SDL_WINDOWEVENT:
-          if (event.window.event == SDL_WINDOWEVENT_LEAVE && !pointerHeld) session.pointerHover(std::nullopt);
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (event.button.button != SDL_BUTTON_LEFT || !pointerHeld) break;
-          pointerHeld = false;
-          session.pointerUp(window.pointAt(event.button.x, event.button.y, screen));
-          break;
-        default:
-          break;
-      }
-    }
+    passEvents(session, window, screen, pointerHeld);
     Uint64 now = SDL_GetPerformanceCounter();
     session.advance(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
     last = now;
-
-    foundation::Size shown = session.screenSize();
-    if (shown != screen) {
-      screen = shown;
-      Window::preferredSize(screen, session.scale(), width, height);
-      SDL_SetWindowSize(window.window, width, height);
-      window.keepOnDisplay();
-      SDL_SetWindowTitle(window.window, ("Tapdeck - " + session.device()).c_str());
+    if (!drawFrame(session, window, screen)) {
+      err << "tapdeck-sim: cannot show the picture: " << SDL_GetError() << "\n";
+      return kExitNoWindow;
     }
-    if (cairo_surface_t* picture = session.draw()) {
-      if (!window.uploadPicture(picture)) {
-        err << "tapdeck-sim: cannot show the picture: " << SDL_GetError() << "\n";
-        return kExitNoWindow;
-      }
-    }
-    window.show(screen);
     Uint32 spent = SDL_GetTicks() - frameStart;
     if (spent < kFrameMilliseconds) SDL_Delay(kFrameMilliseconds - spent);
   }

@@ -237,6 +237,148 @@ std::vector<std::string> namesOf(const ScenarioSet& set) {
   return names;
 }
 
+std::unique_ptr<DeviceSetup> setUpDevice(const DeviceSetup::Options& files, std::string& error,
+                                         std::ostream& err) {
+  std::vector<std::string> warnings;
+  std::unique_ptr<DeviceSetup> prepared = DeviceSetup::create(files, error, &warnings);
+  for (const std::string& warning : warnings) err << warning << "\n";
+  return prepared;
+}
+
+// A device made from a vCard file or a backup is made once: each scenario copies the made one.
+SuiteOptions optionsForEach(const SuiteOptions& options, const DeviceSetup& prepared) {
+  SuiteOptions each = options;
+  if (options.session.files.contacts || options.session.files.backup) {
+    each.session.files = {prepared.scratchRoot(), std::nullopt, options.session.files.builtInLayer,
+                          std::nullopt, DeviceSetup::describe(options.session.files)};
+  }
+  return each;
+}
+
+// The positions `chosen` marks among `count` scenarios, increasing.
+std::vector<std::size_t> whatPlays(const std::vector<bool>& chosen, std::size_t count) {
+  std::vector<std::size_t> played;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i < chosen.size() && chosen[i]) played.push_back(i);
+  }
+  return played;
+}
+
+bool allPassed(const std::vector<ScenarioResult>& results) {
+  return std::all_of(results.begin(), results.end(), [](const ScenarioResult& result) {
+    return result.status() == ScenarioResult::Status::Passed;
+  });
+}
+
+// The scenario files found, each read and its lines expanded once, however many combinations it
+// plays in.
+struct FilesRead {
+  std::vector<Scenario> files;
+  std::vector<std::optional<ScenarioError>> unplayable;
+  std::vector<ScenarioExpansion::Result> expanded;
+  std::vector<std::string> names;
+  std::vector<DeviceMatrix::OwnLines> ownLines;
+  // What stops the run if the file plays: a file given that cannot be read, an include loop, a
+  // parameter without a value (the suite's faults, not the scenario's).
+  std::vector<std::vector<std::string>> faults;
+  // The names the ${NAME}s of the files asked for.
+  std::set<std::string> usedParameters;
+};
+
+FilesRead readFiles(const std::vector<ScenarioFiles::Found>& found, const SessionOptions& session) {
+  FilesRead read;
+  for (const ScenarioFiles::Found& file : found) {
+    std::string reason;
+    auto text = ScenarioFiles::read(file.path, reason);
+    read.faults.emplace_back();
+    if (!text && file.given) {
+      read.faults.back().push_back("cannot read scenario " + file.path.string() + ": " + reason);
+    }
+    read.files.push_back({file.name, file.path.string(), text.value_or(""), file.path.parent_path()});
+    ScenarioExpansion::Result parsed = ScenarioFiles::expand(read.files.back(), session);
+    read.usedParameters.insert(parsed.usedParameters.begin(), parsed.usedParameters.end());
+    if (text) {
+      for (const ScenarioError& fault : parsed.runFaults)
+        read.faults.back().push_back(ScenarioParser::format(read.files.back().file, fault));
+    }
+    if (!text) {
+      read.unplayable.push_back(ScenarioError{0, "cannot read the scenario: " + reason});
+    } else {
+      read.unplayable.push_back(parsed.error);
+    }
+    read.names.push_back(file.name);
+    read.ownLines.push_back(DeviceMatrix::OwnLines::of(parsed.commands));
+    read.expanded.push_back(std::move(parsed));
+  }
+  return read;
+}
+
+// The scenarios of the files read, one a file and combination of the matrix, with what each writes
+// and the file each is of.
+struct MatrixRuns {
+  ScenarioSet set;
+  std::vector<std::vector<ScenarioOutput>> outputs;
+  std::vector<std::size_t> fileOfRun;
+};
+
+MatrixRuns runsOf(const FilesRead& files, const DeviceMatrix::Expansion& expansion,
+                  const SessionOptions& options) {
+  MatrixRuns runs;
+  ScenarioSet& set = runs.set;
+  for (const DeviceMatrix::Run& run : expansion.runs) {
+    runs.fileOfRun.push_back(run.scenario);
+    const ScenarioExpansion::Result& parsed = files.expanded[run.scenario];
+    Scenario scenario = files.files[run.scenario];
+    scenario.name = run.name;
+    scenario.pictureSuffix = run.combination.suffix();
+    SessionOptions session = options;
+    session.outDir = options.outDir / files.names[run.scenario];
+    std::vector<Command> renamed = DeviceMatrix::renamed(parsed.commands, scenario.pictureSuffix);
+    runs.outputs.push_back(ScenarioOutputs::of(scenario, renamed, session));
+    set.inputs.push_back(ScenarioInputs::of(scenario, renamed, session));
+    // A change to an included file plays the scenario again.
+    for (const fs::path& included : parsed.includedFiles) set.inputs.back().push_back({included, 0});
+    set.tags.push_back(parsed.tags);
+    set.drawsTheScreen.push_back(drawsTheScreen(renamed));
+    set.unplayable.push_back(files.unplayable[run.scenario]);
+    set.fileNames.push_back(files.names[run.scenario]);
+    set.combinations.push_back(run.combination);
+    set.scenarios.push_back(std::move(scenario));
+  }
+  return runs;
+}
+
+// The suite's faults stop the run where they would play: those of the files of the scenarios chosen,
+// each file's once; nothing when there are none.
+std::optional<std::string> faultsWherePlayed(const std::vector<std::size_t>& chosen,
+                                             const std::vector<std::size_t>& fileOfRun,
+                                             const std::vector<std::vector<std::string>>& faults) {
+  std::vector<std::string> problems;
+  std::set<std::size_t> filesChosen;
+  for (std::size_t position : chosen) {
+    if (!filesChosen.insert(fileOfRun[position]).second) continue;
+    const std::vector<std::string>& ofFile = faults[fileOfRun[position]];
+    problems.insert(problems.end(), ofFile.begin(), ofFile.end());
+  }
+  if (problems.empty()) return std::nullopt;
+  return joined(problems);
+}
+
+// A note is said where the scenario plays, and, for one that plays nowhere, by every part.
+std::vector<std::string> notesWherePlayed(const DeviceMatrix::Expansion& expansion,
+                                          const std::vector<std::string>& names,
+                                          const std::vector<std::string>& fileNamesPlayed) {
+  std::vector<std::string> notes;
+  for (const DeviceMatrix::Note& note : expansion.notes) {
+    bool playsHere = std::find(fileNamesPlayed.begin(), fileNamesPlayed.end(), names[note.scenario]) !=
+                     fileNamesPlayed.end();
+    bool playsNowhere = std::none_of(expansion.runs.begin(), expansion.runs.end(),
+                                     [&](const DeviceMatrix::Run& run) { return run.scenario == note.scenario; });
+    if (playsHere || playsNowhere) notes.push_back(note.text);
+  }
+  return notes;
+}
+
 }  // namespace
 
 // A file found in a folder that cannot be read, or a line that cannot be, makes an error of that
@@ -248,90 +390,24 @@ std::optional<std::string> TestRounds::read() {
   auto found = ScenarioFiles::collect(options_.paths, error);
   if (!found) return error;
   if (found->empty()) return nothingFoundIn(options_.paths);
-  // Each file read and its lines expanded once, however many combinations it plays in.
-  std::vector<Scenario> files;
-  std::vector<std::optional<ScenarioError>> unplayable;
-  std::vector<ScenarioExpansion::Result> expanded;
-  std::vector<std::string> names;
-  std::vector<DeviceMatrix::OwnLines> ownLines;
-  // What stops the run if the file plays: a file given that cannot be read, an include loop, a
-  // parameter without a value (the suite's faults, not the scenario's).
-  std::vector<std::vector<std::string>> faults;
-  usedParameters_.clear();
-  for (const ScenarioFiles::Found& file : *found) {
-    std::string reason;
-    auto text = ScenarioFiles::read(file.path, reason);
-    faults.emplace_back();
-    if (!text && file.given) faults.back().push_back("cannot read scenario " + file.path.string() + ": " + reason);
-    files.push_back({file.name, file.path.string(), text.value_or(""), file.path.parent_path()});
-    ScenarioExpansion::Result parsed = ScenarioFiles::expand(files.back(), options_.session);
-    usedParameters_.insert(parsed.usedParameters.begin(), parsed.usedParameters.end());
-    if (text) {
-      for (const ScenarioError& fault : parsed.runFaults)
-        faults.back().push_back(ScenarioParser::format(files.back().file, fault));
-    }
-    if (!text) {
-      unplayable.push_back(ScenarioError{0, "cannot read the scenario: " + reason});
-    } else {
-      unplayable.push_back(parsed.error);
-    }
-    names.push_back(file.name);
-    ownLines.push_back(DeviceMatrix::OwnLines::of(parsed.commands));
-    expanded.push_back(std::move(parsed));
-  }
-
-  DeviceMatrix::Expansion expansion = matrix.expand(names, ownLines);
-  ScenarioSet set;
-  std::vector<std::vector<ScenarioOutput>> outputs;
-  std::vector<std::size_t> fileOfRun;
-  for (const DeviceMatrix::Run& run : expansion.runs) {
-    fileOfRun.push_back(run.scenario);
-    const ScenarioExpansion::Result& parsed = expanded[run.scenario];
-    Scenario scenario = files[run.scenario];
-    scenario.name = run.name;
-    scenario.pictureSuffix = run.combination.suffix();
-    SessionOptions session = options_.session;
-    session.outDir = options_.session.outDir / names[run.scenario];
-    std::vector<Command> renamed = DeviceMatrix::renamed(parsed.commands, scenario.pictureSuffix);
-    outputs.push_back(ScenarioOutputs::of(scenario, renamed, session));
-    set.inputs.push_back(ScenarioInputs::of(scenario, renamed, session));
-    // A change to an included file plays the scenario again.
-    for (const fs::path& included : parsed.includedFiles) set.inputs.back().push_back({included, 0});
-    set.tags.push_back(parsed.tags);
-    set.drawsTheScreen.push_back(drawsTheScreen(renamed));
-    set.unplayable.push_back(unplayable[run.scenario]);
-    set.fileNames.push_back(names[run.scenario]);
-    set.combinations.push_back(run.combination);
-    set.scenarios.push_back(std::move(scenario));
-  }
-  if (auto clash = ScenarioOutputs::firstClash(set.scenarios, outputs)) return clash;
+  FilesRead files = readFiles(*found, options_.session);
+  usedParameters_ = files.usedParameters;
+  DeviceMatrix::Expansion expansion = matrix.expand(files.names, files.ownLines);
+  MatrixRuns runs = runsOf(files, expansion, options_.session);
+  if (auto clash = ScenarioOutputs::firstClash(runs.set.scenarios, runs.outputs)) return clash;
   std::vector<fs::path> outDirs;
-  for (const std::string& name : set.fileNames) outDirs.push_back(options_.session.outDir / name);
-  set.sharedReferences = SharedReferences::find(outputs, outDirs);
+  for (const std::string& name : runs.set.fileNames) outDirs.push_back(options_.session.outDir / name);
+  runs.set.sharedReferences = SharedReferences::find(runs.outputs, outDirs);
   if (auto outputError = checkOutputs(options_)) return outputError;
   // The whole list is read and checked first, so that every shard of a suite fails alike on a clash
   // and each scenario keeps the name it has in the whole.
-  allScenarios_ = names;
+  allScenarios_ = files.names;
   std::vector<std::size_t> chosen;
-  if (auto pickError = pick(set, chosen)) return pickError;
+  if (auto pickError = pick(runs.set, chosen)) return pickError;
   if (nothingToPlay_) return std::nullopt;
-  // The suite's faults stop the run where they would play.
-  std::vector<std::string> problems;
-  std::set<std::size_t> filesChosen;
-  for (std::size_t position : chosen) {
-    if (!filesChosen.insert(fileOfRun[position]).second) continue;
-    const std::vector<std::string>& ofFile = faults[fileOfRun[position]];
-    problems.insert(problems.end(), ofFile.begin(), ofFile.end());
-  }
-  if (!problems.empty()) return joined(problems);
-  set = subset(std::move(set), chosen);
-  // A note is said where the scenario plays, and, for one that plays nowhere, by every part.
-  for (const DeviceMatrix::Note& note : expansion.notes) {
-    bool playsHere = std::find(set.fileNames.begin(), set.fileNames.end(), names[note.scenario]) != set.fileNames.end();
-    bool playsNowhere = std::none_of(expansion.runs.begin(), expansion.runs.end(),
-                                     [&](const DeviceMatrix::Run& run) { return run.scenario == note.scenario; });
-    if (playsHere || playsNowhere) set.notes.push_back(note.text);
-  }
+  if (auto faults = faultsWherePlayed(chosen, runs.fileOfRun, files.faults)) return faults;
+  ScenarioSet set = subset(std::move(runs.set), chosen);
+  set.notes = notesWherePlayed(expansion, files.names, set.fileNames);
   set_ = std::move(set);
   return std::nullopt;
 }
@@ -341,33 +417,83 @@ bool TestRounds::hasResult(std::size_t index) const {
 }
 
 int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::ostream& err) {
+  auto refuse = [&err](const std::string& message) {
+    err << "tapdeck-sim: " << message << "\n";
+    return SuiteExit::kBadInput;
+  };
   // A device that cannot be set up fails every scenario alike, and the warnings about its vCard file
   // are the same for every scenario: say so once.
   std::string setupError;
-  std::vector<std::string> warnings;
-  std::unique_ptr<DeviceSetup> prepared = DeviceSetup::create(options_.session.files, setupError, &warnings);
-  for (const std::string& warning : warnings) err << warning << "\n";
-  if (!prepared) {
-    err << "tapdeck-sim: " << setupError << "\n";
-    return SuiteExit::kBadInput;
-  }
-  // A device made from a vCard file or a backup is made once: each scenario copies the made one.
-  SuiteOptions each = options_;
-  if (options_.session.files.contacts || options_.session.files.backup) {
-    each.session.files = {prepared->scratchRoot(), std::nullopt, options_.session.files.builtInLayer,
-                          std::nullopt, DeviceSetup::describe(options_.session.files)};
-  }
-
+  std::unique_ptr<DeviceSetup> prepared = setUpDevice(options_.session.files, setupError, err);
+  if (!prepared) return refuse(setupError);
+  SuiteOptions each = optionsForEach(options_, *prepared);
   const RunFacts facts = runFactsOf(options_);
+  sayNotes(out);
+  const std::vector<std::size_t> played = whatPlays(chosen, set_.scenarios.size());
+  out.flush();
+  prepareProcesses(*prepared, played);
+  Interruption::install();
+  std::unique_ptr<ReportStage> stage;
+  if (!options_.reportDir.empty()) {
+    std::string stageError;
+    stage = ReportStage::open(options_.reportDir, stageError);
+    if (!stage) return refuse(stageError);
+    // The pages go to the stage, and into the report once the index that links them is written.
+    each.reportDir = stage->folder();
+  }
+  std::vector<ScenarioResult> results = playInPool(each, played, out);
+  if (Interruption::signal()) {
+    err << "tapdeck-sim: " << Interruption::message() << "\n";
+    if (stage) {
+      if (auto reportError = writeCutShort(*stage, played, results, facts.shown()))
+        err << "tapdeck-sim: " << *reportError << "\n";
+    }
+    return Interruption::exitStatus();
+  }
+  keepResults(played, results, out);
+  if (auto shared = SharedReferences::settle(set_.scenarios, set_.sharedReferences, played)) {
+    return refuse(*shared);
+  }
+  if (auto recordError = recordFailures(played, results, err)) return refuse(*recordError);
+
+  const Outcome outcome = latestOfEvery(stage.get(), played);
+  out << closingCount(outcome.results) << "\n";
+  if (auto junitError = writeJUnit(outcome.results, facts)) return refuse(*junitError);
+  if (stage) {
+    if (auto reportError = installReport(*stage, outcome, facts)) return refuse(*reportError);
+    std::error_code ec;
+    out << "report: " << fs::absolute(options_.reportDir / "index.html", ec).lexically_normal().string()
+        << "\n";
+  }
+  out.flush();
+  return allPassed(outcome.results) ? SuiteExit::kPassed : SuiteExit::kFailed;
+}
+
+void TestRounds::sayNotes(std::ostream& out) {
   for (const std::string& note : set_.notes) {
     if (saidNotes_.insert(note).second) out << note << "\n";
   }
-  const std::vector<Scenario>& scenarios = set_.scenarios;
-  std::vector<std::size_t> played;
-  for (std::size_t i = 0; i < scenarios.size(); ++i) {
-    if (i < chosen.size() && chosen[i]) played.push_back(i);
+}
+
+// Each device a scenario plays on is prepared once, before the processes part, and its pictures drawn
+// there when a scenario will draw the screen.
+void TestRounds::prepareProcesses(const DeviceSetup& prepared, const std::vector<std::size_t>& played) const {
+  std::set<std::string> devices;
+  bool drawing = !options_.reportDir.empty() || !options_.recordDir.empty();
+  for (std::size_t index : played) {
+    devices.insert(set_.combinations[index].device.value_or(options_.session.device));
+    drawing = drawing || set_.drawsTheScreen[index];
   }
-  out.flush();
+  if (devices.empty()) devices.insert(options_.session.device);
+  for (const std::string& device : devices) HostSession::prepareProcess(prepared, device, drawing);
+}
+
+// Plays the scenarios at `played` in the process pool, each in a process of its own, printing each
+// one's line as its result comes; the results in that order (fewer when the pool stopped early).
+std::vector<ScenarioResult> TestRounds::playInPool(const SuiteOptions& each,
+                                                   const std::vector<std::size_t>& played,
+                                                   std::ostream& out) const {
+  const std::vector<Scenario>& scenarios = set_.scenarios;
   std::vector<ScenarioResult> results;
   auto job = [&](std::size_t k) {
     std::size_t index = played[k];
@@ -381,38 +507,15 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
     printResult(results.back(), out);
     out.flush();
   };
-  // Each device a scenario plays on is prepared once, before the processes part, and its pictures drawn
-  // there when a scenario will draw the screen.
-  std::set<std::string> devices;
-  bool drawing = !options_.reportDir.empty() || !options_.recordDir.empty();
-  for (std::size_t index : played) {
-    devices.insert(set_.combinations[index].device.value_or(options_.session.device));
-    drawing = drawing || set_.drawsTheScreen[index];
-  }
-  if (devices.empty()) devices.insert(options_.session.device);
-  for (const std::string& device : devices) HostSession::prepareProcess(*prepared, device, drawing);
-  Interruption::install();
-  std::unique_ptr<ReportStage> stage;
-  if (!options_.reportDir.empty()) {
-    std::string stageError;
-    stage = ReportStage::open(options_.reportDir, stageError);
-    if (!stage) {
-      err << "tapdeck-sim: " << stageError << "\n";
-      return SuiteExit::kBadInput;
-    }
-    // The pages go to the stage, and into the report once the index that links them is written.
-    each.reportDir = stage->folder();
-  }
   ProcessPool::run(played.size(), processCount(options_.jobs), job, report, limits.poolLimits());
-  if (Interruption::signal()) {
-    err << "tapdeck-sim: " << Interruption::message() << "\n";
-    if (stage) {
-      if (auto reportError = writeCutShort(*stage, played, results, facts.shown()))
-        err << "tapdeck-sim: " << *reportError << "\n";
-    }
-    return Interruption::exitStatus();
-  }
-  // Every scenario played has a result: one the pool never reported is an error.
+  return results;
+}
+
+// Keeps the round's results as the latest of their scenarios; every scenario played has one: one the
+// pool never reported is an error.
+void TestRounds::keepResults(const std::vector<std::size_t>& played, std::vector<ScenarioResult>& results,
+                             std::ostream& out) {
+  const std::vector<Scenario>& scenarios = set_.scenarios;
   for (std::size_t k = results.size(); k < played.size(); ++k) {
     results.push_back(unplayed(scenarios[played[k]],
                                ScenarioError{0, "the runner stopped before the scenario was played"}));
@@ -423,21 +526,14 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
     latest_[{absolutePath(scenarios[index].file), scenarios[index].name}] =
         Latest{results[k], IndexPage::pageFolder(index, scenarios[index].name) + "/index.html"};
   }
+}
 
-  if (auto shared = SharedReferences::settle(scenarios, set_.sharedReferences, played)) {
-    err << "tapdeck-sim: " << *shared << "\n";
-    return SuiteExit::kBadInput;
-  }
-  if (auto recordError = recordFailures(played, results, err)) {
-    err << "tapdeck-sim: " << *recordError << "\n";
-    return SuiteExit::kBadInput;
-  }
-
-  // The latest result of every scenario, in file order.
-  std::vector<ScenarioResult> all;
-  std::vector<IndexPage::Row> rows;
-  ReportSummary::Summary summary{suiteSize_, {}, runIdentity(options_), std::nullopt};
-  for (const Scenario& scenario : scenarios) {
+// The latest result of every scenario, in file order, with its row of the report's index and its entry
+// in the report's summary.
+TestRounds::Outcome TestRounds::latestOfEvery(const ReportStage* stage,
+                                              const std::vector<std::size_t>& played) {
+  Outcome outcome{{}, {}, ReportSummary::Summary{suiteSize_, {}, runIdentity(options_), std::nullopt}};
+  for (const Scenario& scenario : set_.scenarios) {
     std::pair<fs::path, std::string> key{absolutePath(scenario.file), scenario.name};
     auto found = latest_.find(key);
     if (found == latest_.end()) {
@@ -445,38 +541,29 @@ int TestRounds::play(const std::vector<bool>& chosen, std::ostream& out, std::os
       found = latest_.emplace(key, std::move(never)).first;
     }
     const Latest& latest = found->second;
-    all.push_back(latest.result);
+    outcome.results.push_back(latest.result);
     IndexPage::Row row{latest.result, std::nullopt};
-    if (stage && pageWritten(*stage, played, rows.size(), latest.page)) row.page = latest.page;
-    summary.entries.push_back({suitePositions_[rows.size()], row.result, row.page});
-    rows.push_back(std::move(row));
+    if (stage && pageWritten(*stage, played, outcome.rows.size(), latest.page)) row.page = latest.page;
+    outcome.summary.entries.push_back({suitePositions_[outcome.rows.size()], row.result, row.page});
+    outcome.rows.push_back(std::move(row));
   }
-  std::size_t passed = 0;
-  for (const ScenarioResult& result : all) passed += result.status() == ScenarioResult::Status::Passed;
-  out << closingCount(all) << "\n";
+  return outcome;
+}
 
-  if (options_.junitFile) {
-    JUnitWriter::Run run{facts.startedAt, runIdentity(options_).properties()};
-    for (auto& property : facts.properties()) run.properties.push_back(std::move(property));
-    const std::string xml = JUnitWriter::write(all, JUnitMerge::kSuiteName, run);
-    if (auto junitError = OutputFile::replace(*options_.junitFile, xml)) {
-      err << "tapdeck-sim: " << *junitError << "\n";
-      return SuiteExit::kBadInput;
-    }
-  }
-  if (stage) {
-    // The index page of the report, each row linking to the page its scenario's process wrote.
-    if (auto reportError =
-            stage->install(IndexPage::write(rows, facts.shown()), ReportSummary::write(summary), linkedPages(rows))) {
-      err << "tapdeck-sim: " << *reportError << "\n";
-      return SuiteExit::kBadInput;
-    }
-    std::error_code ec;
-    out << "report: " << fs::absolute(options_.reportDir / "index.html", ec).lexically_normal().string()
-        << "\n";
-  }
-  out.flush();
-  return passed == all.size() ? SuiteExit::kPassed : SuiteExit::kFailed;
+std::optional<std::string> TestRounds::writeJUnit(const std::vector<ScenarioResult>& all,
+                                                  const RunFacts& facts) const {
+  if (!options_.junitFile) return std::nullopt;
+  JUnitWriter::Run run{facts.startedAt, runIdentity(options_).properties()};
+  for (auto& property : facts.properties()) run.properties.push_back(std::move(property));
+  return OutputFile::replace(*options_.junitFile, JUnitWriter::write(all, JUnitMerge::kSuiteName, run));
+}
+
+// The index page of the report, each row linking to the page its scenario's process wrote, and the
+// staged pages put in place.
+std::optional<std::string> TestRounds::installReport(ReportStage& stage, const Outcome& outcome,
+                                                     const RunFacts& facts) const {
+  return stage.install(IndexPage::write(outcome.rows, facts.shown()), ReportSummary::write(outcome.summary),
+                       linkedPages(outcome.rows));
 }
 
 // What this run plays of the whole list read: what --grep picks, then the shard's part of that; with

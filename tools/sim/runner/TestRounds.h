@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/sim/report/IndexPage.h"
+#include "tools/sim/report/ReportSummary.h"
 #include "tools/sim/runner/DeviceMatrix.h"
 #include "tools/sim/runner/ScenarioInputs.h"
 #include "tools/sim/runner/ScenarioPlayer.h"
@@ -20,7 +21,9 @@
 
 namespace sim {
 
+class DeviceSetup;
 class ReportStage;
+struct RunFacts;
 
 // The scenarios of one reading of the paths `test` was given: one a file, or under a device matrix one
 // a file and combination, each named as it plays.
@@ -76,7 +79,25 @@ class TestRounds {
     std::string page;  // the report page's path relative to the report folder
   };
 
+  // What one round says of every scenario: the latest result of each, in file order, its row of the
+  // report's index and its entry in the report's summary.
+  struct Outcome {
+    std::vector<ScenarioResult> results;
+    std::vector<IndexPage::Row> rows;
+    ReportSummary::Summary summary;
+  };
+
   std::optional<std::string> pick(const ScenarioSet& set, std::vector<std::size_t>& chosen);
+  void sayNotes(std::ostream& out);
+  void prepareProcesses(const DeviceSetup& prepared, const std::vector<std::size_t>& played) const;
+  std::vector<ScenarioResult> playInPool(const SuiteOptions& each, const std::vector<std::size_t>& played,
+                                         std::ostream& out) const;
+  void keepResults(const std::vector<std::size_t>& played, std::vector<ScenarioResult>& results,
+                   std::ostream& out);
+  Outcome latestOfEvery(const ReportStage* stage, const std::vector<std::size_t>& played);
+  std::optional<std::string> writeJUnit(const std::vector<ScenarioResult>& all, const RunFacts& facts) const;
+  std::optional<std::string> installReport(ReportStage& stage, const Outcome& outcome,
+                                           const RunFacts& facts) const;
   bool pageWritten(const ReportStage& stage, const std::vector<std::size_t>& played, std::size_t index,
                    const std::string& page) const;
   std::optional<std::string> writeCutShort(ReportStage& stage, const std::vector<std::size_t>& played,
