@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "junit_xml.h"
+#include "sim/helpers/junit_xml.h"
 
 using sim::ScenarioError;
 using sim::ScenarioResult;

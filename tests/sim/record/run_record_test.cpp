@@ -7,12 +7,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "AnimationReader.h"
-#include "sim_files.h"
 #include "addressbook/AddressBookBuilder.h"
 #include "foundation/PropertyList.h"
+#include "sim/helpers/animation_reader.h"
+#include "sim/helpers/sim_files.h"
+#include "sim/helpers/sim_run.h"
 #include "tools/sim/commands/RunCommand.h"
-#include "sim_run.h"
 
 namespace fs = std::filesystem;
 using foundation::Value;

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "sim_files.h"
+#include "sim/helpers/sim_files.h"
 #include "tools/sim/report/ReportStage.h"
 
 namespace {

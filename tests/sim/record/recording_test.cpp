@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "AnimationReader.h"
-#include "sim_files.h"
+#include "sim/helpers/animation_reader.h"
+#include "sim/helpers/sim_files.h"
 #include "tools/sim/record/AnimationRecording.h"
 #include "tools/sim/record/FrameTicks.h"
 #include "tools/sim/support/OutputFile.h"

@@ -7,18 +7,18 @@
 #include <fstream>
 #include <sstream>
 
-#include "AnimationReader.h"
-#include "sim_files.h"
-#include "sim_run.h"
 #include "addressbook/AddressBookBuilder.h"
 #include "foundation/PropertyList.h"
 #include "foundation/RunLoop.h"
 #include "host/ExtensionProbe.h"
-#include "tools/sim/session/DeviceSetup.h"
+#include "sim/helpers/animation_reader.h"
+#include "sim/helpers/sim_files.h"
+#include "sim/helpers/sim_run.h"
 #include "tools/sim/play/PlaySession.h"
 #include "tools/sim/play/ScenarioWriter.h"
 #include "tools/sim/play/ScreenFit.h"
 #include "tools/sim/scenario/Tokenizer.h"
+#include "tools/sim/session/DeviceSetup.h"
 #include "tools/sim/session/ScreenReader.h"
 #ifdef TAPDECK_SIM_HAS_PLAY
 #include "tools/sim/play/PlayWindow.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "sim_files.h"
+#include "sim/helpers/sim_files.h"
 #include "tools/sim/events/EventFanOut.h"
 #include "tools/sim/runner/ScenarioPlayer.h"
 

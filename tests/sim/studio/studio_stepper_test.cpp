@@ -2,7 +2,7 @@
 // write inside the studio's out folder, and a line naming a file elsewhere is that line's error.
 #include <gtest/gtest.h>
 
-#include "sim_files.h"
+#include "sim/helpers/sim_files.h"
 #include "tools/sim/studio/ScenarioStepper.h"
 
 TEST(ScenarioStepper, WritesOnlyInsideTheOutFolder) {

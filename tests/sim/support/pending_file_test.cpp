@@ -1,7 +1,7 @@
 // Files written in pieces and put in place whole, or not at all.
 #include <gtest/gtest.h>
 
-#include "sim_files.h"
+#include "sim/helpers/sim_files.h"
 #include "tools/sim/support/PendingFile.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // `tapdeck-sim test` over a folder of scenarios that pass, fail and stop, each in a process of its own.
-#include "sim_run.h"
+#include "sim/helpers/sim_run.h"
 #include "tools/sim/commands/MergeCommand.h"
 #include "tools/sim/commands/TestCommand.h"
 
@@ -9,9 +9,9 @@
 #include <map>
 #include <sstream>
 
-#include "junit_xml.h"
-#include "sim_files.h"
-#include "test_command_fixture.h"
+#include "sim/helpers/junit_xml.h"
+#include "sim/helpers/sim_files.h"
+#include "sim/helpers/test_command_fixture.h"
 
 namespace {
 

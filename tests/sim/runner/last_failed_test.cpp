@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "sim_files.h"
-#include "sim_run.h"
-#include "test_command_fixture.h"
+#include "sim/helpers/sim_files.h"
+#include "sim/helpers/sim_run.h"
+#include "sim/helpers/test_command_fixture.h"
 
 namespace {
 

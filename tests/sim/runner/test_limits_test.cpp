@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "junit_xml.h"
-#include "test_command_fixture.h"
+#include "sim/helpers/junit_xml.h"
+#include "sim/helpers/test_command_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "AnimationReader.h"
+#include "sim/helpers/animation_reader.h"
 
 #include <gif_lib.h>
 #include <webp/demux.h>

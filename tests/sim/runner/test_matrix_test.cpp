@@ -6,10 +6,10 @@
 #include <regex>
 #include <set>
 
-#include "junit_xml.h"
-#include "sim_files.h"
-#include "sim_run.h"
-#include "test_command_fixture.h"
+#include "sim/helpers/junit_xml.h"
+#include "sim/helpers/sim_files.h"
+#include "sim/helpers/sim_run.h"
+#include "sim/helpers/test_command_fixture.h"
 #include "tools/sim/commands/TestCommand.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "sim_files.h"
-#include "sim_run.h"
+#include "sim/helpers/sim_files.h"
+#include "sim/helpers/sim_run.h"
 #include "tools/sim/commands/TestCommand.h"
 
 // `tapdeck-sim test` run in the test's process on the sample device with seed 1, its files under a

@@ -7,9 +7,9 @@
 #include <span>
 #include <sstream>
 
-#include "sim_files.h"
+#include "sim/helpers/sim_files.h"
+#include "sim/helpers/sim_run.h"
 #include "tools/sim/commands/RunCommand.h"
-#include "sim_run.h"
 #include "tools/sim/commands/TestCommand.h"
 #include "ui/ImageDecoding.h"
 

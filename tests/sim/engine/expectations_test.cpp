@@ -8,9 +8,9 @@
 #include <sstream>
 #include <sys/stat.h>
 
-#include "sim_files.h"
+#include "sim/helpers/sim_files.h"
+#include "sim/helpers/sim_run.h"
 #include "tools/sim/commands/RunCommand.h"
-#include "sim_run.h"
 
 using nlohmann::json;
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <thread>
 
-#include "sim_files.h"
+#include "sim/helpers/sim_files.h"
 #include "tools/sim/runner/ChangeWatcher.h"
 
 namespace sim {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "sim_files.h"
+#include "sim/helpers/sim_files.h"
 #include "tools/sim/check/SnapshotCheck.h"
 #include "tools/sim/scenario/ScenarioParser.h"
 

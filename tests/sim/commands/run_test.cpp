@@ -14,10 +14,10 @@
 #include "addressbook/AddressBookBuilder.h"
 #include "foundation/PropertyList.h"
 #include "foundation/RunLoop.h"
-#include "tools/sim/session/DeviceSetup.h"
+#include "sim/helpers/sim_files.h"
+#include "sim/helpers/sim_run.h"
 #include "tools/sim/commands/RunCommand.h"
-#include "sim_run.h"
-#include "sim_files.h"
+#include "tools/sim/session/DeviceSetup.h"
 
 namespace fs = std::filesystem;
 using foundation::Value;

@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "sim_files.h"
-#include "sim_run.h"
-#include "test_command_fixture.h"
+#include "sim/helpers/sim_files.h"
+#include "sim/helpers/sim_run.h"
+#include "sim/helpers/test_command_fixture.h"
 #include "tools/sim/runner/AffectedScenarios.h"
 #include "tools/sim/runner/TestRounds.h"
 

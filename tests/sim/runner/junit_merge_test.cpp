@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "junit_xml.h"
+#include "sim/helpers/junit_xml.h"
 #include "tools/sim/runner/JUnitWriter.h"
 
 using sim::JUnitMerge;
