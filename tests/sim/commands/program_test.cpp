@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "sim/helpers/sim_files.h"
+
 extern char** environ;
 
 namespace {
@@ -104,8 +106,8 @@ namespace fs = std::filesystem;
 // Paths that cannot be used, wherever the command line names them: a message and status 2, never an
 // uncaught exception.
 TEST(Programs, PathsThatCannotBeUsedAreRefusedWithAMessage) {
-  fs::path folder = fs::temp_directory_path() / ("tapdeck-paths-test-" + std::to_string(getpid()));
-  fs::remove_all(folder);
+  TempFolder temp;
+  const fs::path folder = temp.path();
   fs::create_directories(folder / "a-folder.scenario");
   std::ofstream(folder / "a-file") << "not a folder";
   std::ofstream(folder / "snapshot.scenario") << "present\nsnapshot x.png\n";
@@ -150,15 +152,14 @@ TEST(Programs, PathsThatCannotBeUsedAreRefusedWithAMessage) {
     EXPECT_EQ(outcome.status, 2) << c.arguments << "\n" << outcome.output;
     EXPECT_NE(outcome.output.find(c.message), std::string::npos) << c.arguments << "\n" << outcome.output;
   }
-  fs::remove_all(folder);
 }
 
 // What the command line itself gets wrong is said in the tool's words, with the status: an option that
 // takes one value given twice, a --param given two values, one that nothing uses (a warning); a quoted
 // --param value is taken as a scenario line takes it; `help` alone lists the topics.
 TEST(Programs, CommandLineMistakesAreSaidInTheToolsWords) {
-  fs::path folder = fs::temp_directory_path() / ("tapdeck-command-line-test-" + std::to_string(getpid()));
-  fs::remove_all(folder);
+  TempFolder temp;
+  const fs::path folder = temp.path();
   fs::create_directories(folder / "suite");
   std::ofstream(folder / "suite/log.scenario") << "present\nexpect log \"${WHO}\"\n";
   const std::string sim = TAPDECK_SIM_EXECUTABLE;
@@ -188,7 +189,6 @@ TEST(Programs, CommandLineMistakesAreSaidInTheToolsWords) {
     EXPECT_EQ(outcome.status, c.status) << c.arguments << "\n" << outcome.output;
     EXPECT_EQ(outcome.output.substr(0, c.output.size()), c.output) << c.arguments;
   }
-  fs::remove_all(folder);
 }
 
 // Starts a program with TMPDIR set, its output into files of the folder.
@@ -225,8 +225,8 @@ std::size_t entriesIn(const fs::path& folder) {
 // Stopped by a signal in the middle of a run, the programs remove their scratch copies of the device
 // (and a test's children theirs) and end with 128 + the signal, as shells expect.
 TEST(Programs, ASignalStopsARunAndLeavesNoScratchCopy) {
-  fs::path folder = fs::temp_directory_path() / ("tapdeck-signal-test-" + std::to_string(getpid()));
-  fs::remove_all(folder);
+  TempFolder temp;
+  const fs::path folder = temp.path();
   fs::create_directories(folder / "tmp");
   fs::create_directories(folder / "suite");
   // Long in real time: frames drawn through a long wait, or many snapshots.
@@ -289,7 +289,6 @@ TEST(Programs, ASignalStopsARunAndLeavesNoScratchCopy) {
     EXPECT_EQ(entriesIn(folder / "tmp"), 0u) << "a scratch copy was left behind";
     EXPECT_EQ(entriesIn(folder / "recordings"), 0u) << "a recording cut short looks complete";
   }
-  fs::remove_all(folder);
 }
 
 // Every file under a folder, hidden ones too, with its bytes.
@@ -319,8 +318,8 @@ fs::path stagedPageIn(const fs::path& report, const std::string& scenarioFolder)
 // ended), a run leaves the report folder as it was, an earlier report in it whole (its pages and
 // pictures), without the run's own pictures, pages or scratch files.
 TEST(Programs, ASignalLeavesNoPartOfAReport) {
-  fs::path folder = fs::temp_directory_path() / ("tapdeck-signal-report-test-" + std::to_string(getpid()));
-  fs::remove_all(folder);
+  TempFolder temp;
+  const fs::path folder = temp.path();
   fs::create_directories(folder / "suite");
   fs::create_directories(folder / "earlier");
   // The earlier report: a few lines, a picture each.
@@ -391,7 +390,6 @@ TEST(Programs, ASignalLeavesNoPartOfAReport) {
       EXPECT_TRUE(found != after.end() && found->second == bytes) << name << " changed";
     }
   }
-  fs::remove_all(folder);
 }
 
 // The processes whose parent is `parent` and that have not ended (a zombie has ended).
@@ -425,8 +423,8 @@ bool living(pid_t pid) {
 // A runner ended outright (SIGKILL: nothing of it runs to stop its children) takes its players with it:
 // they end, remove their scratch copies and write nothing more of the report.
 TEST(Programs, ARunnerKilledOutrightLeavesNoPlayerRunning) {
-  fs::path folder = fs::temp_directory_path() / ("tapdeck-killed-runner-test-" + std::to_string(getpid()));
-  fs::remove_all(folder);
+  TempFolder temp;
+  const fs::path folder = temp.path();
   fs::create_directories(folder / "tmp");
   {
     fs::create_directories(folder / "suite");
@@ -471,7 +469,6 @@ TEST(Programs, ARunnerKilledOutrightLeavesNoPlayerRunning) {
   // Nothing of the runner ran to remove its own copy.
   EXPECT_EQ(entriesIn(folder / "tmp"), scratchCopies - 1) << "the player left its scratch copy";
   if (living(players[0])) kill(players[0], SIGKILL);
-  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -36,13 +36,12 @@ namespace {
 class PlayFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    root_ = fs::temp_directory_path() / ("tapdeck-play-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    root_ = folder_.path() / "root";
     ASSERT_TRUE(writeEightFavouritesRoot(root_));
     std::string error;
     setup_ = sim::DeviceSetup::create({root_, std::nullopt, TAPDECK_DEVICE_LAYER}, error);
     ASSERT_TRUE(setup_) << error;
-    saved_ = root_.string() + "-saved";
+    saved_ = folder_.path() / "saved";
     fs::create_directories(saved_);
     session_ = std::make_unique<sim::PlaySession>(*setup_, "iphone5", out_, saved_);
     wait(1);
@@ -50,9 +49,6 @@ class PlayFixture : public ::testing::Test {
   void TearDown() override {
     session_.reset();
     setup_.reset();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-    fs::remove_all(saved_, ec);
   }
 
   // Real time comes in steps of at most kLongestStep.
@@ -90,6 +86,7 @@ class PlayFixture : public ::testing::Test {
     }
   }
 
+  TempFolder folder_;
   fs::path root_;
   fs::path saved_;
   std::unique_ptr<sim::DeviceSetup> setup_;
@@ -404,16 +401,9 @@ TEST(ScenarioWriter, LinesReadBackAsWritten) {
 class WriterFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    folder_ = fs::temp_directory_path() /
-              ("tapdeck-writer-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    fs::create_directories(folder_);
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
-  fs::path folder_;
+  TempFolder temp_;
+  const fs::path folder_ = temp_.path();
 };
 
 // Each line is in the file as soon as it is added (nothing waits in a buffer for the writer to close),

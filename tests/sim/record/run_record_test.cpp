@@ -23,14 +23,7 @@ namespace {
 class RecordFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    folder_ = fs::temp_directory_path() / ("tapdeck-run-record-test-" + std::to_string(getpid()) + "-" +
-                                           std::to_string(counter++));
     ASSERT_TRUE(writeEightFavouritesRoot(root()));
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
   }
 
   fs::path root() const { return folder_ / "root"; }
@@ -50,7 +43,8 @@ class RecordFixture : public ::testing::Test {
     return animation.value_or(Animation{});
   }
 
-  fs::path folder_;
+  TempFolder temp_;
+  const fs::path folder_ = temp_.path();
 };
 
 // The numbered PNG frames of a run, read as premultiplied pixels (which is what they show on black).

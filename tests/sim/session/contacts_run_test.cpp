@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "foundation/PropertyList.h"
+#include "sim/helpers/sim_files.h"
 #include "tools/sim/session/DeviceSetup.h"
 #include "tools/sim/commands/RunCommand.h"
 #include "tools/sim/commands/TestCommand.h"
@@ -22,8 +23,6 @@ const fs::path kFixtures = fs::path(TAPDECK_TEST_DATA_DIR).parent_path().parent_
 class ContactsRun : public ::testing::Test {
  protected:
   ContactsRun() {
-    static std::atomic<int> counter{0};
-    folder_ = fs::temp_directory_path() / ("tapdeck-sim-contacts-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
     fs::create_directories(folder_ / "root");
     // Cards of several versions in one file, as an export of a whole address book gives them.
     std::ofstream all(vcf(), std::ios::binary);
@@ -32,10 +31,6 @@ class ContactsRun : public ::testing::Test {
       std::ifstream in(kFixtures / name, std::ios::binary);
       all << in.rdbuf();
     }
-  }
-  ~ContactsRun() override {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
   }
 
   fs::path vcf() const { return folder_ / "mine.vcf"; }
@@ -56,7 +51,8 @@ class ContactsRun : public ::testing::Test {
     return status;
   }
 
-  fs::path folder_;
+  TempFolder temp_;
+  const fs::path folder_ = temp_.path();
   std::string out_;
   std::string err_;
 };
