@@ -133,7 +133,7 @@ until [ -n "$(find stopped -name '.*' -print -quit)" ]; do
   [ "$SECONDS" -lt "$deadline" ] || { kill -KILL "$pid"; broken "the run began no report within a minute"; }
   sleep 0.01
 done
-sleep 0.3
+sleep 0.05
 kill -0 "$pid" 2>/dev/null || broken "the run ended before the signal"
 start=$(date +%s%N)
 kill -TERM "$pid"

@@ -6,7 +6,8 @@
 # the lines themselves (their pictures), which `test --report` pays as well.
 # Then the suite's growth: the project's scenarios (tests/scenarios) on 3 devices held 2 ways, as one
 # device matrix against six runs of `test --device D --orientation O` (the cost of a combination against
-# that of a play); and each of 4 shards of the 100 small scenarios, against a quarter of the whole.
+# that of a play); and each of 4 shards of the 100 small scenarios, against a quarter of the whole timed
+# in the same round.
 #   bench/runner_cost.sh [TAPDECK_SIM]     (default: build/release/tools/sim/tapdeck-sim)
 # Build first: cmake --preset release && cmake --build --preset release --target tapdeck-sim -j2
 # Times are wall-clock seconds, the median of three runs, with the CPU seconds (user + system, the
@@ -128,9 +129,15 @@ verdict() {  # WHAT VALUE TARGET (holds when VALUE <= TARGET)
 }
 
 declare -A walls cpus
-kinds=(run runreport test report today matrix)
+# The shards right after the whole, so that each round sets them against a whole timed on the machine as
+# it was a moment before: the shards' figure is the median of the rounds' ratios, which a machine that
+# speeds up or slows down between rounds moves less than a ratio of medians.
+kinds=(run runreport test)
 for i in $(seq "$shards"); do kinds+=("shard$i"); done
+kinds+=(report today matrix)
+round_ratios=() round_ratios_cpu=()
 for _ in 1 2 3; do
+  round_slowest=0 round_slowest_cpu=0
   for kind in "${kinds[@]}"; do
     rm -rf out report
     case $kind in
@@ -172,7 +179,15 @@ for _ in 1 2 3; do
       report) check_test_report ;;
       *) [ ! -e report ] || broken "a report was written without --report" ;;
     esac
+    case $kind in
+      test) round_test_wall=$wall round_test_cpu=$cpu ;;
+      shard*)
+        round_slowest=$(awk -v a="$round_slowest" -v b="$wall" 'BEGIN { print (b > a ? b : a) }')
+        round_slowest_cpu=$(awk -v a="$round_slowest_cpu" -v b="$cpu" 'BEGIN { print (b > a ? b : a) }') ;;
+    esac
   done
+  round_ratios+=("$(ratio "$round_slowest" "$(awk -v a="$round_test_wall" -v n="$shards" 'BEGIN { print a / n }')")")
+  round_ratios_cpu+=("$(ratio "$round_slowest_cpu" "$(awk -v a="$round_test_cpu" -v n="$shards" 'BEGIN { print a / n }')")")
 done
 for kind in "${kinds[@]}"; do
   # shellcheck disable=SC2086
@@ -225,8 +240,9 @@ for i in $(seq "$shards"); do
   slowest=$(awk -v a="$slowest" -v b="${!wall_var}" 'BEGIN { print (b > a ? b : a) }')
   slowest_cpu=$(awk -v a="$slowest_cpu" -v b="${!cpu_var}" 'BEGIN { print (b > a ? b : a) }')
 done
-shard_over_part=$(ratio "$slowest" "$(per "$test_wall" "$shards")")
-shard_over_part_cpu=$(ratio "$slowest_cpu" "$(per "$test_cpu" "$shards")")
+echo "the slowest shard over 1/$shards of the whole, round by round: ${round_ratios[*]} (CPU: ${round_ratios_cpu[*]})"
+shard_over_part=$(median "${round_ratios[@]}")
+shard_over_part_cpu=$(median "${round_ratios_cpu[@]}")
 verdict "the slowest of $shards shards over 1/$shards of the whole (wall)" "$shard_over_part" 1.1
 echo "  (CPU: $shard_over_part_cpu)"
 exit $missed

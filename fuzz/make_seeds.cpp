@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
       {"wrong [ipad]", "suite/wrong.scenario", {{4, "expected open tel://1, got no URL opened"}}, std::nullopt, 1,
        0.5, {}}};
   writeSeed(corpus / "fuzz_merge_inputs", "junit.xml",
-            bytesOf(sim::JUnitWriter::write(results, "tapdeck-sim", run.properties())));
+            bytesOf(sim::JUnitWriter::write(results, "tapdeck-sim", {"", run.properties()})));
   sim::ReportSummary::Summary summary{5, {}, run, std::nullopt};
   summary.entries.push_back({1, results[0], std::string("scenarios/001-call--ipad-/index.html")});
   summary.entries.push_back({3, results[1], std::nullopt});
@@ -159,5 +159,10 @@ int main(int argc, char** argv) {
   writeSeed(corpus / "fuzz_studio_requests", "open.txt", bytesOf(R"({"type":"open","file":"a/b.scenario"})"));
   writeSeed(corpus / "fuzz_studio_requests", "guard.txt",
             bytesOf("127.0.0.1:4040\nhttp://127.0.0.1:4040\ntoken=0123456789abcdef&a=%20"));
+
+  // Leading numbers: an integer after white space, a signed real with an exponent, a word.
+  writeSeed(corpus / "fuzz_leading_number", "integer.txt", bytesOf("\t\n 65 points"));
+  writeSeed(corpus / "fuzz_leading_number", "real.txt", bytesOf("-0.4000000000000000222e+1x"));
+  writeSeed(corpus / "fuzz_leading_number", "word.txt", bytesOf("yes"));
   return 0;
 }

@@ -3,9 +3,9 @@
 # tapdeck-make-device, the platform library, the extension with its images and the sample device, under
 # /usr, depending on the Debian packages of the libraries they link (see packaging/CMakeLists.txt).
 #   package.sh             a release build of the tools alone, in build/package/build
-#   package.sh --from DIR  the build tree DIR as it is built (the test command's --fast packages its debug
-#                          build so); a tree built with sanitizers is refused, as its binaries need the
-#                          sanitizers' runtime and settings
+#   package.sh --from DIR  the build tree DIR as it is built (the test command packages its release
+#                          preset's build so, and --fast its debug build); a tree built with sanitizers is
+#                          refused, as its binaries need the sanitizers' runtime and settings
 # Prints the package's path.
 set -euo pipefail
 cd "$(dirname "$0")/.."

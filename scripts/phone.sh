@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the extension for the phone: compiles the shared folders and toolkit/uikit/ with clang for
+# Builds the extension for the phone: compiles the shared code and toolkit/uikit/ with clang for
 # arm64 iOS 7.0 (freestanding, against the project's own declarations), links Tapdeck.dylib with
 # ld64.lld against the project's .tbd stubs, signs it ad hoc with the project's signer (tools/codesign/,
 # built for this machine), and packs the .deb that a phone with the hooking platform installs.
@@ -66,9 +66,12 @@ if ! has_images "$image_dir"; then
 fi
 
 # --- compiling ---
-# The shared folders and the phone's toolkit; toolkit/standin/ is the simulator's and stays out.
+# The shared code (the folders extension/shared-folders.txt lists, which the tests' build of the phone's
+# toolkit reads too, and what toolkit/*.cpp writes once for every toolkit) and the phone's toolkit;
+# toolkit/standin/ is the simulator's and stays out.
+mapfile -t shared_folders <extension/shared-folders.txt
 mapfile -t sources < <(cd extension && {
-  find switcher row options actions -name '*.cpp'
+  find "${shared_folders[@]}" -name '*.cpp'
   find toolkit -maxdepth 1 -name '*.cpp'
   find toolkit/uikit -name '*.mm'
 } | sort)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs every package that is missing (the tests' too), builds everything with warnings as errors
-# under AddressSanitizer and UndefinedBehaviorSanitizer, runs each fuzz target for a bounded time, then
-# builds the Debian package of the tools (scripts/package.sh, a release build of the tools alone) and runs
-# every test, the package's installed into a scratch root among them.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, runs each fuzz target for a bounded time (side by
+# side, one a core), builds the release preset (everything, at -O3, where GCC finds warnings the other
+# builds do not) and the Debian package of the tools from it (scripts/package.sh), then runs every test,
+# the package's installed into a scratch root among them.
 #   --fast       the debug preset without sanitizers or fuzzing, its build packaged as it is (quicker, for
 #                development)
 #   TAPDECK_FUZZ_SECONDS=N   seconds per fuzz target (default 60; 0 skips fuzzing)
@@ -26,5 +27,7 @@ seconds=${TAPDECK_FUZZ_SECONDS:-60}
 if [ "$seconds" != 0 ]; then
   bash scripts/fuzz.sh "$seconds"
 fi
-bash scripts/package.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$(nproc)"
+bash scripts/package.sh --from build/release
 ctest --preset asan

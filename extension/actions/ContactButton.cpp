@@ -1,10 +1,12 @@
 #include "actions/ContactButton.h"
 
+#include "base/LeadingNumber.h"
+
 namespace tapdeck {
 
 int32_t kindNumber(const tk::Value& kind) {
   if (!kind) return 0;
-  return tk::intValue(tk::description(kind));
+  return tk::leadingInt32(tk::description(kind));
 }
 
 }  // namespace tapdeck

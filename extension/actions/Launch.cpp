@@ -7,8 +7,7 @@ namespace tapdeck {
 
 // With no current contact or no number there is nobody to call: nothing is opened.
 void callViaFaceTimeNow(const tk::TapdeckView& slider) {
-  const tk::ContactButton& contact = slider.fields().contactParent;
-  int32_t kind = kindNumber(contact ? contact.getKindOfCall() : tk::Value());
+  int32_t kind = kindNumber(slider.fields().contactParent.getKindOfCall());
   tk::Optional<tk::Text> number = adjustPhoneNumber(slider);
   if (!number) return;
   tk::openURLWithString((kind == 1 ? "facetime://" : "facetime-audio://") + *number);
@@ -26,14 +25,14 @@ void sendMessageToContactNow(const tk::TapdeckView& slider) {
   tk::openURLWithString("sms://" + *number);
 }
 
-// Mails the address under the first label of the mail dictionary's key list; nothing without one.
+// Mails the address under the first of the mail dictionary's labels in their sorted order; nothing
+// without one.
 void sendMailToContactNow(const tk::TapdeckView& slider) {
   const tk::ContactButton& contact = slider.fields().contactParent;
-  if (!contact) return;
   tk::Value mail = contact.getMailAdress();
-  tk::Value labels = tk::allKeys(mail);
-  if (tk::count(labels) == 0) return;
-  tk::Value address = tk::objectForKey(mail, tk::objectAtIndex(labels, 0));
+  tk::Vector<tk::Text> labels = tk::sortedKeys(mail);
+  if (labels.empty()) return;
+  tk::Value address = tk::objectForKey(mail, labels[0]);
   if (!address) return;
   tk::openURLWithString("mailto://" + (tk::isString(address) ? tk::UTF8String(address) : tk::description(address)));
 }

@@ -1,4 +1,5 @@
 #include "actions/PhoneNumber.h"
+#include "base/Utf8.h"
 
 #include "switcher/TapdeckView.h"
 #include "toolkit/Toolkit.h"
@@ -29,9 +30,7 @@ tk::Text withoutSeparators(tk::TextView text) {
 }
 
 tk::Optional<tk::Text> adjustPhoneNumber(const tk::TapdeckView& slider) {
-  const tk::ContactButton& contact = slider.fields().contactParent;
-  if (!contact) return {};
-  tk::Value number = contact.getPhoneNumber();
+  tk::Value number = slider.fields().contactParent.getPhoneNumber();
   if (!number) return {};
   return withoutSeparators(tk::isString(number) ? tk::UTF8String(number) : tk::description(number));
 }

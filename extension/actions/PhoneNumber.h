@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/Text.h"
+#include "base/Text.h"
 
 namespace tapdeck {
 

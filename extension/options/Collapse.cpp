@@ -7,9 +7,9 @@ namespace tapdeck {
 
 void compressOptionsForContact(const tk::TapdeckView& slider, const tk::ContactButton& contact) {
   tk::SliderFields& fields = slider.fields();
-  tk::View cell = contact ? contact.superview() : tk::View();
+  tk::View cell = contact.superview();
   tk::ContactView contactCell = tk::ContactView::cast(cell);
-  const tk::Point home = contactCell ? contactCell.getOldPosition() : tk::Point();
+  const tk::Point home = contactCell.getOldPosition();
 
   for (const tk::Button& button : fields.contactOptionButtons) animateView(button, home, 0);
 

@@ -1,5 +1,6 @@
 // The option buttons of a tapped contact, fanned out into evenly spaced slots to its right.
 #include "actions/ContactButton.h"
+#include "base/Numbers.h"
 #include "switcher/TapdeckView.h"
 #include "toolkit/Toolkit.h"
 
@@ -31,26 +32,25 @@ tk::Text spokenOption(const char* action, const tk::Text& name) {
 
 void expandOptionForContact(const tk::TapdeckView& slider, const tk::ContactButton& contact) {
   tk::SliderFields& fields = slider.fields();
-  if (fields.animationTimer) fields.animationTimer.invalidate();
-  const int32_t kind = kindNumber(contact ? contact.getKindOfCall() : tk::Value());
-  tk::View cell = contact ? contact.superview() : tk::View();
-  auto cellCenter = [&cell] { return cell ? cell.center() : tk::Point(); };
+  fields.animationTimer.invalidate();
+  const int32_t kind = kindNumber(contact.getKindOfCall());
+  tk::View cell = contact.superview();
 
   OptionKind kinds[3];
   size_t kindCount = 0;
   kinds[kindCount++] = callOption(kind);
   kinds[kindCount++] = {tk::kMessageImagePath, "sendMessageToContactNow", "Message"};
-  tk::Value mail = contact ? contact.getMailAdress() : tk::Value();
-  if (mail && tk::count(mail) > 0) kinds[kindCount++] = {tk::kMailImagePath, "sendMailToContactNow", "Mail"};
-  const tk::Text name = contact ? contact.accessibilityLabel().value_or(tk::Text()) : tk::Text();
+  tk::Value mail = contact.getMailAdress();
+  if (tk::count(mail) > 0) kinds[kindCount++] = {tk::kMailImagePath, "sendMailToContactNow", "Mail"};
+  const tk::Text name = contact.accessibilityLabel().value_or(tk::Text());
 
   tk::Button created[3];
   for (size_t i = 0; i < kindCount; ++i) {
     const OptionKind& option = kinds[i];
     tk::Image image = tk::Image::imageWithContentsOfFile(option.imagePath);
-    tk::Point origin = cellCenter();
+    tk::Point origin = cell.center();
     tk::Button button = tk::Button::buttonWithFrame(tk::Rect(origin.x, origin.y, 27, 27));
-    button.setImage(image, tk::kControlStateNormal);
+    button.setImage(tk::move(image), tk::kControlStateNormal);
     button.addTarget(slider, tk::sel_registerName(option.action), tk::kControlEventTouchUpInside);
     button.setIsAccessibilityElement(true);
     button.setAccessibilityLabel(spokenOption(option.spokenAction, name));
@@ -62,15 +62,15 @@ void expandOptionForContact(const tk::TapdeckView& slider, const tk::ContactButt
   fields.contactParent = contact;
 
   const auto n = static_cast<int32_t>(kindCount);
-  const double buttonWidth = contact ? contact.frame().width() : 0;
+  const double buttonWidth = contact.frame().width();
   const int32_t slot = tk::div32(tk::trunc32(screenExtent(slider) - buttonWidth), n);
-  const double cellWidth = cell ? cell.frame().width() : 0;
+  const double cellWidth = cell.frame().width();
   const int32_t base = tk::trunc32(slider.contentOffset().x + cellWidth);
   for (size_t i = 0; i < kindCount; ++i) created[i].setAlpha(0);
   const int32_t half = tk::div32(slot, 2);
   for (int32_t m = 1; m <= n; ++m) {
     int32_t x = tk::wrapSub32(tk::wrapAdd32(base, tk::wrapMul32(m, slot)), half);
-    animateView(created[m - 1], {static_cast<double>(x), cellCenter().y}, 1);
+    animateView(created[m - 1], {static_cast<double>(x), cell.center().y}, 1);
   }
 }
 

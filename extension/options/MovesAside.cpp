@@ -1,6 +1,6 @@
 #include "options/MovesAside.h"
 
-#include "toolkit/Numbers.h"
+#include "base/Numbers.h"
 
 namespace tapdeck {
 

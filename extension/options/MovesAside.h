@@ -3,8 +3,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "toolkit/Callback.h"
-#include "toolkit/Vector.h"
+#include "base/Callback.h"
+#include "base/Vector.h"
 
 namespace tapdeck {
 

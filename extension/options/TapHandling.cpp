@@ -1,6 +1,7 @@
 // A tap on an avatar: opens a fan-out (moving the contact to the left edge of the visible row and its
 // visible neighbours out of view) or, while one is open, folds it back.
 #include "actions/ContactButton.h"
+#include "base/Numbers.h"
 #include "options/MovesAside.h"
 #include "switcher/TapdeckView.h"
 #include "toolkit/Toolkit.h"
@@ -16,12 +17,11 @@ void contactButtonPressed(const tk::TapdeckView& slider, const tk::ContactButton
   }
   slider.setScrollEnabled(false);
 
-  tk::View cell = sender ? sender.superview() : tk::View();
-  const tk::Rect cellFrame = cell ? cell.frame() : tk::Rect();
+  const tk::Rect cellFrame = sender.superview().frame();
   // The moves only read the list (the options are added after them), so no snapshot is needed.
   auto widthAt = [&slider](size_t index) { return slider.subviewAtIndex(index).frame().width(); };
   TappedRow row;
-  row.tappedIndex = sender ? sender.tag() : 0;
+  row.tappedIndex = sender.tag();
   row.cellLeft = trunc32(cellFrame.x());
   row.cellWidth = cellFrame.width();
   row.contentOffset = slider.contentOffset().x;

@@ -1,7 +1,7 @@
 #include "row/AvatarLook.h"
 
+#include "base/Utf8.h"
 #include "toolkit/Foundation.h"
-#include "toolkit/Utf8.h"
 
 namespace tapdeck {
 

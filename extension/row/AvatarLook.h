@@ -2,8 +2,8 @@
 
 #include <stdint.h>
 
-#include "toolkit/Optional.h"
-#include "toolkit/Text.h"
+#include "base/Optional.h"
+#include "base/Text.h"
 #include "toolkit/UIKit.h"
 
 namespace tapdeck {

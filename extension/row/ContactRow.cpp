@@ -1,7 +1,8 @@
 #include "row/ContactRow.h"
 
+#include "base/LeadingNumber.h"
+#include "base/Numbers.h"
 #include "row/AvatarLook.h"
-#include "toolkit/Numbers.h"
 
 namespace tapdeck {
 
@@ -23,7 +24,7 @@ ContactCell cellFor(const tk::Value& entry, PersonLookup people) {
   cell.kind = tk::objectForKey(entry, "EntryType");
   tk::Value uid = tk::objectForKey(entry, "ABUid");
 
-  BookPerson person = people(tk::intValue(tk::description(uid)));
+  BookPerson person = people(tk::leadingInt32(tk::description(uid)));
   cell.accessibilityLabel = spokenName(person, cell.phoneNumber);
   cell.mail = tk::dictionaryWithEntries(person.emails.span());
   cell.photo = tk::Image::imageWithData(person.thumbnail);

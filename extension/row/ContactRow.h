@@ -2,13 +2,13 @@
 
 #include <stdint.h>
 
-#include "toolkit/Callback.h"
+#include "base/Callback.h"
+#include "base/Optional.h"
+#include "base/Text.h"
+#include "base/Vector.h"
 #include "toolkit/Foundation.h"
 #include "toolkit/Geometry.h"
-#include "toolkit/Optional.h"
-#include "toolkit/Text.h"
 #include "toolkit/UIKit.h"
-#include "toolkit/Vector.h"
 
 namespace tapdeck {
 

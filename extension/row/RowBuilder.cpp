@@ -74,21 +74,21 @@ tk::ContactView makeCell(const tk::TapdeckView& slider, const ContactRow& row, C
   label.setIsAccessibilityElement(false);
 
   if (contact.photo) {
-    button.setImage(contact.photo, tk::kControlStateNormal);
+    button.setImage(tk::move(contact.photo), tk::kControlStateNormal);
   } else {
     button.setTitle(contact.initials, tk::kControlStateNormal);
     button.setTitleColor(tk::Color::whiteColor(), tk::kControlStateNormal);
     button.setBackgroundColor(look.avatarBackground);
   }
 
-  button.setPhoneNumber(contact.phoneNumber);
-  button.setKindOfCall(contact.kind);
-  button.setMailAdress(contact.mail);
+  button.setPhoneNumber(tk::move(contact.phoneNumber));
+  button.setKindOfCall(tk::move(contact.kind));
+  button.setMailAdress(tk::move(contact.mail));
 
   mask(button, tk::Image::imageWithContentsOfFile(tk::kMaskImagePath));
 
-  cell.addSubview(button);
-  cell.addSubview(label);
+  cell.addSubview(tk::move(button));
+  cell.addSubview(tk::move(label));
   return cell;
 }
 
@@ -127,7 +127,7 @@ void mask(const tk::View& view, const tk::Image& image) {
   tk::Layer layer = tk::Layer::layer();
   layer.setFrame(tk::Rect(0, 0, view.frame().width(), view.frame().height()));
   layer.setContents(image);
-  view.layer().setMask(layer);
+  view.layer().setMask(tk::move(layer));
 }
 
 }  // namespace tapdeck

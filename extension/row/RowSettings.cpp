@@ -1,6 +1,6 @@
 #include "row/RowSettings.h"
 
-#include "toolkit/Numbers.h"
+#include "base/Numbers.h"
 
 namespace tapdeck {
 

@@ -1,7 +1,10 @@
 // The eight hooks of the host's switcher classes, installed when the library is loaded.
 #include <stdint.h>
 
+#include "base/Memory.h"
+#include "base/Numbers.h"
 #include "row/RowSettings.h"
+#include "switcher/Hooks.h"
 #include "switcher/TapdeckView.h"
 #include "toolkit/Toolkit.h"
 
@@ -62,9 +65,7 @@ void bringIconViewToFront() {
 // Moves the switcher container vertically by dy over 0.3 s.
 void shiftContainer(double dy) {
   const tk::View container = gCaptured->switcherContainer;
-  auto change = [&container, dy] {
-    if (container) container.setFrame(container.frame().translated(0, dy));
-  };
+  auto change = [&container, dy] { container.setFrame(container.frame().translated(0, dy)); };
   tk::View::animateWithDuration(kShiftDuration, tk::borrow(change));
 }
 
@@ -72,7 +73,7 @@ void replacedSetRootViewController(Receiver self, Selector cmd, Receiver control
   gPrevious.setRootViewController(self, cmd, controller);
   gCaptured->rootController = tk::retained(controller);
   gCaptured->slider = initSliderWithFrame(tk::Rect(0, -120, tk::mainScreenBounds().width(), 120));
-  if (tk::View root = tk::viewOfController(gCaptured->rootController)) root.addSubview(gCaptured->slider);
+  tk::viewOfController(gCaptured->rootController).addSubview(gCaptured->slider);
   tk::NSLog("[-] Tapdeck : TapdeckView added.");
 }
 
@@ -89,7 +90,7 @@ void replacedViewDismissing(Receiver self, Selector cmd, Receiver argument) {
 void replacedSwitcherWillBeDismissed(Receiver self, Selector cmd, bool value) {
   gPrevious.switcherWillBeDismissed(self, cmd, value);
   if (gCaptured->slider) removeAllContacts(gCaptured->slider);
-  if (tk::View icons = tk::View::cast(gCaptured->iconScrollView)) icons.setAlpha(1.0);
+  tk::View::cast(gCaptured->iconScrollView).setAlpha(1.0);
   tk::NSLog("[-] Tapdeck : Items removed.");
 }
 
@@ -109,7 +110,7 @@ void replacedSwitcherWasPresented(Receiver self, Selector cmd, bool value) {
     shiftContainer(kLandscapeShift);
     bringIconViewToFront();
   }
-  double y = gCaptured->switcherContainer ? gCaptured->switcherContainer.frame().y() : 0;
+  double y = gCaptured->switcherContainer.frame().y();
   auto position = static_cast<float>(tk::wrapAdd32(tk::trunc32(y * 0.5), 3));
   if (!gCaptured->slider) return;
   addContactsToSliderWithOrientation(gCaptured->slider, static_cast<int32_t>(orientation), settings);
@@ -125,7 +126,7 @@ void replacedIconLoadView(Receiver self, Selector cmd) {
 void replacedScrollingLoadView(Receiver self, Selector cmd) {
   gPrevious.scrollingLoadView(self, cmd);
   tk::View scrollView = tk::View::cast(tk::instanceVariable(tk::retained(self), "_scrollView"));
-  gCaptured->switcherContainer = scrollView ? scrollView.superview() : tk::View();
+  gCaptured->switcherContainer = scrollView.superview();
 }
 
 void replacedScrollViewDidScroll(Receiver self, Selector cmd, Receiver scrollView) {
@@ -135,10 +136,10 @@ void replacedScrollViewDidScroll(Receiver self, Selector cmd, Receiver scrollVie
   const char* name = tk::class_getName(tk::object_getClass(scrolled));
   if (name && tk::TextView(name) == "SBAppSliderItemScrollView") {
     tk::ScrollView cards = tk::ScrollView::cast(scrolled);
-    double offset = cards ? cards.contentOffset().y : 0;
+    double offset = cards.contentOffset().y;
     if (offset > 0) alpha = 7 / offset - 0.1;
   }
-  if (gCaptured->slider) gCaptured->slider.setAlpha(alpha);
+  gCaptured->slider.setAlpha(alpha);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The library's one entry: its load-time initialiser.
-#include "toolkit/TapdeckClasses.h"
+#include "switcher/Hooks.h"
 
 namespace {
 

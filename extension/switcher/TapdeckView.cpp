@@ -4,13 +4,12 @@
 
 namespace tapdeck {
 
-tk::TapdeckView initSliderWithFrame(const tk::Rect& frame) {
-  tk::TapdeckView slider = tk::TapdeckView::initWithFrame(frame);
-  if (!slider) return slider;
+tk::TapdeckView initSliderWithFrame(const tk::Rect& frame) { return tk::TapdeckView::newSliderWithFrame(frame); }
+
+void initSlider(const tk::TapdeckView& slider) {
   slider.setShowsHorizontalScrollIndicator(false);
   slider.fields().contactOptionButtons.clear();
   slider.fields().contactsMoved.clear();
-  return slider;
 }
 
 void removeAllContacts(const tk::TapdeckView& slider) {

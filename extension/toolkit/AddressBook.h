@@ -3,8 +3,8 @@
 // The address book (AddressBook framework) as the row reads it.
 #include <stdint.h>
 
+#include "base/Ref.h"
 #include "toolkit/Foundation.h"
-#include "toolkit/Ref.h"
 
 namespace tk {
 

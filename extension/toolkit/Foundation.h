@@ -5,9 +5,10 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "toolkit/Ref.h"
-#include "toolkit/Span.h"
-#include "toolkit/Text.h"
+#include "base/Ref.h"
+#include "base/Span.h"
+#include "base/Text.h"
+#include "base/Vector.h"
 
 namespace tk {
 
@@ -34,14 +35,24 @@ Text UTF8String(const Value& string);
 // The "%@" text form of any value; "(null)" for nothing.
 Text description(const Value& value);
 
-// --- numbers: a string's leading number (white space skipped, optional sign, digits; none gives 0;
-// out of range saturates), a number converted; other values and nothing give 0 / false ---
+// --- numbers ---
+// What a number holds: an integer (a boolean as 0 or 1) or a real. isNumber is false for every other
+// value and for nothing.
+struct NumberContents {
+  bool isNumber = false;
+  bool isReal = false;
+  int64_t integer = 0;
+  double real = 0;
+};
+NumberContents numberContents(const Value& value);
+
+// A string's leading number (read as base/LeadingNumber.h says) or a number converted, saturating when
+// out of range (a real truncated toward zero); every other value and nothing give 0 or false. Written
+// once (toolkit/Foundation.cpp) over isString, UTF8String and numberContents.
 bool boolValue(const Value& value);
 float floatValue(const Value& value);
 int32_t intValue(const Value& value);
 int64_t integerValue(const Value& value);
-// The same reading of a text's leading number, saturating at the 32-bit bounds (NSString intValue).
-int32_t intValue(TextView text);
 
 // --- arrays and dictionaries ---
 // Elements of an array or entries of a dictionary; 0 for other values and for nothing.
@@ -52,9 +63,12 @@ Value objectAtIndex(const Value& array, size_t index);
 // Nothing when absent or not a dictionary; a key is a string.
 Value objectForKey(const Value& dictionary, TextView key);
 Value objectForKey(const Value& dictionary, const Value& key);
-// The dictionary's keys (an array of strings) in the dictionary's own order; nothing for a
-// non-dictionary.
+// The dictionary's keys (an array of strings) in the dictionary's own order, which differs by platform;
+// nothing for a non-dictionary.
 Value allKeys(const Value& dictionary);
+// The texts of the dictionary's keys sorted by their UTF-8 bytes, the same order on every toolkit; empty
+// for a non-dictionary. Written once (toolkit/Foundation.cpp) over allKeys.
+Vector<Text> sortedKeys(const Value& dictionary);
 // A dictionary of the entries; of a key given more than once the last object is kept.
 struct DictionaryEntry {
   Text key;

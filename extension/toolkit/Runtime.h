@@ -4,7 +4,7 @@
 // name, messages to the host's objects, instance variables, and the hooking service (MSHookMessageEx).
 #include <stdint.h>
 
-#include "toolkit/Ref.h"
+#include "base/Ref.h"
 
 namespace tk {
 

@@ -3,13 +3,13 @@
 // The view toolkit (UIKit, QuartzCore) as the extension uses it. All of it is used on the main thread.
 #include <stdint.h>
 
-#include "toolkit/Callback.h"
+#include "base/Callback.h"
+#include "base/Optional.h"
+#include "base/Text.h"
+#include "base/Vector.h"
 #include "toolkit/Foundation.h"
 #include "toolkit/Geometry.h"
-#include "toolkit/Optional.h"
 #include "toolkit/Runtime.h"
-#include "toolkit/Text.h"
-#include "toolkit/Vector.h"
 
 namespace tk {
 
@@ -55,9 +55,9 @@ class Layer : public Ref {
   static Layer layer();
   void setFrame(const Rect& frame) const;
   // The image's bitmap as the layer's contents, stretched.
-  void setContents(const Image& image) const;
+  void setContents(Image image) const;
   // Shows this layer only where the mask's alpha is opaque.
-  void setMask(const Layer& mask) const;
+  void setMask(Layer mask) const;
 };
 
 // --- views ---
@@ -86,7 +86,7 @@ class View : public Object {
   size_t subviewCount() const;
   View subviewAtIndex(size_t index) const;
   // Appends the view as the last, topmost subview.
-  void addSubview(const View& view) const;
+  void addSubview(View view) const;
   // Harmless on a detached view.
   void removeFromSuperview() const;
 
@@ -129,7 +129,7 @@ class Button : public View {
 
   // Each tap sends the action to the target (with the button as argument if the action takes one).
   void addTarget(const Object& target, Selector action, unsigned events) const;
-  void setImage(const Image& image, unsigned state) const;
+  void setImage(Image image, unsigned state) const;
   void setTitle(const Optional<Text>& title, unsigned state) const;
   void setTitleColor(const Color& color, unsigned state) const;
   void setAdjustsImageWhenHighlighted(bool adjusts) const;

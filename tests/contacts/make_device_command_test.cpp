@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = fs::path(TAPDECK_TEST_DATA_DIR).parent_path().parent_path() / "vcard/data";
+const fs::path kVCardFixtures = fs::path(TAPDECK_TEST_DATA_DIR).parent_path().parent_path() / "vcard/data";
 
 struct Outcome {
   int status = -1;
@@ -48,7 +48,7 @@ class MakeDeviceCommand : public ::testing::Test {
 
 TEST_F(MakeDeviceCommand, WritesANewOrEmptyFolder) {
   fs::path out = folder_ / "new/phone";
-  Outcome made = makeDevice("--contacts " + quoted(kFixtures / "malformed-between.vcf") + " --favourites 2 --out " + quoted(out));
+  Outcome made = makeDevice("--contacts " + quoted(kVCardFixtures / "malformed-between.vcf") + " --favourites 2 --out " + quoted(out));
   EXPECT_EQ(made.status, 0) << made.output;
   EXPECT_NE(made.output.find("malformed-between.vcf:9: not a property (no ':'); the card of line 6 is skipped\n"),
             std::string::npos)
@@ -61,7 +61,7 @@ TEST_F(MakeDeviceCommand, WritesANewOrEmptyFolder) {
   }
   fs::path empty = folder_ / "empty";
   fs::create_directories(empty);
-  EXPECT_EQ(makeDevice("--contacts " + quoted(kFixtures / "without-n.vcf") + " --out " + quoted(empty)).status, 0);
+  EXPECT_EQ(makeDevice("--contacts " + quoted(kVCardFixtures / "without-n.vcf") + " --out " + quoted(empty)).status, 0);
 }
 
 TEST_F(MakeDeviceCommand, RefusesWithStatus2AndLeavesFoldersAsTheyWere) {
@@ -76,14 +76,14 @@ TEST_F(MakeDeviceCommand, RefusesWithStatus2AndLeavesFoldersAsTheyWere) {
     std::string arguments;
     std::string message;
   } cases[] = {
-      {"--contacts " + quoted(kFixtures / "without-n.vcf") + " --out " + quoted(full),
+      {"--contacts " + quoted(kVCardFixtures / "without-n.vcf") + " --out " + quoted(full),
        full.string() + " is not empty; give a new or empty folder"},
-      {"--contacts " + quoted(kFixtures / "without-n.vcf") + " --favourites Beatrix --out " + quoted(folder_ / "absent"),
+      {"--contacts " + quoted(kVCardFixtures / "without-n.vcf") + " --favourites Beatrix --out " + quoted(folder_ / "absent"),
        "no card is named \"Beatrix\"; close: Bea\n"},
       {"--contacts " + quoted(noCards) + " --out " + quoted(empty), noCards.string() + ": no readable card"},
-      {"--contacts " + quoted(kFixtures / "without-n.vcf") + " --favourites 0 --out " + quoted(empty),
+      {"--contacts " + quoted(kVCardFixtures / "without-n.vcf") + " --favourites 0 --out " + quoted(empty),
        "tapdeck-make-device: the favourites count must be 1 or more, not 0\n"},
-      {"--contacts " + quoted(kFixtures / "without-n.vcf") + " --favourites -1 --out " + quoted(empty),
+      {"--contacts " + quoted(kVCardFixtures / "without-n.vcf") + " --favourites -1 --out " + quoted(empty),
        "tapdeck-make-device: the favourites count must be 1 or more, not -1\n"},
       {"--contacts " + quoted(noCards), "--contacts requires --out"},
       {"--favourites all --out " + quoted(empty), "requires --contacts"},

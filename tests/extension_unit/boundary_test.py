@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks the extension's boundary to its toolkits, from its sources:
-  - the shared folders (switcher/, row/, options/, actions/) and toolkit/'s own files include only toolkit/
-    headers, the shared folders' headers and the compiler's freestanding headers, and name nothing of the
-    standard library or the stand-in's namespaces;
+  - the shared folders (switcher/, row/, options/, actions/) and toolkit/'s own files include only base/ and
+    toolkit/ headers, the shared folders' headers and the compiler's freestanding headers, and name nothing
+    of the standard library or the stand-in's namespaces;
+  - base/ includes only its own headers and the freestanding ones, and names nothing foreign either;
   - nothing of the extension outside toolkit/standin/ includes a header of the stand-in platform/;
   - toolkit/uikit/ includes no standard library header.
 
@@ -28,7 +29,7 @@ def code_of(line):
     return line.split("//", 1)[0]
 
 
-def check_shared(path, lines, wrong):
+def check_shared(path, lines, wrong, allowed):
     for number, line in enumerate(lines, 1):
         angle = ANGLE_INCLUDE.match(line)
         if angle and angle.group(1) not in FREESTANDING:
@@ -36,8 +37,8 @@ def check_shared(path, lines, wrong):
         quoted = QUOTED_INCLUDE.match(line)
         if quoted:
             target = quoted.group(1).split("/")[0]
-            if target not in SHARED + ["toolkit"] or quoted.group(1).startswith(("toolkit/standin/", "toolkit/uikit/")):
-                wrong.append(f"{path}:{number}: includes \"{quoted.group(1)}\", outside the shared code and toolkit/")
+            if target not in allowed or quoted.group(1).startswith(("toolkit/standin/", "toolkit/uikit/")):
+                wrong.append(f"{path}:{number}: includes \"{quoted.group(1)}\", outside {', '.join(allowed)}")
         name = FOREIGN_NAME.search(code_of(line))
         if name and not QUOTED_INCLUDE.match(line):
             wrong.append(f"{path}:{number}: names {name.group(0)}")
@@ -70,7 +71,9 @@ def main():
         in_standin = parts[:2] == ("toolkit", "standin")
         in_uikit = parts[:2] == ("toolkit", "uikit")
         if parts[0] in SHARED or (parts[0] == "toolkit" and len(parts) == 2):
-            check_shared(path, lines, wrong)
+            check_shared(path, lines, wrong, SHARED + ["base", "toolkit"])
+        if parts[0] == "base":
+            check_shared(path, lines, wrong, ["base"])
         if not in_standin:
             check_no_platform(path, lines, wrong)
         if in_uikit:

@@ -12,6 +12,7 @@
 #include "standin_values.h"
 #include "ui/Image.h"
 #include "ui/ImageEncoding.h"
+#include "support/NumberLimits.h"
 
 using standin_values::standinText;
 using standin_values::standinValue;
@@ -23,8 +24,6 @@ using tapdeck::ContactRow;
 
 namespace {
 
-constexpr std::int32_t kMax32 = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin32 = std::numeric_limits<std::int32_t>::min();
 
 std::shared_ptr<const foundation::Data> photo() {
   auto image = ui::Image::fromPixels(2, 2, std::vector<std::uint32_t>(4, 0xFF336699u), "test");
@@ -196,8 +195,8 @@ TEST(ContactRow, MeasuresOfTheSideAndHeight) {
       {"fractional centre", 65, 121, 50.5, 60, 32, 60, 130, 195},
       {"zero", 0, 0, -10, -5, 0, -5, 0, 0},
       {"negative side: halved toward zero", -7, 120, 50, -12, -3, -12, -14, -21},
-      {"largest side", kMax32, 120, 50, 2147483642.0, 1073741823, 2147483642.0, -2, 2147483645.0},
-      {"smallest side", kMin32, 120, 50, -2147483653.0, -1073741824, 2147483643.0, 0, kMin32},
+      {"largest side", kInt32Max, 120, 50, 2147483642.0, 1073741823, 2147483642.0, -2, 2147483645.0},
+      {"smallest side", kInt32Min, 120, 50, -2147483653.0, -1073741824, 2147483643.0, 0, kInt32Min},
   };
   const ValuePtr three = Value::array({favourite(Value::integer(1)), favourite(Value::integer(2)),
                                        favourite(Value::integer(3))});

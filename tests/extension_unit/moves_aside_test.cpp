@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "options/MovesAside.h"
+#include "support/NumberLimits.h"
 
 using tapdeck::ContactMove;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::vector<double> widths(std::size_t count, double width) { return std::vector<double>(count, width); }
 

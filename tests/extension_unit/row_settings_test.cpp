@@ -6,6 +6,7 @@
 
 #include "row/RowSettings.h"
 #include "standin_values.h"
+#include "support/NumberLimits.h"
 
 using foundation::Value;
 using foundation::ValuePtr;
@@ -14,11 +15,6 @@ using tapdeck::RowSettings;
 
 namespace {
 
-constexpr std::int32_t kMax32 = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin32 = std::numeric_limits<std::int32_t>::min();
-constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
 
 RowSettings read(const char* key, ValuePtr value) { return RowSettings::read(toolkitValue(Value::dictionary({{key, value}}))); }
 
@@ -44,9 +40,9 @@ TEST(RowSettings, ContactSizeTruncatesToA32BitInteger) {
   const Case cases[] = {
       {Value::real(72.9), 72},         {Value::real(80.6), 80},       {Value::string("80.6"), 80},
       {Value::real(-3.7), -3},         {Value::integer(0), 0},        {Value::string("abc"), 0},
-      {Value::boolean(true), 1},       {Value::real(1e12), kMax32},   {Value::real(-1e12), kMin32},
-      {Value::real(kInf), kMax32},     {Value::real(-kInf), kMin32},  {Value::real(kNaN), 0},
-      {Value::integer(kMax64), kMax32}, {Value::string("1e400"), kMax32}, {Value::array({}), 0},
+      {Value::boolean(true), 1},       {Value::real(1e12), kInt32Max},   {Value::real(-1e12), kInt32Min},
+      {Value::real(kInfinity), kInt32Max},     {Value::real(-kInfinity), kInt32Min},  {Value::real(kNaN), 0},
+      {Value::integer(kInt64Max), kInt32Max}, {Value::string("1e400"), kInt32Max}, {Value::array({}), 0},
   };
   for (const Case& c : cases) EXPECT_EQ(read("contactSize", c.value).contactSize, c.size) << c.value->description();
 }
@@ -59,7 +55,7 @@ TEST(RowSettings, OtherKeysConvertWithoutRangeChecks) {
   EXPECT_EQ(read("labelSize", Value::real(12.9)).labelSize, 12);
   EXPECT_EQ(read("labelSize", Value::string(" 20pt")).labelSize, 20);
   EXPECT_EQ(read("labelSize", Value::real(kNaN)).labelSize, 0);
-  EXPECT_EQ(read("labelSize", Value::real(1e300)).labelSize, kMax64);
+  EXPECT_EQ(read("labelSize", Value::real(1e300)).labelSize, kInt64Max);
   EXPECT_EQ(read("labelColor", Value::string("2")).labelColor, 2);
   EXPECT_EQ(read("labelColor", Value::integer(-7)).labelColor, -7);
   EXPECT_EQ(read("contactcolor", Value::string("none")).contactColor, 0);

@@ -7,8 +7,6 @@
 #include "toolkit/standin/TapdeckView.h"
 #include "ui/Animator.h"
 
-using foundation::Rect;
-
 namespace {
 
 // A new slider, and the stand-in's object of it.
@@ -22,7 +20,7 @@ struct Slider {
 TEST(SliderShell, NewSliderIsEmpty) {
   Slider slider;
   ASSERT_TRUE(slider.handle);
-  EXPECT_EQ(slider->frame(), Rect(0, -120, 320, 120));
+  EXPECT_EQ(slider->frame(), foundation::Rect(0, -120, 320, 120));
   EXPECT_FALSE(slider->showsHorizontalScrollIndicator());
   EXPECT_TRUE(slider->isScrollEnabled());
   EXPECT_TRUE(slider->subviews().empty());
@@ -52,7 +50,7 @@ TEST(SliderShell, HidingIgnoresThePositionAndShowingEnablesScrolling) {
 
 TEST(SliderShell, RemoveAllContactsEmptiesTheViewTreeOnly) {
   Slider slider;
-  for (int i = 0; i < 3; ++i) slider->addSubview(rt::make<ui::View>(Rect(65 * i, 0, 65, 65)));
+  for (int i = 0; i < 3; ++i) slider->addSubview(rt::make<ui::View>(foundation::Rect(65 * i, 0, 65, 65)));
   slider->setContentSize({195, 120});
   slider->setContentOffset({40, 0});
   tapdeck::removeAllContacts(slider.handle);

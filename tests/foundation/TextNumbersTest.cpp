@@ -6,14 +6,11 @@
 #include <string>
 
 #include "foundation/TextNumbers.h"
+#include "support/NumberLimits.h"
 
 namespace foundation {
 namespace {
 
-constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kInt32Min = std::numeric_limits<std::int32_t>::min();
-constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
 
 TEST(TextNumbersTest, IntegerReadings) {
   struct Case {

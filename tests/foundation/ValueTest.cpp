@@ -8,14 +8,12 @@
 #include <vector>
 
 #include "foundation/Value.h"
+#include "support/NumberLimits.h"
 
 namespace foundation {
 namespace {
 
 TEST(ValueTest, NumberConversions) {
-  constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
-  constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
-  constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
   struct Case {
     const char* what;
     ValuePtr value;

@@ -4,11 +4,11 @@
 
 #include <cmath>
 #include <limits>
+#include "support/NumberLimits.h"
 
 namespace foundation {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 TEST(GeometryTest, IntersectedIsTheOverlapInEitherOrder) {

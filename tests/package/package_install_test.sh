@@ -28,6 +28,7 @@ mv "$scratch/unpacked" "$scratch/moved"
 prefix=$(realpath "$scratch/moved/usr")
 layer=$prefix/lib/tapdeck/device
 for file in bin/tapdeck-sim bin/tapdeck-make-device lib/tapdeck/libtapdeck_platform.so \
+    lib/tapdeck/tapdeck-sim-window.so \
     lib/tapdeck/device/Library/MobileSubstrate/DynamicLibraries/Tapdeck.dylib \
     "lib/tapdeck/device/Library/Application Support/Tapdeck/mask.png" \
     share/tapdeck/sample-device/User/Library/AddressBook/AddressBook.sqlitedb \
@@ -66,6 +67,21 @@ pictures=$(grep -c "^snapshot: $work/tour/.*\.png$" tour.txt || true)
 # A scenario with its reference pictures: the extension's images, the fonts and the sample device.
 sim test present-tap-call.scenario --seed 1 --out scenario-out >scenario.txt 2>&1 ||
   fail "the scenario failed: $(cat scenario.txt)"
+
+# `play` loads the package's window library (SDL's dummy driver standing for a display) and opens its
+# window; SIGTERM ends it with 143.
+env -i PATH=/usr/bin:/bin HOME="$work" LANG=C.UTF-8 SDL_VIDEODRIVER=dummy "$prefix/bin/tapdeck-sim" play \
+  >play.txt 2>&1 &
+pid=$!
+for _ in $(seq 600); do
+  grep -q '^play: ' play.txt && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -TERM "$pid" 2>/dev/null || true
+status=0
+wait "$pid" || status=$?
+grep -q '^play: ' play.txt && [ "$status" = 143 ] || fail "play from the package ended with $status: $(cat play.txt)"
 
 # Without the package's sample device or layer the same binary has nothing to fall back on.
 mv "$prefix/share/tapdeck/sample-device" "$scratch/sample-device-aside"

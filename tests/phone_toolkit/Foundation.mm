@@ -255,6 +255,24 @@ bool leadingBool(std::string_view text) {
 - (NSInteger)integerValue {
   return _value->integerValue();
 }
+// The type it was made of, as the phone's numbers say it: a real is a double, a boolean a char, an
+// integer a long long.
+- (const char*)objCType {
+  switch (_value->type()) {
+    case foundation::Value::Type::Real:
+      return "d";
+    case foundation::Value::Type::Boolean:
+      return "c";
+    default:
+      return "q";
+  }
+}
+- (double)doubleValue {
+  return _value->doubleValue();
+}
+- (long long)longLongValue {
+  return _value->integerValue();
+}
 - (id)description {
   return [NSString stringWithText:_value->description()];
 }

@@ -96,6 +96,9 @@ __attribute__((objc_root_class))
 - (float)floatValue;
 - (int)intValue;
 - (NSInteger)integerValue;
+- (const char*)objCType;
+- (double)doubleValue;
+- (long long)longLongValue;
 @end
 
 @interface NSData : NSObject

@@ -54,20 +54,6 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
-// Cases that differ today only where the phone's toolkit reads values differently from the stand-in's
-// (being mended in the toolkits): skipped, with the difference. Empty it as they are mended;
-// TAPDECK_RUN_KNOWN_DIFFERENCES=1 plays them all the same.
-const std::map<std::string, std::string>& knownDifferences() {
-  static const std::map<std::string, std::string> known = {
-      {"active_as_the_text_yes", "-[NSString boolValue] is true for a text starting with Y, y, T or t"},
-      {"size_after_a_no_break_space",
-       "-[NSString floatValue] skips the no-break space and the other Unicode spaces before a number"},
-      {"size_after_a_line_break", "-[NSString floatValue] does not skip line breaks before a number"},
-      {"two_mails_in_hash_order", "-[NSDictionary allKeys] lists the mail labels in hash order, not sorted"},
-  };
-  return known;
-}
-
 Case with(std::string name, const std::function<void(Case&)>& change) {
   Case made;
   made.name = std::move(name);
@@ -103,7 +89,12 @@ std::vector<Case> cases() {
                                      {"labelSize", Value::string("12")},   {"labelColor", Value::string("2")},
                                      {"contactcolor", Value::string("3")}, {"contactAlpha", Value::string("0.7")}};
            }),
-      with("active_as_the_text_yes", [](Case& c) { c.settings = Dictionary{{"isActive", Value::string("yes")}}; }),
+      // A text that starts with no number reads 0: the row stays off.
+      with("active_as_the_text_yes",
+           [](Case& c) {
+             c.settings = Dictionary{{"isActive", Value::string("yes")}};
+             c.active = false;
+           }),
       with("size_after_a_no_break_space",
            [](Case& c) { c.settings = Dictionary{{"contactSize", Value::string("\u00A080")}}; }),
       with("size_after_a_line_break", [](Case& c) { c.settings = Dictionary{{"contactSize", Value::string("\n80")}}; }),
@@ -314,10 +305,6 @@ class BothToolkits : public testing::TestWithParam<Case> {};
 
 TEST_P(BothToolkits, GiveTheSameSliderUrlsAndLogLines) {
   const Case& c = GetParam();
-  auto known = knownDifferences().find(c.name);
-  if (known != knownDifferences().end() && !std::getenv("TAPDECK_RUN_KNOWN_DIFFERENCES")) {
-    GTEST_SKIP() << "a known difference of the toolkits: " << known->second;
-  }
   DeviceFixture device;
   writeDevice(c, device);
   Playthrough phoneRun = playPhone(c, device);

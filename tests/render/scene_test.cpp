@@ -13,7 +13,7 @@ using foundation::Value;
 
 namespace {
 
-int channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+int channelOf(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
 
 // The pixel under a window point.
 std::uint32_t pixelAtPoint(const render::Renderer& renderer, foundation::Point point) {
@@ -24,10 +24,10 @@ std::uint32_t pixelAtPoint(const render::Renderer& renderer, foundation::Point p
 void expectBlend(std::uint32_t actual, const ui::Color& colour, double alpha, std::uint32_t background) {
   const double components[] = {colour.blue, colour.green, colour.red};
   for (int i = 0; i < 3; ++i) {
-    double expected = components[i] * 255 * alpha + channel(background, 8 * i) * (1 - alpha);
-    EXPECT_NEAR(channel(actual, 8 * i), expected, 3) << "channel " << i;
+    double expected = components[i] * 255 * alpha + channelOf(background, 8 * i) * (1 - alpha);
+    EXPECT_NEAR(channelOf(actual, 8 * i), expected, 3) << "channel " << i;
   }
-  EXPECT_EQ(channel(actual, 24), 255);
+  EXPECT_EQ(channelOf(actual, 24), 255);
 }
 
 // Writes the picture when TAPDECK_RENDER_DIR names a folder, for a person to look at.
@@ -147,7 +147,7 @@ int orangePixels(const render::Renderer& renderer, foundation::Point centre, dou
   for (int y = static_cast<int>((centre.y - halfHeight) * scale); y < (centre.y + halfHeight) * scale; ++y) {
     for (int x = static_cast<int>((centre.x - halfWidth) * scale); x < (centre.x + halfWidth) * scale; ++x) {
       std::uint32_t pixel = renderer.pixelAt(x, y);
-      if (channel(pixel, 16) > channel(pixel, 0) + 80) ++count;
+      if (channelOf(pixel, 16) > channelOf(pixel, 0) + 80) ++count;
     }
   }
   return count;

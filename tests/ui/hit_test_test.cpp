@@ -28,7 +28,7 @@ using foundation::Rect;
 //     scroll [4] (0, 300, 320, 100)       content offset (50, 0)
 //       item [5] (60, 10, 40, 40)         shows at root (10, 310) to (50, 350)
 //     label [6] (200, 0, 100, 50)
-struct Tree {
+struct HitTree {
   ui::ViewPtr root = rt::make<ui::View>(Rect(0, 0, 320, 480));
   ui::ViewPtr back = rt::make<ui::View>(Rect(0, 0, 200, 200));
   ui::ViewPtr child = rt::make<ui::View>(Rect(10, 10, 50, 50));
@@ -37,7 +37,7 @@ struct Tree {
   ui::ViewPtr item = rt::make<ui::View>(Rect(60, 10, 40, 40));
   std::shared_ptr<ui::Label> label = rt::make<ui::Label>(Rect(200, 0, 100, 50));
 
-  Tree() {
+  HitTree() {
     const ui::ViewPtr views[] = {root, back, child, front, scroll, item, label};
     for (long tag = 0; tag < 7; ++tag) views[tag]->setTag(tag);
     root->addSubview(back);
@@ -51,7 +51,7 @@ struct Tree {
 };
 
 // Starts an animation of the view's alpha over 1 s at time 0.
-void animateAlpha(ui::View& view, unsigned options) {
+void startAlphaAnimation(ui::View& view, unsigned options) {
   ui::View::animateWithDuration(1, 0, 1, 0, options, [&view] { view.setAlpha(0.5); }, nullptr);
 }
 
@@ -59,7 +59,7 @@ constexpr long kNothing = -1;
 
 struct HitCase {
   const char* what;
-  std::function<void(Tree&)> change;
+  std::function<void(HitTree&)> change;
   Point point;
   double now;
   long expectedTag;
@@ -69,7 +69,7 @@ void PrintTo(const HitCase& c, std::ostream* os) { *os << c.what; }
 
 // A case's description as a test name: apostrophes dropped, each other run of characters that are not
 // letters or digits one underscore.
-std::string testName(const ::testing::TestParamInfo<HitCase>& info) {
+std::string hitCaseName(const ::testing::TestParamInfo<HitCase>& info) {
   std::string name;
   for (const char* c = info.param.what; *c; ++c) {
     if (*c == '\'') continue;
@@ -93,7 +93,7 @@ class HitTestTest : public ::testing::TestWithParam<HitCase> {
 
 TEST_P(HitTestTest, FindsTheViewThatTakesTheTouch) {
   const HitCase& c = GetParam();
-  Tree tree;
+  HitTree tree;
   if (c.change) c.change(tree);
   ui::View* hit = tree.root->hitTest(c.point, c.now);
   EXPECT_EQ(c.expectedTag, hit ? hit->tag() : kNothing);
@@ -101,40 +101,40 @@ TEST_P(HitTestTest, FindsTheViewThatTakesTheTouch) {
 
 const HitCase kHitCases[] = {
     {"a plain subview takes the touch", nullptr, {20, 20}, 0, 2},
-    {"a hidden view passes it to its parent", [](Tree& t) { t.child->setHidden(true); }, {20, 20}, 0, 1},
-    {"a hidden parent hides its subviews", [](Tree& t) { t.back->setHidden(true); }, {20, 20}, 0, 0},
-    {"interaction off", [](Tree& t) { t.child->setUserInteractionEnabled(false); }, {20, 20}, 0, 1},
-    {"interaction off on the parent", [](Tree& t) { t.back->setUserInteractionEnabled(false); }, {20, 20}, 0, 0},
-    {"alpha 0.009 is invisible", [](Tree& t) { t.child->setAlpha(0.009); }, {20, 20}, 0, 1},
-    {"alpha 0.01 is visible", [](Tree& t) { t.child->setAlpha(0.01); }, {20, 20}, 0, 2},
-    {"negative alpha is invisible", [](Tree& t) { t.child->setAlpha(-1); }, {20, 20}, 0, 1},
-    {"running animation without options", [](Tree& t) { animateAlpha(*t.child, 0); }, {20, 20}, 0.5, 1},
+    {"a hidden view passes it to its parent", [](HitTree& t) { t.child->setHidden(true); }, {20, 20}, 0, 1},
+    {"a hidden parent hides its subviews", [](HitTree& t) { t.back->setHidden(true); }, {20, 20}, 0, 0},
+    {"interaction off", [](HitTree& t) { t.child->setUserInteractionEnabled(false); }, {20, 20}, 0, 1},
+    {"interaction off on the parent", [](HitTree& t) { t.back->setUserInteractionEnabled(false); }, {20, 20}, 0, 0},
+    {"alpha 0.009 is invisible", [](HitTree& t) { t.child->setAlpha(0.009); }, {20, 20}, 0, 1},
+    {"alpha 0.01 is visible", [](HitTree& t) { t.child->setAlpha(0.01); }, {20, 20}, 0, 2},
+    {"negative alpha is invisible", [](HitTree& t) { t.child->setAlpha(-1); }, {20, 20}, 0, 1},
+    {"running animation without options", [](HitTree& t) { startAlphaAnimation(*t.child, 0); }, {20, 20}, 0.5, 1},
     {"running animation with allow-interaction",
-     [](Tree& t) { animateAlpha(*t.child, ui::kAnimationOptionAllowUserInteraction); }, {20, 20}, 0.5, 2},
-    {"animated parent blocks its subviews", [](Tree& t) { animateAlpha(*t.back, 0); }, {20, 20}, 0.5, 0},
-    {"an ended animation blocks nothing", [](Tree& t) { animateAlpha(*t.child, 0); }, {20, 20}, 1, 2},
+     [](HitTree& t) { startAlphaAnimation(*t.child, ui::kAnimationOptionAllowUserInteraction); }, {20, 20}, 0.5, 2},
+    {"animated parent blocks its subviews", [](HitTree& t) { startAlphaAnimation(*t.back, 0); }, {20, 20}, 0.5, 0},
+    {"an ended animation blocks nothing", [](HitTree& t) { startAlphaAnimation(*t.child, 0); }, {20, 20}, 1, 2},
     {"outside the root", nullptr, {320, 10}, 0, kNothing},
     {"left of the root", nullptr, {-0.5, 10}, 0, kNothing},
     {"the right edge is outside", nullptr, {200, 150}, 0, 0},
     {"topmost of overlapping siblings first", nullptr, {150, 150}, 0, 3},
-    {"re-adding moves a view to the top", [](Tree& t) { t.root->addSubview(t.back); }, {150, 150}, 0, 1},
+    {"re-adding moves a view to the top", [](HitTree& t) { t.root->addSubview(t.back); }, {150, 150}, 0, 1},
     {"a subview outside its parent's bounds is missed",
-     [](Tree& t) { t.child->setFrame(Rect(150, 150, 100, 100)); }, {220, 220}, 0, 0},
+     [](HitTree& t) { t.child->setFrame(Rect(150, 150, 100, 100)); }, {220, 220}, 0, 0},
     {"the scroll offset shifts the subviews", nullptr, {20, 320}, 0, 5},
     {"where the item lies without the offset", nullptr, {70, 320}, 0, 4},
-    {"scrolled back to the origin", [](Tree& t) { t.scroll->setContentOffset({0, 0}); }, {70, 320}, 0, 5},
+    {"scrolled back to the origin", [](HitTree& t) { t.scroll->setContentOffset({0, 0}); }, {70, 320}, 0, 5},
     {"labels take no touches", nullptr, {250, 20}, 0, 0},
-    {"a label with interaction on", [](Tree& t) { t.label->setUserInteractionEnabled(true); }, {250, 20}, 0, 6},
+    {"a label with interaction on", [](HitTree& t) { t.label->setUserInteractionEnabled(true); }, {250, 20}, 0, 6},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, HitTestTest, ::testing::ValuesIn(kHitCases), testName);
+INSTANTIATE_TEST_SUITE_P(Cases, HitTestTest, ::testing::ValuesIn(kHitCases), hitCaseName);
 
 // Ignoring animations, a touch finds what it would find on a still screen; the rest of the rules hold.
 TEST(HitTestIgnoringAnimations, FindsTheViewAMovingViewHides) {
   foundation::RunLoop::main().reset();
   ui::Animator::shared().reset();
-  Tree tree;
-  animateAlpha(*tree.back, 0);
+  HitTree tree;
+  startAlphaAnimation(*tree.back, 0);
   EXPECT_EQ(tree.root.get(), tree.root->hitTest({20, 20}, 0.5));
   EXPECT_EQ(tree.child.get(), tree.root->hitTestIgnoringAnimations({20, 20}, 0.5));
   tree.child->setHidden(true);

@@ -233,12 +233,12 @@ std::size_t offsetOf(const Bytes& bytes, const Bytes& what) {
 // A sound PNG with a text chunk and a physical size chunk after its header, as image editors write.
 Bytes pngWithOptionalChunks(const ImagePtr& image) {
   Bytes png = encodePng(*image);
+  // Length, type, data and CRC, each written at its place in a chunk sized once.
   auto chunk = [](const std::string& type, const Bytes& data) {
-    Bytes bytes(4);
+    Bytes bytes(4 + type.size() + data.size() + 4);
     putBigEndian(bytes, 0, static_cast<std::uint32_t>(data.size()));
-    bytes.insert(bytes.end(), type.begin(), type.end());
-    bytes.insert(bytes.end(), data.begin(), data.end());
-    bytes.resize(bytes.size() + 4);
+    std::copy(type.begin(), type.end(), bytes.begin() + 4);
+    std::copy(data.begin(), data.end(), bytes.begin() + 8);
     putBigEndian(bytes, bytes.size() - 4, crc32(bytes.data() + 4, data.size() + 4));
     return bytes;
   };

@@ -7,8 +7,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "base/Ref.h"
 #include "runtime/Object.h"
-#include "toolkit/Ref.h"
 #include "toolkit/Runtime.h"
 
 namespace tk::standin {
@@ -19,8 +19,12 @@ struct Keeper {
   Keeper* nextFree = nullptr;  // while released, waiting to be used again
 };
 
-// A reference holding one count of a new keeper of the owner.
-Ref makeRef(std::shared_ptr<const void> owner, const void* object);
+// Keepers are many and short-lived (one for each object handed across the boundary), so they are made a
+// block at a time, side by side, and a released one waits in this list to be used again instead of
+// going back to the heap. Everything runs on one thread.
+inline Keeper* freeKeepers = nullptr;
+// Puts a new block of keepers into the list.
+void addKeeperBlock();
 
 template <class T>
 const void* addressOf(const T* object) {
@@ -31,12 +35,18 @@ const void* addressOf(const T* object) {
   }
 }
 
-// The reference of a stand-in object; nothing for null.
+// The reference of a stand-in object, holding one count of a new keeper of it; nothing for null.
 template <class Handle, class T>
 Handle wrap(std::shared_ptr<T> object) {
   if (!object) return Handle();
   const void* address = addressOf(object.get());
-  return Handle(makeRef(std::move(object), address));
+  if (!freeKeepers) addKeeperBlock();
+  Keeper* keeper = freeKeepers;
+  freeKeepers = keeper->nextFree;
+  keeper->nextFree = nullptr;
+  keeper->owner = std::move(object);
+  keeper->count = 1;
+  return Handle(Ref(const_cast<void*>(address), keeper));
 }
 
 // The object of a reference the toolkit made of a T (or, for objects of the runtime, of a class
@@ -57,6 +67,27 @@ std::shared_ptr<T> shared(const Ref& ref) {
   if (!ref) return nullptr;
   auto* keeper = static_cast<Keeper*>(ref.owner());
   return std::shared_ptr<T>(std::const_pointer_cast<void>(keeper->owner), raw<T>(ref));
+}
+
+// The keeper's shared owner, emptied out, and the keeper free again.
+inline std::shared_ptr<const void> takeOwner(Keeper* keeper) {
+  std::shared_ptr<const void> owner = std::move(keeper->owner);
+  keeper->count = 0;
+  keeper->nextFree = freeKeepers;
+  freeKeepers = keeper;
+  return owner;
+}
+
+// The shared owner of a reference handed over for keeping: the keeper's own when the reference was its
+// last (without touching the object's count, which may lie far away in memory), else a share of it.
+template <class T>
+std::shared_ptr<T> take(Ref&& ref) {
+  if (!ref) return nullptr;
+  auto* keeper = static_cast<Keeper*>(ref.owner());
+  if (keeper->count != 1) return shared<T>(ref);
+  T* object = raw<T>(ref);
+  ref.disown();
+  return std::shared_ptr<T>(std::const_pointer_cast<void>(takeOwner(keeper)), object);
 }
 
 inline rt::Object* receiverObject(Receiver receiver) { return reinterpret_cast<rt::Object*>(receiver); }

@@ -13,6 +13,15 @@ foundation::ValuePtr phoneNumberOf(rt::Object* self, rt::SEL) {
 }
 foundation::ValuePtr kindOf(rt::Object* self, rt::SEL) { return static_cast<ContactButton*>(self)->getKindOfCall(); }
 foundation::ValuePtr mailOf(rt::Object* self, rt::SEL) { return static_cast<ContactButton*>(self)->getMailAdress(); }
+void setPhoneNumberOf(rt::Object* self, rt::SEL, foundation::ValuePtr number) {
+  static_cast<ContactButton*>(self)->setPhoneNumber(std::move(number));
+}
+void setKindOf(rt::Object* self, rt::SEL, foundation::ValuePtr kind) {
+  static_cast<ContactButton*>(self)->setKindOfCall(std::move(kind));
+}
+void setMailOf(rt::Object* self, rt::SEL, foundation::ValuePtr mail) {
+  static_cast<ContactButton*>(self)->setMailAdress(std::move(mail));
+}
 
 ContactButton* button(const tk::ContactButton& b) { return raw<ContactButton>(b); }
 
@@ -24,6 +33,9 @@ rt::Class* ContactButton::staticClass() {
     rt::class_addMethod<foundation::ValuePtr>(c, rt::sel_registerName("getPhoneNumber"), &phoneNumberOf);
     rt::class_addMethod<foundation::ValuePtr>(c, rt::sel_registerName("getKindOfCall"), &kindOf);
     rt::class_addMethod<foundation::ValuePtr>(c, rt::sel_registerName("getMailAdress"), &mailOf);
+    rt::class_addMethod<void, foundation::ValuePtr>(c, rt::sel_registerName("setPhoneNumber:"), &setPhoneNumberOf);
+    rt::class_addMethod<void, foundation::ValuePtr>(c, rt::sel_registerName("setKindOfCall:"), &setKindOf);
+    rt::class_addMethod<void, foundation::ValuePtr>(c, rt::sel_registerName("setMailAdress:"), &setMailOf);
     return c;
   }();
   return cls;
@@ -43,17 +55,26 @@ ContactButton ContactButton::cast(const Object& object) {
                                                                           : ContactButton();
 }
 
-void ContactButton::setPhoneNumber(const Value& number) const {
-  standin::button(*this)->setPhoneNumber(standin::shared<const foundation::Value>(number));
+void ContactButton::setPhoneNumber(Value number) const {
+  if (auto* b = standin::button(*this)) b->setPhoneNumber(standin::take<const foundation::Value>(std::move(number)));
 }
-void ContactButton::setKindOfCall(const Value& kind) const {
-  standin::button(*this)->setKindOfCall(standin::shared<const foundation::Value>(kind));
+void ContactButton::setKindOfCall(Value kind) const {
+  if (auto* b = standin::button(*this)) b->setKindOfCall(standin::take<const foundation::Value>(std::move(kind)));
 }
-void ContactButton::setMailAdress(const Value& mail) const {
-  standin::button(*this)->setMailAdress(standin::shared<const foundation::Value>(mail));
+void ContactButton::setMailAdress(Value mail) const {
+  if (auto* b = standin::button(*this)) b->setMailAdress(standin::take<const foundation::Value>(std::move(mail)));
 }
-Value ContactButton::getPhoneNumber() const { return standin::wrap<Value>(standin::button(*this)->getPhoneNumber()); }
-Value ContactButton::getKindOfCall() const { return standin::wrap<Value>(standin::button(*this)->getKindOfCall()); }
-Value ContactButton::getMailAdress() const { return standin::wrap<Value>(standin::button(*this)->getMailAdress()); }
+Value ContactButton::getPhoneNumber() const {
+  auto* b = standin::button(*this);
+  return b ? standin::wrap<Value>(b->getPhoneNumber()) : Value();
+}
+Value ContactButton::getKindOfCall() const {
+  auto* b = standin::button(*this);
+  return b ? standin::wrap<Value>(b->getKindOfCall()) : Value();
+}
+Value ContactButton::getMailAdress() const {
+  auto* b = standin::button(*this);
+  return b ? standin::wrap<Value>(b->getMailAdress()) : Value();
+}
 
 }  // namespace tk

@@ -7,7 +7,7 @@
 namespace tk::standin {
 
 // The stand-in's ContactButton: a button of the runtime class "ContactButton" keeping the favourite's
-// record (getPhoneNumber, getKindOfCall and getMailAdress are also methods of the class).
+// record; its setters and getters are also methods of the class.
 class ContactButton : public ui::Button {
  public:
   static rt::Class* staticClass();

@@ -11,6 +11,9 @@ namespace {
 foundation::Point oldPositionOf(rt::Object* self, rt::SEL) {
   return static_cast<ContactView*>(self)->getOldPosition();
 }
+void setPositionOf(rt::Object* self, rt::SEL, foundation::Point position) {
+  static_cast<ContactView*>(self)->setPosition(position);
+}
 
 }  // namespace
 
@@ -18,6 +21,7 @@ rt::Class* ContactView::staticClass() {
   static rt::Class* cls = [] {
     rt::Class* c = rt::registerClass("ContactView", ui::View::staticClass());
     rt::class_addMethod<foundation::Point>(c, rt::sel_registerName("getOldPosition"), &oldPositionOf);
+    rt::class_addMethod<void, foundation::Point>(c, rt::sel_registerName("setPosition:"), &setPositionOf);
     return c;
   }();
   return cls;
@@ -37,11 +41,13 @@ ContactView ContactView::cast(const Object& object) {
 }
 
 void ContactView::setPosition(const Point& position) const {
-  standin::raw<standin::ContactView>(*this)->setPosition({position.x, position.y});
+  if (auto* cell = standin::raw<standin::ContactView>(*this)) cell->setPosition({position.x, position.y});
 }
 
 Point ContactView::getOldPosition() const {
-  foundation::Point position = standin::raw<standin::ContactView>(*this)->getOldPosition();
+  auto* cell = standin::raw<standin::ContactView>(*this);
+  if (!cell) return {};
+  foundation::Point position = cell->getOldPosition();
   return {position.x, position.y};
 }
 

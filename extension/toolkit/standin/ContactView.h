@@ -6,7 +6,7 @@
 namespace tk::standin {
 
 // The stand-in's ContactView: a view of the runtime class "ContactView" remembering the centre it rests
-// at in the row (getOldPosition is also a method of the class).
+// at in the row (setPosition: and getOldPosition are also methods of the class).
 class ContactView : public ui::View {
  public:
   static rt::Class* staticClass();

@@ -9,7 +9,6 @@
 #include "foundation/Log.h"
 #include "foundation/PropertyList.h"
 #include "foundation/Random.h"
-#include "foundation/TextNumbers.h"
 #include "foundation/URL.h"
 #include "foundation/Value.h"
 #include "toolkit/standin/Bridge.h"
@@ -41,11 +40,12 @@ Text UTF8String(const Value& string) {
 
 Text description(const Value& value) { return value ? textOf(valueOf(value)->description()) : Text("(null)"); }
 
-bool boolValue(const Value& value) { return value && valueOf(value)->boolValue(); }
-float floatValue(const Value& value) { return value ? valueOf(value)->floatValue() : 0; }
-int32_t intValue(const Value& value) { return value ? valueOf(value)->intValue() : 0; }
-int64_t integerValue(const Value& value) { return value ? valueOf(value)->integerValue() : 0; }
-int32_t intValue(TextView text) { return foundation::textIntValue(viewOf(text)); }
+NumberContents numberContents(const Value& value) {
+  const foundation::Value* number = valueOf(value);
+  if (!number || !number->isNumber()) return {};
+  if (number->type() == foundation::Value::Type::Real) return {true, true, 0, number->doubleValue()};
+  return {true, false, number->integerValue(), 0};
+}
 
 size_t count(const Value& value) { return value ? valueOf(value)->count() : 0; }
 
@@ -66,6 +66,7 @@ Value objectForKey(const Value& dictionary, const Value& key) {
   return text ? objectForKey(dictionary, TextView(text->data(), text->size())) : Value();
 }
 
+// The stand-in's dictionaries keep their entries sorted by key.
 Value allKeys(const Value& dictionary) {
   const foundation::DictionaryEntries* entries = dictionary ? valueOf(dictionary)->asDictionary() : nullptr;
   if (!entries) return Value();
@@ -79,6 +80,8 @@ Value dictionaryWithEntries(Span<const DictionaryEntry> entries) {
   foundation::DictionaryEntries made;
   made.reserve(entries.size());
   for (const DictionaryEntry& entry : entries) {
+    // A dictionary holds no nil.
+    if (!entry.object) continue;
     made.emplace_back(std::string(viewOf(entry.key)), standin::shared<const foundation::Value>(entry.object));
   }
   return wrap<Value>(foundation::Value::dictionaryWithEntries(std::move(made)));

@@ -1,52 +1,24 @@
 #include <cstddef>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
-#include "toolkit/Memory.h"
 #include "toolkit/standin/Bridge.h"
 
 namespace tk {
 
-void* allocate(size_t bytes) {
-  void* memory = std::malloc(bytes == 0 ? 1 : bytes);
-  if (!memory) std::abort();
-  return memory;
-}
-
-void deallocate(void* memory) { std::free(memory); }
-
 namespace standin {
 
-namespace {
-
-// Keepers are many and short-lived (one for each object handed across the boundary), so they are made a
-// block at a time, side by side, and a released one waits here to be used again instead of going back
-// to the heap. Everything runs on one thread. The blocks are never freed: references held by objects
-// that outlive the library's statics still count on them while the process ends.
-constexpr std::size_t kKeepersPerBlock = 1024;
-Keeper* gFreeKeepers = nullptr;
-
+// The blocks are never freed: references held by objects that outlive the library's statics still
+// count on them while the process ends.
 void addKeeperBlock() {
+  constexpr std::size_t kKeepersPerBlock = 1024;
   static auto* blocks = new std::vector<std::unique_ptr<Keeper[]>>();
   blocks->push_back(std::make_unique<Keeper[]>(kKeepersPerBlock));
   Keeper* block = blocks->back().get();
   for (std::size_t i = kKeepersPerBlock; i-- > 0;) {
-    block[i].nextFree = gFreeKeepers;
-    gFreeKeepers = &block[i];
+    block[i].nextFree = freeKeepers;
+    freeKeepers = &block[i];
   }
-}
-
-}  // namespace
-
-Ref makeRef(std::shared_ptr<const void> owner, const void* object) {
-  if (!gFreeKeepers) addKeeperBlock();
-  Keeper* keeper = gFreeKeepers;
-  gFreeKeepers = keeper->nextFree;
-  keeper->nextFree = nullptr;
-  keeper->owner = std::move(owner);
-  keeper->count = 1;
-  return Ref(const_cast<void*>(object), keeper);
 }
 
 }  // namespace standin
@@ -58,8 +30,8 @@ void releaseOwner(void* owner) {
   if (--keeper->count > 0) return;
   // Letting go of the object may release other references; this keeper is free only afterwards.
   keeper->owner.reset();
-  keeper->nextFree = standin::gFreeKeepers;
-  standin::gFreeKeepers = keeper;
+  keeper->nextFree = standin::freeKeepers;
+  standin::freeKeepers = keeper;
 }
 
 }  // namespace tk

@@ -107,7 +107,7 @@ Object retained(Receiver receiver) { return standin::wrap<Object>(rt::ref(receiv
 Receiver unretained(const Object& object) { return toReceiver(raw<rt::Object>(object)); }
 
 Class objc_getClass(const char* name) { return toClass(rt::objc_getClass(name)); }
-Selector sel_registerName(const char* name) { return toSelector(rt::sel_registerName(name)); }
+Selector sel_registerName(const char* name) { return name ? toSelector(rt::sel_registerName(name)) : nullptr; }
 Class object_getClass(const Object& object) { return toClass(rt::object_getClass(raw<rt::Object>(object))); }
 const char* class_getName(Class cls) { return rt::class_getName(classObject(cls)); }
 

@@ -20,6 +20,7 @@ namespace {
 
 using standin::raw;
 using standin::shared;
+using standin::take;
 using standin::wrap;
 
 foundation::Rect rectOf(const Rect& r) { return {r.origin.x, r.origin.y, r.size.width, r.size.height}; }
@@ -46,8 +47,12 @@ std::function<void()> changesOf(Callback animations) {
 }  // namespace
 
 // --- images and layers ---
+// Each operation holds the rule of empty references (toolkit/Toolkit.h): nothing is done to nothing,
+// and what is read from nothing is zero.
 
-Image Image::imageWithContentsOfFile(const char* path) { return wrap<Image>(ui::Image::imageWithContentsOfFile(path)); }
+Image Image::imageWithContentsOfFile(const char* path) {
+  return path ? wrap<Image>(ui::Image::imageWithContentsOfFile(path)) : Image();
+}
 
 Image Image::imageWithData(const Data& data) {
   if (!data) return Image();
@@ -55,9 +60,15 @@ Image Image::imageWithData(const Data& data) {
 }
 
 Layer Layer::layer() { return wrap<Layer>(std::make_shared<ui::Layer>()); }
-void Layer::setFrame(const Rect& frame) const { layerOf(*this)->setFrame(rectOf(frame)); }
-void Layer::setContents(const Image& image) const { layerOf(*this)->setContents(shared<const ui::Image>(image)); }
-void Layer::setMask(const Layer& mask) const { layerOf(*this)->setMask(shared<ui::Layer>(mask)); }
+void Layer::setFrame(const Rect& frame) const {
+  if (auto* l = layerOf(*this)) l->setFrame(rectOf(frame));
+}
+void Layer::setContents(Image image) const {
+  if (auto* l = layerOf(*this)) l->setContents(take<const ui::Image>(std::move(image)));
+}
+void Layer::setMask(Layer mask) const {
+  if (auto* l = layerOf(*this)) l->setMask(take<ui::Layer>(std::move(mask)));
+}
 
 // --- views ---
 
@@ -65,52 +76,94 @@ View View::cast(const Object& object) {
   return rt::is<ui::View>(raw<rt::Object>(object)) ? View(Ref(object)) : View();
 }
 
-Rect View::frame() const { return toRect(view(*this)->frame()); }
-void View::setFrame(const Rect& frame) const { view(*this)->setFrame(rectOf(frame)); }
-Point View::center() const { return toPoint(view(*this)->center()); }
-void View::setCenter(const Point& center) const { view(*this)->setCenter(pointOf(center)); }
-double View::alpha() const { return view(*this)->alpha(); }
-void View::setAlpha(double alpha) const { view(*this)->setAlpha(alpha); }
-long View::tag() const { return view(*this)->tag(); }
-void View::setTag(long tag) const { view(*this)->setTag(tag); }
-void View::setBackgroundColor(const Color& color) const { view(*this)->setBackgroundColor(colorOf(color)); }
+Rect View::frame() const {
+  auto* v = view(*this);
+  return v ? toRect(v->frame()) : Rect();
+}
+void View::setFrame(const Rect& frame) const {
+  if (auto* v = view(*this)) v->setFrame(rectOf(frame));
+}
+Point View::center() const {
+  auto* v = view(*this);
+  return v ? toPoint(v->center()) : Point();
+}
+void View::setCenter(const Point& center) const {
+  if (auto* v = view(*this)) v->setCenter(pointOf(center));
+}
+double View::alpha() const {
+  auto* v = view(*this);
+  return v ? v->alpha() : 0;
+}
+void View::setAlpha(double alpha) const {
+  if (auto* v = view(*this)) v->setAlpha(alpha);
+}
+long View::tag() const {
+  auto* v = view(*this);
+  return v ? v->tag() : 0;
+}
+void View::setTag(long tag) const {
+  if (auto* v = view(*this)) v->setTag(tag);
+}
+void View::setBackgroundColor(const Color& color) const {
+  if (auto* v = view(*this)) v->setBackgroundColor(colorOf(color));
+}
 
-View View::superview() const { return wrap<View>(view(*this)->superview()); }
+View View::superview() const {
+  auto* v = view(*this);
+  return v ? wrap<View>(v->superview()) : View();
+}
 
 Vector<View> View::subviews() const {
   Vector<View> snapshot;
-  auto list = view(*this)->subviewList();
+  auto* v = view(*this);
+  if (!v) return snapshot;
+  const auto& list = v->subviewList();
   snapshot.reserve(list.size());
   for (const ui::ViewPtr& subview : list) snapshot.push_back(wrap<View>(subview));
   return snapshot;
 }
 
-size_t View::subviewCount() const { return view(*this)->subviewList().size(); }
+size_t View::subviewCount() const {
+  auto* v = view(*this);
+  return v ? v->subviewList().size() : 0;
+}
 
 View View::subviewAtIndex(size_t index) const {
-  auto list = view(*this)->subviewList();
+  auto* v = view(*this);
+  if (!v) return View();
+  const auto& list = v->subviewList();
   return index < list.size() ? wrap<View>(list[index]) : View();
 }
 
-void View::addSubview(const View& subview) const { view(*this)->addSubview(shared<ui::View>(subview)); }
-void View::removeFromSuperview() const { view(*this)->removeFromSuperview(); }
+void View::addSubview(View subview) const {
+  auto* v = view(*this);
+  if (v && subview) v->addSubview(take<ui::View>(std::move(subview)));
+}
+void View::removeFromSuperview() const {
+  if (auto* v = view(*this)) v->removeFromSuperview();
+}
 
 Layer View::layer() const {
-  ui::View* v = view(*this);
+  auto* v = view(*this);
+  if (!v) return Layer();
   v->layer();
   return wrap<Layer>(v->layerIfAny());
 }
 
-void View::setIsAccessibilityElement(bool element) const { view(*this)->setIsAccessibilityElement(element); }
+void View::setIsAccessibilityElement(bool element) const {
+  if (auto* v = view(*this)) v->setIsAccessibilityElement(element);
+}
 
 Optional<Text> View::accessibilityLabel() const {
-  std::optional<std::string> label = view(*this)->accessibilityLabel();
+  auto* v = view(*this);
+  if (!v) return {};
+  const std::optional<std::string>& label = v->accessibilityLabel();
   if (!label) return {};
   return Text(TextView(label->data(), label->size()));
 }
 
 void View::setAccessibilityLabel(const Optional<Text>& label) const {
-  view(*this)->setAccessibilityLabel(textOf(label));
+  if (auto* v = view(*this)) v->setAccessibilityLabel(textOf(label));
 }
 
 void View::animateWithDuration(double duration, Callback animations) {
@@ -128,15 +181,25 @@ ScrollView ScrollView::cast(const Object& object) {
   return rt::is<ui::ScrollView>(raw<rt::Object>(object)) ? ScrollView(Ref(object)) : ScrollView();
 }
 
-Point ScrollView::contentOffset() const { return toPoint(scrollView(*this)->contentOffset()); }
-void ScrollView::setContentOffset(const Point& offset) const { scrollView(*this)->setContentOffset(pointOf(offset)); }
-void ScrollView::setContentSize(const Size& size) const {
-  scrollView(*this)->setContentSize({size.width, size.height});
+Point ScrollView::contentOffset() const {
+  auto* v = scrollView(*this);
+  return v ? toPoint(v->contentOffset()) : Point();
 }
-bool ScrollView::isScrollEnabled() const { return scrollView(*this)->isScrollEnabled(); }
-void ScrollView::setScrollEnabled(bool enabled) const { scrollView(*this)->setScrollEnabled(enabled); }
+void ScrollView::setContentOffset(const Point& offset) const {
+  if (auto* v = scrollView(*this)) v->setContentOffset(pointOf(offset));
+}
+void ScrollView::setContentSize(const Size& size) const {
+  if (auto* v = scrollView(*this)) v->setContentSize({size.width, size.height});
+}
+bool ScrollView::isScrollEnabled() const {
+  auto* v = scrollView(*this);
+  return v && v->isScrollEnabled();
+}
+void ScrollView::setScrollEnabled(bool enabled) const {
+  if (auto* v = scrollView(*this)) v->setScrollEnabled(enabled);
+}
 void ScrollView::setShowsHorizontalScrollIndicator(bool shows) const {
-  scrollView(*this)->setShowsHorizontalScrollIndicator(shows);
+  if (auto* v = scrollView(*this)) v->setShowsHorizontalScrollIndicator(shows);
 }
 
 // --- buttons and labels ---
@@ -144,24 +207,34 @@ void ScrollView::setShowsHorizontalScrollIndicator(bool shows) const {
 Button Button::buttonWithFrame(const Rect& frame) { return wrap<Button>(rt::make<ui::Button>(rectOf(frame))); }
 
 void Button::addTarget(const Object& target, Selector action, unsigned events) const {
-  button(*this)->addTarget(shared<rt::Object>(target), standin::selectorName(action), events);
+  if (auto* b = button(*this)) b->addTarget(shared<rt::Object>(target), standin::selectorName(action), events);
 }
-void Button::setImage(const Image& image, unsigned state) const {
-  button(*this)->setImage(shared<const ui::Image>(image), state);
+void Button::setImage(Image image, unsigned state) const {
+  if (auto* b = button(*this)) b->setImage(take<const ui::Image>(std::move(image)), state);
 }
-void Button::setTitle(const Optional<Text>& title, unsigned state) const { button(*this)->setTitle(textOf(title), state); }
+void Button::setTitle(const Optional<Text>& title, unsigned state) const {
+  if (auto* b = button(*this)) b->setTitle(textOf(title), state);
+}
 void Button::setTitleColor(const Color& color, unsigned state) const {
-  button(*this)->setTitleColor(colorOf(color), state);
+  if (auto* b = button(*this)) b->setTitleColor(colorOf(color), state);
 }
 void Button::setAdjustsImageWhenHighlighted(bool adjusts) const {
-  button(*this)->setAdjustsImageWhenHighlighted(adjusts);
+  if (auto* b = button(*this)) b->setAdjustsImageWhenHighlighted(adjusts);
 }
 
 Label Label::labelWithFrame(const Rect& frame) { return wrap<Label>(rt::make<ui::Label>(rectOf(frame))); }
-void Label::setText(const Optional<Text>& text) const { label(*this)->setText(textOf(text)); }
-void Label::setTextColor(const Color& color) const { label(*this)->setTextColor(colorOf(color)); }
-void Label::setFont(const Font& font) const { label(*this)->setFont(ui::Font::systemFontOfSize(font.pointSize)); }
-void Label::setTextAlignment(int alignment) const { label(*this)->setTextAlignment(alignment); }
+void Label::setText(const Optional<Text>& text) const {
+  if (auto* l = label(*this)) l->setText(textOf(text));
+}
+void Label::setTextColor(const Color& color) const {
+  if (auto* l = label(*this)) l->setTextColor(colorOf(color));
+}
+void Label::setFont(const Font& font) const {
+  if (auto* l = label(*this)) l->setFont(ui::Font::systemFontOfSize(font.pointSize));
+}
+void Label::setTextAlignment(int alignment) const {
+  if (auto* l = label(*this)) l->setTextAlignment(alignment);
+}
 
 Rect mainScreenBounds() { return toRect(ui::Screen::main().bounds()); }
 
@@ -177,6 +250,8 @@ Timer Timer::scheduledTimerWithTimeInterval(double interval, const Object& targe
                                                        standin::selectorName(selector), nullptr, repeats));
 }
 
-void Timer::invalidate() const { raw<foundation::Timer>(*this)->invalidate(); }
+void Timer::invalidate() const {
+  if (auto* timer = raw<foundation::Timer>(*this)) timer->invalidate();
+}
 
 }  // namespace tk

@@ -4,9 +4,9 @@
 // A tk::Ref holds one count of its object, which is its own owner (the object counts itself), kept
 // with CFRetain/CFRelease: those count an Objective-C object and a CoreFoundation one alike.
 // Only Objective-C++ files of this folder include it.
+#include "base/Ref.h"
+#include "base/Text.h"
 #include "toolkit/Geometry.h"
-#include "toolkit/Ref.h"
-#include "toolkit/Text.h"
 #include "toolkit/uikit/declarations/CoreFoundation.h"
 #include "toolkit/uikit/declarations/UIKit.h"
 

@@ -52,9 +52,9 @@ ContactButton ContactButton::cast(const Object& object) {
   return isContactButton(uikit::object(object)) ? ContactButton(object) : ContactButton();
 }
 
-void ContactButton::setPhoneNumber(const Value& number) const { [button(*this) setPhoneNumber:uikit::object(number)]; }
-void ContactButton::setKindOfCall(const Value& kind) const { [button(*this) setKindOfCall:uikit::object(kind)]; }
-void ContactButton::setMailAdress(const Value& mail) const { [button(*this) setMailAdress:uikit::object(mail)]; }
+void ContactButton::setPhoneNumber(Value number) const { [button(*this) setPhoneNumber:uikit::object(number)]; }
+void ContactButton::setKindOfCall(Value kind) const { [button(*this) setKindOfCall:uikit::object(kind)]; }
+void ContactButton::setMailAdress(Value mail) const { [button(*this) setMailAdress:uikit::object(mail)]; }
 Value ContactButton::getPhoneNumber() const { return Value(counted([button(*this) getPhoneNumber])); }
 Value ContactButton::getKindOfCall() const { return Value(counted([button(*this) getKindOfCall])); }
 Value ContactButton::getMailAdress() const { return Value(counted([button(*this) getMailAdress])); }

@@ -1,6 +1,6 @@
 #include "toolkit/Foundation.h"
 
-#include "toolkit/Utf8.h"
+#include "base/Utf8.h"
 #include "toolkit/uikit/Bridge.h"
 #include "toolkit/uikit/declarations/System.h"
 
@@ -14,9 +14,6 @@ namespace {
 bool isKind(id value, const char* className) {
   return value && [value isKindOfClass:uikit::foundationClass(className)];
 }
-
-// The values whose text or number can be read as a number: strings and numbers.
-bool hasNumber(id value) { return isKind(value, "NSString") || isKind(value, "NSNumber"); }
 
 Text textOf(NSString* string) {
   if (!string) return {};
@@ -41,35 +38,14 @@ Text description(const Value& value) {
   return described ? textOf([described description]) : Text("(null)");
 }
 
-bool boolValue(const Value& value) {
+// What the number holds, by the type it was made of: a float or a double is a real, any other (the
+// integers, and char for a boolean) an integer.
+NumberContents numberContents(const Value& value) {
   id number = object(value);
-  return hasNumber(number) && [(NSNumber*)number boolValue];
-}
-
-float floatValue(const Value& value) {
-  id number = object(value);
-  return hasNumber(number) ? [(NSNumber*)number floatValue] : 0;
-}
-
-int32_t intValue(const Value& value) {
-  id number = object(value);
-  return hasNumber(number) ? [(NSNumber*)number intValue] : 0;
-}
-
-int64_t integerValue(const Value& value) {
-  id number = object(value);
-  return hasNumber(number) ? [(NSNumber*)number integerValue] : 0;
-}
-
-int32_t intValue(TextView text) {
-  NSString* string = uikit::string(text);
-  if (!string) {
-    // Text that is not valid UTF-8 is read up to its first byte outside ASCII: a number ends before it.
-    size_t end = 0;
-    while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
-    string = uikit::string(text.substr(0, end));
-  }
-  return [string intValue];
+  if (!isKind(number, "NSNumber")) return {};
+  const char* type = [(NSNumber*)number objCType];
+  if (type && (type[0] == 'd' || type[0] == 'f')) return {true, true, 0, [(NSNumber*)number doubleValue]};
+  return {true, false, [(NSNumber*)number longLongValue], 0};
 }
 
 size_t count(const Value& value) {

@@ -1,18 +1,7 @@
-#include "toolkit/Memory.h"
-
-#include "toolkit/Ref.h"
+#include "base/Ref.h"
 #include "toolkit/uikit/declarations/CoreFoundation.h"
-#include "toolkit/uikit/declarations/System.h"
 
 namespace tk {
-
-void* allocate(size_t bytes) {
-  void* memory = ::malloc(bytes == 0 ? 1 : bytes);
-  if (!memory) __builtin_trap();
-  return memory;
-}
-
-void deallocate(void* memory) { ::free(memory); }
 
 // A reference's owner is its object itself, an Objective-C or CoreFoundation object; CFRetain and
 // CFRelease count both kinds.

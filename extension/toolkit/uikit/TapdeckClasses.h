@@ -1,7 +1,7 @@
 #pragma once
 
 // The extension's three Objective-C classes on the phone. Their methods carry the names the host's
-// tools and the buttons' actions send, and forward to the shared code (toolkit/TapdeckClasses.h).
+// tools and the buttons' actions send, and forward to the shared code (switcher/TapdeckView.h).
 // Only Objective-C++ files of this folder include it.
 #include "toolkit/TapdeckClasses.h"
 #include "toolkit/uikit/declarations/UIKit.h"

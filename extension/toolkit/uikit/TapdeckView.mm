@@ -1,3 +1,4 @@
+#include "switcher/TapdeckView.h"
 #include "toolkit/uikit/Bridge.h"
 #include "toolkit/uikit/TapdeckClasses.h"
 
@@ -29,10 +30,11 @@ static tk::SliderFields& fieldsOf(TapdeckView* slider) { return slider->_fields;
 
 // --- shell ---
 
-// Answers the slider the shared code makes, in place of the receiver that alloc made (which ARC then
-// releases, as an init method that answers another object).
 - (instancetype)initSliderWithFrame:(CGRect)frame {
-  return tk::uikit::object<TapdeckView>(tapdeck::initSliderWithFrame(tk::uikit::rect(frame)));
+  self = [super initWithFrame:frame];
+  if (!self) return nil;
+  tapdeck::initSlider(tk::uikit::slider(self));
+  return self;
 }
 - (void)removeAllContacts {
   tapdeck::removeAllContacts(tk::uikit::slider(self));
@@ -110,7 +112,7 @@ static tk::SliderFields& fieldsOf(TapdeckView* slider) { return slider->_fields;
 namespace {
 
 // Outside namespace tk, where TapdeckView names the Objective-C class rather than the handle.
-TapdeckView* newSlider(CGRect frame) { return [[TapdeckView alloc] initWithFrame:frame]; }
+TapdeckView* newSlider(CGRect frame) { return [[TapdeckView alloc] initSliderWithFrame:frame]; }
 
 }  // namespace
 
@@ -118,7 +120,7 @@ namespace tk {
 
 TapdeckView uikit::slider(::TapdeckView* slider) { return TapdeckView(counted(slider)); }
 
-TapdeckView TapdeckView::initWithFrame(const Rect& frame) {
+TapdeckView TapdeckView::newSliderWithFrame(const Rect& frame) {
   return TapdeckView(uikit::counted(newSlider(uikit::cgRect(frame))));
 }
 

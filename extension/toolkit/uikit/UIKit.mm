@@ -41,12 +41,12 @@ Layer Layer::layer() { return Layer(counted([CALayer layer])); }
 
 void Layer::setFrame(const Rect& frame) const { asLayer(*this).frame = cgRect(frame); }
 
-void Layer::setContents(const Image& image) const {
+void Layer::setContents(Image image) const {
   // The bitmap belongs to the image; bridged to id it is retained by the layer's contents property.
   asLayer(*this).contents = image ? (__bridge id)asImage(image).CGImage : nil;
 }
 
-void Layer::setMask(const Layer& mask) const { asLayer(*this).mask = asLayer(mask); }
+void Layer::setMask(Layer mask) const { asLayer(*this).mask = asLayer(mask); }
 
 // --- views ---
 
@@ -97,7 +97,7 @@ View View::subviewAtIndex(size_t index) const {
   return index < [views count] ? View(counted([views objectAtIndex:index])) : View();
 }
 
-void View::addSubview(const View& view) const {
+void View::addSubview(View view) const {
   if (UIView* subview = asView(view)) [asView(*this) addSubview:subview];
 }
 
@@ -178,7 +178,7 @@ void Button::addTarget(const Object& target, Selector action, unsigned events) c
   [asButton(*this) addTarget:uikit::object(target) action:name forControlEvents:events];
 }
 
-void Button::setImage(const Image& image, unsigned state) const { [asButton(*this) setImage:asImage(image) forState:state]; }
+void Button::setImage(Image image, unsigned state) const { [asButton(*this) setImage:asImage(image) forState:state]; }
 
 void Button::setTitle(const Optional<Text>& title, unsigned state) const {
   [asButton(*this) setTitle:optionalString(title) forState:state];

@@ -15,7 +15,7 @@
 
 namespace {
 
-struct Outcome {
+struct SimOutcome {
   int status = -1;
   std::string out;
   std::string err;
@@ -23,13 +23,13 @@ struct Outcome {
 
 // Runs tapdeck-sim with the arguments (a shell's words; FOLDER stands for the case's folder) in the
 // folder.
-Outcome runSim(const fs::path& folder, std::string arguments) {
+SimOutcome runSim(const fs::path& folder, std::string arguments) {
   for (std::size_t at = arguments.find("FOLDER"); at != std::string::npos; at = arguments.find("FOLDER")) {
     arguments.replace(at, 6, folder.string());
   }
   std::string command = "cd '" + folder.string() + "' && " TAPDECK_SIM_EXECUTABLE " " + arguments +
                         " --root " TAPDECK_SAMPLE_DEVICE " 2>'" + (folder / "stderr.txt").string() + "'";
-  Outcome outcome;
+  SimOutcome outcome;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return outcome;
   char buffer[4096];
@@ -142,6 +142,12 @@ TEST(Faults, OutputsAndInputsAsAUserMeetsThem) {
        "test s/p.scenario s -j 2 --out out",
        0,
        {"ok p (", "ok q (", "2 passed, 0 failed"},
+       {}},
+      {"a file and a link to it play once, in a folder or through a link to the folder",
+       {{"s/p.scenario", "present\nsnapshot p.png\n"}, {"s/q.scenario", "LINK p.scenario"}, {"t", "LINK s"}},
+       "test s t -j 2 --out out",
+       0,
+       {"ok p (", "1 passed, 0 failed"},
        {}},
       {"a wait longer than the virtual clock holds is refused",
        {{"s.scenario", "present\nwait 1e300\n"}},
@@ -338,7 +344,7 @@ TEST(Faults, OutputsAndInputsAsAUserMeetsThem) {
         writeText(file, text);
       }
     }
-    Outcome outcome = runSim(folder.path(), c.arguments);
+    SimOutcome outcome = runSim(folder.path(), c.arguments);
     EXPECT_EQ(outcome.status, c.status) << outcome.out << outcome.err;
     for (const std::string& text : c.inOut) EXPECT_NE(outcome.out.find(text), std::string::npos) << text << "\n" << outcome.out;
     for (const std::string& text : c.inErr) EXPECT_NE(outcome.err.find(text), std::string::npos) << text << "\n" << outcome.err;

@@ -24,13 +24,13 @@ extern char** environ;
 
 namespace {
 
-struct Outcome {
+struct ShellOutcome {
   int status = -1;
   std::string output;  // standard output and standard error together
 };
 
-Outcome runCommand(const std::string& command) {
-  Outcome outcome;
+ShellOutcome runShell(const std::string& command) {
+  ShellOutcome outcome;
   FILE* pipe = popen((command + " 2>&1").c_str(), "r");
   if (!pipe) return outcome;
   char buffer[4096];
@@ -65,7 +65,7 @@ TEST(Programs, BadInputExitsTwoAndHelpZero) {
       {TAPDECK_SIM_EXECUTABLE " test --orientations portrait,sideways .", 2},
   };
   for (const Case& c : cases) {
-    Outcome outcome = runCommand(c.command);
+    ShellOutcome outcome = runShell(c.command);
     EXPECT_EQ(outcome.status, c.status) << c.command << "\n" << outcome.output;
   }
 }
@@ -84,7 +84,7 @@ TEST(Programs, AMatrixListWithAnEmptyNameIsRefused) {
       {"--orientations ''", "--orientations: '' has an empty name"},
   };
   for (const auto& [arguments, message] : cases) {
-    Outcome outcome = runCommand(std::string(TAPDECK_SIM_EXECUTABLE) + " test " + arguments + " /nowhere");
+    ShellOutcome outcome = runShell(std::string(TAPDECK_SIM_EXECUTABLE) + " test " + arguments + " /nowhere");
     EXPECT_EQ(outcome.status, 2) << arguments << "\n" << outcome.output;
     EXPECT_NE(outcome.output.find(message), std::string::npos) << arguments << "\n" << outcome.output;
   }
@@ -93,7 +93,7 @@ TEST(Programs, AMatrixListWithAnEmptyNameIsRefused) {
 #ifdef TAPDECK_SIM_HAS_PLAY
 // Without a display, play says so in its own words only (no video driver's complaint before it).
 TEST(Programs, PlayWithoutADisplaySaysSoAlone) {
-  Outcome outcome = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR= " TAPDECK_SIM_EXECUTABLE
+  ShellOutcome outcome = runShell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR= " TAPDECK_SIM_EXECUTABLE
                                " play");
   EXPECT_EQ(outcome.status, 3);
   EXPECT_EQ(outcome.output,
@@ -148,7 +148,7 @@ TEST(Programs, PathsThatCannotBeUsedAreRefusedWithAMessage) {
       {"merge --junit" + at + "merged.xml'" + at + "missing.xml'", "cannot read"},
   };
   for (const Case& c : cases) {
-    Outcome outcome = runCommand(sim + " " + c.arguments + " </dev/null");
+    ShellOutcome outcome = runShell(sim + " " + c.arguments + " </dev/null");
     EXPECT_EQ(outcome.status, 2) << c.arguments << "\n" << outcome.output;
     EXPECT_NE(outcome.output.find(c.message), std::string::npos) << c.arguments << "\n" << outcome.output;
   }
@@ -185,7 +185,7 @@ TEST(Programs, CommandLineMistakesAreSaidInTheToolsWords) {
       {"help", 0, "Topics: 'tapdeck-sim help TOPIC' prints one.\n  language "},
   };
   for (const Case& c : cases) {
-    Outcome outcome = runCommand(sim + " " + c.arguments + " </dev/null");
+    ShellOutcome outcome = runShell(sim + " " + c.arguments + " </dev/null");
     EXPECT_EQ(outcome.status, c.status) << c.arguments << "\n" << outcome.output;
     EXPECT_EQ(outcome.output.substr(0, c.output.size()), c.output) << c.arguments;
   }
@@ -215,11 +215,6 @@ pid_t spawnWithTemporaryFolder(const std::vector<std::string>& arguments, const 
   if (posix_spawn(&pid, argPointers[0], &actions, nullptr, argPointers.data(), envPointers.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
-}
-
-std::size_t entriesIn(const fs::path& folder) {
-  std::error_code ec;
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder, ec), fs::directory_iterator()));
 }
 
 // Stopped by a signal in the middle of a run, the programs remove their scratch copies of the device
@@ -291,16 +286,6 @@ TEST(Programs, ASignalStopsARunAndLeavesNoScratchCopy) {
   }
 }
 
-// Every file under a folder, hidden ones too, with its bytes.
-std::map<std::string, std::string> filesUnder(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    files[fs::relative(entry.path(), folder).string()] = std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  return files;
-}
 
 // `test` writes its scenarios' pages into a hidden folder in the report folder, put in place at the end:
 // the folder of a scenario's page there, or a path that does not exist before the folder is made.
@@ -359,7 +344,7 @@ TEST(Programs, ASignalLeavesNoPartOfAReport) {
     int earlierStatus = -1;
     ASSERT_EQ(waitpid(earlier, &earlierStatus, 0), earlier);
     ASSERT_TRUE(WIFEXITED(earlierStatus) && WEXITSTATUS(earlierStatus) == 0) << "the earlier report was not written";
-    const std::map<std::string, std::string> before = filesUnder(report);
+    const std::map<std::string, std::string> before = regularFilesUnder(report);
     std::size_t pictures = 0;
     for (const auto& [name, bytes] : before) pictures += name.find("line-") != std::string::npos;
     EXPECT_GE(pictures, 2u) << "the earlier report has no pictures";
@@ -378,7 +363,7 @@ TEST(Programs, ASignalLeavesNoPartOfAReport) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
-    const std::map<std::string, std::string> after = filesUnder(report);
+    const std::map<std::string, std::string> after = regularFilesUnder(report);
     auto names = [](const std::map<std::string, std::string>& files) {
       std::vector<std::string> result;
       for (const auto& [name, bytes] : files) result.push_back(name);

@@ -93,14 +93,6 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> pngSize(const fs::path& f
   return std::pair{bigEndian(16), bigEndian(20)};
 }
 
-std::map<fs::path, std::string> filesUnder(const fs::path& root) {
-  std::map<fs::path, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    files[fs::relative(entry.path(), root)] = entry.is_regular_file() ? readText(entry.path()) : "(folder)";
-  }
-  return files;
-}
-
 }  // namespace
 
 TEST(SimRun, FirstTapOnARootMadeByOtherTools) {

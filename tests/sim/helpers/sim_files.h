@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "addressbook/AddressBookBuilder.h"
@@ -42,6 +43,30 @@ inline void writeText(const fs::path& file, const std::string& text) {
 inline std::string readText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every file under a folder with its bytes, and each folder.
+inline std::map<fs::path, std::string> filesUnder(const fs::path& root) {
+  std::map<fs::path, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    files[fs::relative(entry.path(), root)] = entry.is_regular_file() ? readText(entry.path()) : "(folder)";
+  }
+  return files;
+}
+
+// Every file under a folder, hidden ones too (not the folders), by its path relative to it, with its bytes.
+inline std::map<std::string, std::string> regularFilesUnder(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = readText(entry.path());
+  }
+  return files;
+}
+
+// How many files and folders a folder holds (none when it cannot be read).
+inline std::size_t entriesIn(const fs::path& folder) {
+  std::error_code ec;
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder, ec), fs::directory_iterator()));
 }
 
 // A device root with eight favourites (a row wider than the screen), written by the platform's own

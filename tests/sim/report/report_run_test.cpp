@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kCall =
+constexpr const char* kCallScenario =
     "present\nwait idle\ntap contact 2\nwait idle\ntap option call\nexpect open facetime-audio://(555)1234567\n";
 
 using Ran = SimRun;
@@ -82,7 +82,7 @@ TEST_F(ReportRunTest, RunWritesAPageWithAPictureAfterEachLineAndTheRecording) {
   sim::RunCommand::Options options;
   options.reportDir = report;
   options.recordFile = folder.path() / "call.webp";
-  Ran ran = run(kCall, options);
+  Ran ran = run(kCallScenario, options);
   ASSERT_EQ(ran.status, 0) << ran.err;
   EXPECT_NE(ran.out.find("\nreport: " + (report / "index.html").string() + "\n"), std::string::npos) << ran.out;
 
@@ -158,7 +158,7 @@ TEST_F(ReportRunTest, ThePageNamesTheOrientationBesideTheDevice) {
 
 TEST_F(ReportRunTest, TestWritesAnIndexAPagePerScenarioAndTheirRecordings) {
   const fs::path scenarios = folder.path() / "checks";
-  writeText(scenarios / "call.scenario", kCall);
+  writeText(scenarios / "call.scenario", kCallScenario);
   writeText(scenarios / "wrong.scenario", "present\nwait idle\nexpect sliders.length == 2\nstate\n");
   writeText(scenarios / "landscape/row.scenario", "orientation landscape\npresent\nwait idle\n");
   sim::SuiteOptions options;

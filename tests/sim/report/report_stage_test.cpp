@@ -9,14 +9,6 @@
 
 namespace {
 
-// Every file under the folder, by its path relative to it, with its text.
-std::map<std::string, std::string> filesUnder(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = readText(entry.path());
-  }
-  return files;
-}
 
 // A report folder with an earlier report of three scenarios, and files of the user's own.
 fs::path earlierReport(const TempFolder& folder) {
@@ -51,7 +43,7 @@ TEST(ReportStage, InstalledItIsTheNewReportWhole) {
                                      {"scenarios/001-a/index.html", "scenarios/002-b/index.html"});
   ASSERT_FALSE(installError) << *installError;
   stage.reset();
-  EXPECT_EQ(filesUnder(report),
+  EXPECT_EQ(regularFilesUnder(report),
             (std::map<std::string, std::string>{{"index.html", "new index"},
                                                 {"report.json", "new summary"},
                                                 {"notes.txt", "mine"},
@@ -83,14 +75,14 @@ TEST(ReportStage, AStageOfAProcessGoneIsRemoved) {
 TEST(ReportStage, NotInstalledItLeavesTheEarlierReportAsItWas) {
   TempFolder folder;
   const fs::path report = earlierReport(folder);
-  const auto before = filesUnder(report);
+  const auto before = regularFilesUnder(report);
   {
     std::string error;
     auto stage = sim::ReportStage::open(report, error);
     ASSERT_TRUE(stage) << error;
     writeText(stage->folder() / "scenarios/001-a/index.html", "new a");
   }
-  EXPECT_EQ(filesUnder(report), before);
+  EXPECT_EQ(regularFilesUnder(report), before);
 
   writeText(folder.path() / "file", "");
   std::string error;

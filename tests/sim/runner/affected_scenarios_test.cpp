@@ -26,7 +26,7 @@ sim::SuiteOptions options() {
   return options;
 }
 
-struct Case {
+struct ChangeCase {
   const char* what;
   std::vector<Change> changes;
   bool any;
@@ -36,12 +36,12 @@ struct Case {
   const char* described;
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.what; }
 
-class AffectedScenariosTest : public ::testing::TestWithParam<Case> {};
+class AffectedScenariosTest : public ::testing::TestWithParam<ChangeCase> {};
 
 TEST_P(AffectedScenariosTest, PlaysAgainWhatTheChangeTouches) {
-  const Case& c = GetParam();
+  const ChangeCase& c = GetParam();
   SCOPED_TRACE(c.what);
   sim::ScenarioSet set = twoScenarios();
   sim::AffectedScenarios affected(options(), c.changes);
@@ -56,21 +56,21 @@ TEST_P(AffectedScenariosTest, PlaysAgainWhatTheChangeTouches) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, AffectedScenariosTest,
     ::testing::Values(
-        Case{"a scenario file: itself", {{"/w/flows/a.scenario", false}}, true, false, true, false,
+        ChangeCase{"a scenario file: itself", {{"/w/flows/a.scenario", false}}, true, false, true, false,
              "/w/flows/a.scenario"},
-        Case{"a picture: the scenario naming it", {{"/w/flows/pictures/b-1.png", false}}, true, false, false, true,
+        ChangeCase{"a picture: the scenario naming it", {{"/w/flows/pictures/b-1.png", false}}, true, false, false, true,
              "/w/flows/pictures/b-1.png"},
-        Case{"the picture's folder renamed: the scenario naming a file in it", {{"/w/flows/pictures", true}}, true,
+        ChangeCase{"the picture's folder renamed: the scenario naming a file in it", {{"/w/flows/pictures", true}}, true,
              false, false, true, "/w/flows/pictures"},
-        Case{"a new scenario in the folder given: no known one, but a round", {{"/w/flows/c.scenario", false}}, true,
+        ChangeCase{"a new scenario in the folder given: no known one, but a round", {{"/w/flows/c.scenario", false}}, true,
              false, false, false, "/w/flows/c.scenario"},
-        Case{"a file of the root: all", {{"/w/root/var/mobile/settings.plist", false}}, true, true, false, false,
+        ChangeCase{"a file of the root: all", {{"/w/root/var/mobile/settings.plist", false}}, true, true, false, false,
              "/w/root/var/mobile/settings.plist"},
-        Case{"the vCard file the device is made with: all", {{"/w/cards.vcf", false}}, true, true, false, false,
+        ChangeCase{"the vCard file the device is made with: all", {{"/w/cards.vcf", false}}, true, true, false, false,
              "/w/cards.vcf"},
-        Case{"an overflowed queue: all", {{"", false}}, true, true, false, false, "(too many changes to tell)"},
-        Case{"a file nothing reads: no round", {{"/w/flows/notes.txt", false}}, false, false, false, false, ""},
-        Case{"two changes, one of them unread", {{"/w/flows/notes.txt", false}, {"/w/flows/b.scenario", false}}, true,
+        ChangeCase{"an overflowed queue: all", {{"", false}}, true, true, false, false, "(too many changes to tell)"},
+        ChangeCase{"a file nothing reads: no round", {{"/w/flows/notes.txt", false}}, false, false, false, false, ""},
+        ChangeCase{"two changes, one of them unread", {{"/w/flows/notes.txt", false}, {"/w/flows/b.scenario", false}}, true,
              false, false, true, "/w/flows/b.scenario"}));
 
 }  // namespace

@@ -13,19 +13,19 @@
 
 namespace {
 
-const char* const kPasses = "present\nexpect sliders.length == 1\n";
-const char* const kFails = "present\nexpect sliders.length == 2\n";
+const char* const kPassingLines = "present\nexpect sliders.length == 1\n";
+const char* const kFailingLines = "present\nexpect sliders.length == 2\n";
 
 class TestLimitsTest : public TestCommandFixture {
  protected:
   // Two that fail, then three that pass, one of them in a sub-folder.
   fs::path writeSuite() {
     fs::path suite = folder.path() / "suite";
-    writeText(suite / "a-fails.scenario", kFails);
-    writeText(suite / "b-fails.scenario", kFails);
-    writeText(suite / "c-passes.scenario", kPasses);
-    writeText(suite / "d-passes.scenario", kPasses);
-    writeText(suite / "sub/e-passes.scenario", kPasses);
+    writeText(suite / "a-fails.scenario", kFailingLines);
+    writeText(suite / "b-fails.scenario", kFailingLines);
+    writeText(suite / "c-passes.scenario", kPassingLines);
+    writeText(suite / "d-passes.scenario", kPassingLines);
+    writeText(suite / "sub/e-passes.scenario", kPassingLines);
     return suite;
   }
 
@@ -180,7 +180,7 @@ TEST_F(TestLimitsTest, TimeoutStopsAScenarioAtTheLineItWasOn) {
   std::string slow = "present\nwait idle\n";
   for (int i = 0; i < 3000; ++i) slow += "snapshot s.png\n";  // each takes a few milliseconds
   writeText(suite / "slow.scenario", slow);
-  writeText(suite / "quick.scenario", kPasses);
+  writeText(suite / "quick.scenario", kPassingLines);
   options.timeoutSeconds = 0.5;
   options.jobs = 2;
   options.junitFile = folder.path() / "junit.xml";

@@ -222,19 +222,6 @@ TEST_F(TestCommandTest, MergedShardsAreTheUnshardedRunCaseByCase) {
   EXPECT_EQ(overlapOut.str(), "");
 }
 
-namespace {
-
-// Every file under a folder with its bytes, and each folder.
-std::map<fs::path, std::string> filesUnder(const fs::path& root) {
-  std::map<fs::path, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    files[fs::relative(entry.path(), root)] = entry.is_regular_file() ? readText(entry.path()) : "(folder)";
-  }
-  return files;
-}
-
-}  // namespace
-
 // Each scenario's device shares what it can of the root's files (hard links where the file system
 // allows): whatever a scenario writes, in its settings or its address book, the root stays as it was,
 // with the people of --contacts too.

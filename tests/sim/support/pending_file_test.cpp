@@ -4,14 +4,6 @@
 #include "sim/helpers/sim_files.h"
 #include "tools/sim/support/PendingFile.h"
 
-namespace {
-
-std::size_t entriesIn(const fs::path& folder) {
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
-
-}  // namespace
-
 TEST(PendingFile, ReplacesTheTargetOnlyWhenCommitted) {
   TempFolder folder;
   const fs::path target = folder.path() / "page.html";

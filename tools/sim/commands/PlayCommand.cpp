@@ -2,6 +2,7 @@
 
 #include "tools/sim/commands/PictureOptionsCli.h"
 #include "tools/sim/commands/SessionOptionsCli.h"
+#include "tools/sim/play/WindowLibrary.h"
 
 namespace sim {
 
@@ -45,6 +46,8 @@ PlayWindow::Options PlayCommand::Line::options() const {
   if (!backup_.empty()) options.files.backup = backup_;
   if (*contactsOption_) options.files.contacts = contacts_;
   options.files.builtInLayer = builtInLayer_;
+  // Beside the built-in layer: in lib/tapdeck/ of an install, at the top of a build tree.
+  options.windowLibrary = builtInLayer_.parent_path() / WindowLibrary::kFileName;
   return options;
 }
 

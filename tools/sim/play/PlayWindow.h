@@ -17,6 +17,8 @@ class PlayWindow {
     std::string device = "iphone5";
     // A new scenario file to write what is played into (see PlaySession), or empty.
     std::filesystem::path writeTo;
+    // The window library (WindowLibrary), loaded once the device is set up and a display may be there.
+    std::filesystem::path windowLibrary;
   };
 
   static constexpr int kExitOk = 0;

@@ -82,10 +82,20 @@ bool ScenarioFiles::inStepsFolder(const fs::path& relative) {
 // One file is one file however it was reached: by two spellings of its path, through a link, or given
 // and also found in a folder given. It stays where it first came, given if it was given at all.
 void ScenarioFiles::withoutRepeats(std::vector<Found>& found) {
-  auto identity = [](const fs::path& path) {
+  auto realPath = [](const fs::path& path) {
     std::error_code ec;
     fs::path real = fs::weakly_canonical(path, ec);
     return ec ? absolutePath(path) : real;
+  };
+  // A file that is not a link is its folder's real path and its name: each folder is resolved once, not
+  // each file of a suite (a dozen system calls a file).
+  std::map<fs::path, fs::path> realFolders;
+  auto identity = [&](const fs::path& path) {
+    std::error_code ec;
+    if (!path.has_filename() || fs::is_symlink(fs::symlink_status(path, ec)) || ec) return realPath(path);
+    auto [folder, added] = realFolders.try_emplace(path.parent_path());
+    if (added) folder->second = realPath(path.parent_path().empty() ? fs::path(".") : path.parent_path());
+    return folder->second / path.filename();
   };
   std::map<fs::path, std::size_t> firstOf;
   std::vector<Found> kept;

@@ -27,17 +27,12 @@ __attribute__((objc_root_class))
 - (const char*)UTF8String;
 - (NSUInteger)lengthOfBytesUsingEncoding:(NSUInteger)encoding;
 - (NSString*)uppercaseString;
-- (BOOL)boolValue;
-- (float)floatValue;
-- (int)intValue;
-- (NSInteger)integerValue;
 @end
 
 @interface NSNumber : NSObject
-- (BOOL)boolValue;
-- (float)floatValue;
-- (int)intValue;
-- (NSInteger)integerValue;
+- (const char*)objCType;
+- (double)doubleValue;
+- (long long)longLongValue;
 @end
 
 @interface NSArray : NSObject

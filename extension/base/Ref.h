@@ -3,13 +3,14 @@
 namespace tk {
 
 // What keeps a platform object alive, counted by the toolkit: an Objective-C object's own count on the
-// phone, a shared owner on the stand-in. Called only with a non-null owner.
+// phone, a shared owner on the stand-in. Each toolkit defines the two; called only with a non-null owner.
 void retainOwner(void* owner);
 void releaseOwner(void* owner);
 
 // A counted reference to a platform object, or nothing. The object is what the reference points at
 // (its identity); the owner is what the toolkit counts, the object itself where the platform counts
-// its objects. Copies count; moves hand the count over.
+// its objects. Copies count; moves hand the count over. A toolkit's call that keeps an object it is
+// given takes the reference by value, so that a caller done with its own can move it in.
 class Ref {
  public:
   Ref() = default;
@@ -47,6 +48,14 @@ class Ref {
   explicit operator bool() const { return object_ != nullptr; }
   void* object() const { return object_; }
   void* owner() const { return owner_; }
+  // Empties the reference without releasing its count, which the caller (a toolkit) takes over; the
+  // owner it held, or null.
+  void* disown() {
+    void* owner = owner_;
+    object_ = nullptr;
+    owner_ = nullptr;
+    return owner;
+  }
 
   friend bool operator==(const Ref& a, const Ref& b) { return a.object_ == b.object_; }
 

@@ -2,7 +2,7 @@
 
 #include <stddef.h>
 
-#include "toolkit/Memory.h"
+#include "base/Memory.h"
 
 namespace tk {
 

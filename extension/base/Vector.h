@@ -2,8 +2,8 @@
 
 #include <stddef.h>
 
-#include "toolkit/Memory.h"
-#include "toolkit/Span.h"
+#include "base/Memory.h"
+#include "base/Span.h"
 
 namespace tk {
 

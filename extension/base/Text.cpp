@@ -1,4 +1,4 @@
-#include "toolkit/Text.h"
+#include "base/Text.h"
 
 namespace tk {
 

@@ -1,4 +1,4 @@
-#include "toolkit/Utf8.h"
+#include "base/Utf8.h"
 
 namespace tk {
 

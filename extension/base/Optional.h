@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/Memory.h"
+#include "base/Memory.h"
 
 namespace tk {
 

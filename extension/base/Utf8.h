@@ -2,7 +2,7 @@
 
 #include <stddef.h>
 
-#include "toolkit/Text.h"
+#include "base/Text.h"
 
 namespace tk {
 

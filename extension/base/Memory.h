@@ -6,7 +6,7 @@
 
 namespace tk {
 
-// Never answers null: a toolkit that cannot allocate ends the process.
+// The C library's heap. Never answers null: when memory runs out the process ends.
 void* allocate(size_t bytes);
 // Harmless on null.
 void deallocate(void* memory);
