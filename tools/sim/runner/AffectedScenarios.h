@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "tools/sim/runner/ChangeWatcher.h"
+#include "tools/sim/runner/ScenarioSet.h"
 #include "tools/sim/runner/SuiteOptions.h"
-#include "tools/sim/runner/TestRounds.h"
 
 namespace sim {
 

@@ -23,7 +23,7 @@
 #include "tools/sim/runner/ScenarioFiles.h"
 #include "tools/sim/runner/ScenarioOutputs.h"
 #include "tools/sim/runner/SuiteExit.h"
-#include "tools/sim/scenario/ScenarioParser.h"
+#include "tools/sim/runner/SuiteReading.h"
 #include "tools/sim/session/DeviceSetup.h"
 #include "tools/sim/session/HostSession.h"
 #include "tools/sim/support/AbsolutePath.h"
@@ -135,28 +135,6 @@ std::optional<std::string> checkOutputs(const SuiteOptions& options) {
   return std::nullopt;
 }
 
-// The scenarios at `positions` (increasing), in the order read.
-ScenarioSet subset(ScenarioSet set, const std::vector<std::size_t>& positions) {
-  ScenarioSet part;
-  for (std::size_t position : positions) {
-    part.scenarios.push_back(std::move(set.scenarios[position]));
-    part.fileNames.push_back(std::move(set.fileNames[position]));
-    part.combinations.push_back(std::move(set.combinations[position]));
-    part.unplayable.push_back(std::move(set.unplayable[position]));
-    part.inputs.push_back(std::move(set.inputs[position]));
-    part.tags.push_back(std::move(set.tags[position]));
-    part.drawsTheScreen.push_back(set.drawsTheScreen[position]);
-    part.sharedReferences.push_back(std::move(set.sharedReferences[position]));
-  }
-  return part;
-}
-
-bool drawsTheScreen(const std::vector<Command>& commands) {
-  return std::any_of(commands.begin(), commands.end(), [](const Command& command) {
-    return command.is<cmd::Snapshot>() || command.is<cmd::ExpectSnapshot>();
-  });
-}
-
 fs::path lastRunFile(const SuiteOptions& options) { return options.session.outDir / LastRun::kFileName; }
 
 // The records of the file, none when there is no file; or why it holds none.
@@ -170,14 +148,6 @@ LastRun::Contents readLastRun(const fs::path& file) {
   if (in) text << in.rdbuf();
   if (!in || in.bad()) return {{}, "it cannot be read"};
   return LastRun::parse(text.str());
-}
-
-// Every message of `problems` (at least one) as read() answers them: each on a line of its own, the
-// caller putting "tapdeck-sim: " before the first.
-std::string joined(const std::vector<std::string>& problems) {
-  std::string text = problems.front();
-  for (std::size_t i = 1; i < problems.size(); ++i) text += "\ntapdeck-sim: " + problems[i];
-  return text;
 }
 
 // Which run this is, as its JUnit file and its report say to `merge`.
@@ -201,17 +171,6 @@ std::vector<std::string> linkedPages(const std::vector<IndexPage::Row>& rows) {
     if (row.page) pages.push_back(*row.page);
   }
   return pages;
-}
-
-// Why the paths give no scenario: no file at all, or only shared steps.
-std::string nothingFoundIn(const std::vector<std::string>& paths) {
-  std::string joined;
-  for (const std::string& path : paths) joined += (joined.empty() ? "" : ", ") + path;
-  if (ScenarioFiles::holdsSharedSteps(paths)) {
-    return "no scenario to play in " + joined + ": its *.scenario files are shared steps (in a folder named "
-           "steps), which play when included or named on the command line";
-  }
-  return "no *.scenario files found in " + joined;
 }
 
 // "2 passed, 1 failed", and ", 3 not played" when some were not.
@@ -270,115 +229,6 @@ bool allPassed(const std::vector<ScenarioResult>& results) {
   });
 }
 
-// The scenario files found, each read and its lines expanded once, however many combinations it
-// plays in.
-struct FilesRead {
-  std::vector<Scenario> files;
-  std::vector<std::optional<ScenarioError>> unplayable;
-  std::vector<ScenarioExpansion::Result> expanded;
-  std::vector<std::string> names;
-  std::vector<DeviceMatrix::OwnLines> ownLines;
-  // What stops the run if the file plays: a file given that cannot be read, an include loop, a
-  // parameter without a value (the suite's faults, not the scenario's).
-  std::vector<std::vector<std::string>> faults;
-  // The names the ${NAME}s of the files asked for.
-  std::set<std::string> usedParameters;
-};
-
-FilesRead readFiles(const std::vector<ScenarioFiles::Found>& found, const SessionOptions& session) {
-  FilesRead read;
-  for (const ScenarioFiles::Found& file : found) {
-    std::string reason;
-    auto text = ScenarioFiles::read(file.path, reason);
-    read.faults.emplace_back();
-    if (!text && file.given) {
-      read.faults.back().push_back("cannot read scenario " + file.path.string() + ": " + reason);
-    }
-    read.files.push_back({file.name, file.path.string(), text.value_or(""), file.path.parent_path()});
-    ScenarioExpansion::Result parsed = ScenarioFiles::expand(read.files.back(), session);
-    read.usedParameters.insert(parsed.usedParameters.begin(), parsed.usedParameters.end());
-    if (text) {
-      for (const ScenarioError& fault : parsed.runFaults)
-        read.faults.back().push_back(ScenarioParser::format(read.files.back().file, fault));
-    }
-    if (!text) {
-      read.unplayable.push_back(ScenarioError{0, "cannot read the scenario: " + reason});
-    } else {
-      read.unplayable.push_back(parsed.error);
-    }
-    read.names.push_back(file.name);
-    read.ownLines.push_back(DeviceMatrix::OwnLines::of(parsed.commands));
-    read.expanded.push_back(std::move(parsed));
-  }
-  return read;
-}
-
-// The scenarios of the files read, one a file and combination of the matrix, with what each writes
-// and the file each is of.
-struct MatrixRuns {
-  ScenarioSet set;
-  std::vector<std::vector<ScenarioOutput>> outputs;
-  std::vector<std::size_t> fileOfRun;
-};
-
-MatrixRuns runsOf(const FilesRead& files, const DeviceMatrix::Expansion& expansion,
-                  const SessionOptions& options) {
-  MatrixRuns runs;
-  ScenarioSet& set = runs.set;
-  for (const DeviceMatrix::Run& run : expansion.runs) {
-    runs.fileOfRun.push_back(run.scenario);
-    const ScenarioExpansion::Result& parsed = files.expanded[run.scenario];
-    Scenario scenario = files.files[run.scenario];
-    scenario.name = run.name;
-    scenario.pictureSuffix = run.combination.suffix();
-    SessionOptions session = options;
-    session.outDir = options.outDir / files.names[run.scenario];
-    std::vector<Command> renamed = DeviceMatrix::renamed(parsed.commands, scenario.pictureSuffix);
-    runs.outputs.push_back(ScenarioOutputs::of(scenario, renamed, session));
-    set.inputs.push_back(ScenarioInputs::of(scenario, renamed, session));
-    // A change to an included file plays the scenario again.
-    for (const fs::path& included : parsed.includedFiles) set.inputs.back().push_back({included, 0});
-    set.tags.push_back(parsed.tags);
-    set.drawsTheScreen.push_back(drawsTheScreen(renamed));
-    set.unplayable.push_back(files.unplayable[run.scenario]);
-    set.fileNames.push_back(files.names[run.scenario]);
-    set.combinations.push_back(run.combination);
-    set.scenarios.push_back(std::move(scenario));
-  }
-  return runs;
-}
-
-// The suite's faults stop the run where they would play: those of the files of the scenarios chosen,
-// each file's once; nothing when there are none.
-std::optional<std::string> faultsWherePlayed(const std::vector<std::size_t>& chosen,
-                                             const std::vector<std::size_t>& fileOfRun,
-                                             const std::vector<std::vector<std::string>>& faults) {
-  std::vector<std::string> problems;
-  std::set<std::size_t> filesChosen;
-  for (std::size_t position : chosen) {
-    if (!filesChosen.insert(fileOfRun[position]).second) continue;
-    const std::vector<std::string>& ofFile = faults[fileOfRun[position]];
-    problems.insert(problems.end(), ofFile.begin(), ofFile.end());
-  }
-  if (problems.empty()) return std::nullopt;
-  return joined(problems);
-}
-
-// A note is said where the scenario plays, and, for one that plays nowhere, by every part.
-std::vector<std::string> notesWherePlayed(const DeviceMatrix::Expansion& expansion,
-                                          const std::vector<std::string>& names,
-                                          const std::vector<std::string>& fileNamesPlayed) {
-  std::vector<std::string> notes;
-  for (const DeviceMatrix::Note& note : expansion.notes) {
-    bool playsHere = std::find(fileNamesPlayed.begin(), fileNamesPlayed.end(), names[note.scenario]) !=
-                     fileNamesPlayed.end();
-    bool playsNowhere = std::none_of(expansion.runs.begin(), expansion.runs.end(),
-                                     [&](const DeviceMatrix::Run& run) { return run.scenario == note.scenario; });
-    if (playsHere || playsNowhere) notes.push_back(note.text);
-  }
-  return notes;
-}
-
 }  // namespace
 
 // A file found in a folder that cannot be read, or a line that cannot be, makes an error of that
@@ -389,11 +239,11 @@ std::optional<std::string> TestRounds::read() {
   std::string error;
   auto found = ScenarioFiles::collect(options_.paths, error);
   if (!found) return error;
-  if (found->empty()) return nothingFoundIn(options_.paths);
-  FilesRead files = readFiles(*found, options_.session);
+  if (found->empty()) return SuiteReading::nothingFoundIn(options_.paths);
+  SuiteReading::FilesRead files = SuiteReading::readFiles(*found, options_.session);
   usedParameters_ = files.usedParameters;
   DeviceMatrix::Expansion expansion = matrix.expand(files.names, files.ownLines);
-  MatrixRuns runs = runsOf(files, expansion, options_.session);
+  SuiteReading::MatrixRuns runs = SuiteReading::runsOf(files, expansion, options_.session);
   if (auto clash = ScenarioOutputs::firstClash(runs.set.scenarios, runs.outputs)) return clash;
   std::vector<fs::path> outDirs;
   for (const std::string& name : runs.set.fileNames) outDirs.push_back(options_.session.outDir / name);
@@ -405,9 +255,9 @@ std::optional<std::string> TestRounds::read() {
   std::vector<std::size_t> chosen;
   if (auto pickError = pick(runs.set, chosen)) return pickError;
   if (nothingToPlay_) return std::nullopt;
-  if (auto faults = faultsWherePlayed(chosen, runs.fileOfRun, files.faults)) return faults;
-  ScenarioSet set = subset(std::move(runs.set), chosen);
-  set.notes = notesWherePlayed(expansion, files.names, set.fileNames);
+  if (auto faults = SuiteReading::faultsWherePlayed(chosen, runs.fileOfRun, files.faults)) return faults;
+  ScenarioSet set = SuiteReading::subset(std::move(runs.set), chosen);
+  set.notes = SuiteReading::notesWherePlayed(expansion, files.names, set.fileNames);
   set_ = std::move(set);
   return std::nullopt;
 }
