@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Checks that the folders of tools/sim include one another in one direction only: a folder may include
-the folders before it in LAYERS, never one after it (main.cpp stands above them all).
+the folders before it in LAYERS, never one after it (main.cpp stands above them all). And that commands/
+holds only what reads the command line: what runs a command (the suite runner: its options, rounds and
+watch) belongs to a layer below, which the command drives.
 
 Every #include, quoted or angled, is resolved as the compiler would find it: a quoted one first beside
 the including file, then under each of the project's include folders. So "../engine/X.h",
@@ -17,6 +19,9 @@ LAYERS = ["support", "check", "scenario", "events", "record", "report", "session
 # Includes a layer must not have, whatever their place: the studio serves a page and opens no window, so
 # nothing of SDL2 (the play window's) comes into it.
 FORBIDDEN = {"studio": re.compile(r"^(SDL2?/|SDL[_.]|.*play/PlayWindow\.h$)")}
+# What each file of a layer includes, itself or through its own header (the .h of the same name):
+# every file of commands/ works with CLI11.
+REQUIRED = {"commands": "CLI/CLI.hpp"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 # The folders the build adds to the include path (target_include_directories), under the project.
 INCLUDE_FOLDERS = [".", "platform", "extension", "tests"]
@@ -41,6 +46,22 @@ def includes(path, project):
                 break
 
 
+def included_names(path):
+    """The names a file's #include lines give, as written."""
+    names = []
+    for line in path.read_text().splitlines():
+        match = INCLUDE.match(line)
+        if match:
+            names.append(match.group(2))
+    return names
+
+
+def lacks_required(path, required):
+    """Whether neither the file nor its own header includes `required`."""
+    own = [path] + ([path.with_suffix(".h")] if path.suffix != ".h" and path.with_suffix(".h").is_file() else [])
+    return not any(name == required for file in own for name in included_names(file))
+
+
 def layer_faults(root, project):
     """The includes of tools/sim that go against LAYERS; None when there is no source to look at."""
     files = [path for path in sources(root) if path.parent != root]
@@ -52,6 +73,10 @@ def layer_faults(root, project):
         if folder not in LAYERS:
             wrong.append(f"{path}: the folder {folder} has no place in the layers")
             continue
+        required = REQUIRED.get(folder)
+        if required and lacks_required(path, required):
+            wrong.append(f"{path}: {folder}/ holds what reads the command line, and neither this file nor its header "
+                         f"includes {required}: what it does belongs to a layer below")
         forbidden = FORBIDDEN.get(folder)
         for number, line in enumerate(path.read_text().splitlines(), 1):
             match = INCLUDE.match(line)
@@ -78,7 +103,7 @@ def main():
         return 1
     for message in wrong:
         print(message)
-    print(f"{len(wrong)} includes against the layers")
+    print(f"{len(wrong)} faults against the layers")
     return 1 if wrong else 0
 
 

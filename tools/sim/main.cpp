@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     if (play.parsed()) return sim::PlayCommand::run(play.options(), std::cout, std::cerr);
 #endif
     if (test.parsed()) {
-      sim::TestCommand::Options options = test.options();
+      sim::SuiteOptions options = test.options();
       options.commandLine = sim::RunFacts::commandLineOf(argc, argv);
       return sim::TestCommand::run(options, std::cout, std::cerr);
     }

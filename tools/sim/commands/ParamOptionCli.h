@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -13,8 +12,5 @@ namespace sim {
 void addParamOption(CLI::App& command, std::vector<std::string>& given);
 // The values by name.
 std::map<std::string, std::string> paramValues(const std::vector<std::string>& given);
-// A warning for each value given whose name no ${NAME} of what was read asked for (a typo, most likely).
-std::vector<std::string> unusedParamWarnings(const std::map<std::string, std::string>& values,
-                                             const std::set<std::string>& used);
 
 }  // namespace sim

@@ -11,6 +11,7 @@
 #include "tools/sim/events/TextPrinter.h"
 #include "tools/sim/runner/Playback.h"
 #include "tools/sim/runner/ScenarioFiles.h"
+#include "tools/sim/runner/UnusedParams.h"
 #include "tools/sim/scenario/CommandTable.h"
 #include "tools/sim/scenario/Tour.h"
 #include "tools/sim/support/Interruption.h"

@@ -1,12 +1,10 @@
 #include "tools/sim/commands/TestCommand.h"
 
-#include <iostream>
+#include <functional>
 
 #include "tools/sim/commands/ParamOptionCli.h"
 #include "tools/sim/commands/PictureOptionsCli.h"
 #include "tools/sim/commands/TestOptionsCli.h"
-#include "tools/sim/commands/TestRounds.h"
-#include "tools/sim/commands/TestWatch.h"
 #include "tools/sim/runner/DeviceMatrix.h"
 
 namespace sim {
@@ -18,59 +16,22 @@ namespace {
 const std::vector<std::string> kDevices{"iphone4", "iphone5", "ipad"};
 const std::vector<std::string> kOrientations{"portrait", "landscape"};
 
-// A --devices or --orientations list: names of `allowed` separated by commas, none of them empty.
-CLI::Validator matrixList(const std::vector<std::string>& allowed) {
-  return CLI::Validator(
-      [&allowed](std::string& text) {
-        std::string error;
-        return DeviceMatrix::parseList(text, allowed, error) ? std::string() : error;
-      },
-      "");
-}
-
-// The names of the lists given (each option may be given more than once).
-std::vector<std::string> namesOf(const std::vector<std::string>& lists, const std::vector<std::string>& allowed) {
-  std::vector<std::string> names;
-  for (const std::string& list : lists) {
-    std::string error;
-    auto parsed = DeviceMatrix::parseList(list, allowed, error);
-    if (parsed) names.insert(names.end(), parsed->begin(), parsed->end());
-  }
-  return names;
+// Each --devices or --orientations list ("a,b": names of `allowed` separated by commas, none of them
+// empty; the option may be given more than once), its names added to `names`.
+std::function<void(const std::vector<std::string>&)> matrixLists(const std::string& option,
+                                                                 const std::vector<std::string>& allowed,
+                                                                 std::vector<std::string>& names) {
+  return [option, &allowed, &names](const std::vector<std::string>& lists) {
+    for (const std::string& list : lists) {
+      std::string error;
+      auto parsed = DeviceMatrix::parseList(list, allowed, error);
+      if (!parsed) throw CLI::ValidationError(option, error);
+      names.insert(names.end(), parsed->begin(), parsed->end());
+    }
+  };
 }
 
 }  // namespace
-
-int TestCommand::run(const Options& options, std::ostream& out, std::ostream& err) {
-  if (options.watch && options.lastFailed) {
-    err << "tapdeck-sim: --last-failed does not go with --watch: each round of a watch plays what changed\n";
-    return kExitBadInput;
-  }
-  if (auto refusal = refusedTogether(options)) {
-    err << "tapdeck-sim: " << *refusal << "\n";
-    return kExitBadInput;
-  }
-  if (options.watch) return TestWatch::run(options, out, err);
-  TestRounds rounds(options);
-  if (auto error = rounds.read()) {
-    err << "tapdeck-sim: " << *error << "\n";
-    return kExitBadInput;
-  }
-  for (const std::string& warning : unusedParamWarnings(options.session.params, rounds.usedParameters())) {
-    err << "tapdeck-sim: " << warning << "\n";
-  }
-  if (rounds.nothingToPlay()) {
-    out << *rounds.nothingToPlay() << "\n";
-    return kExitPassed;
-  }
-  // A list holds the names alone, for a script to read: what --last-failed says goes beside it.
-  for (const std::string& line : rounds.lastFailedLines()) (options.list ? err : out) << line << "\n";
-  if (options.list) {
-    for (const Scenario& scenario : rounds.current().scenarios) out << scenario.name << "\n";
-    return kExitPassed;
-  }
-  return rounds.play(std::vector<bool>(rounds.current().scenarios.size(), true), out, err);
-}
 
 TestCommand::Line::Line(CLI::App& app, const fs::path& sampleRoot, const fs::path& builtInLayer)
     : session_(sampleRoot, builtInLayer) {
@@ -78,16 +39,18 @@ TestCommand::Line::Line(CLI::App& app, const fs::path& sampleRoot, const fs::pat
   command_->add_option("paths", options_.paths, "Scenario files, and folders whose *.scenario files are played")
       ->required();
   session_.addTo(*command_);
-  command_->add_option("--devices", devices_,
-                       "Play each scenario on each of these devices, named 'NAME [DEVICE]' (iphone4, iphone5, ipad; "
-                       "separated by commas)")
-      ->check(matrixList(kDevices))
+  command_
+      ->add_option_function<std::vector<std::string>>(
+          "--devices", matrixLists("--devices", kDevices, options_.devices),
+          "Play each scenario on each of these devices, named 'NAME [DEVICE]' (iphone4, iphone5, ipad; "
+          "separated by commas)")
       ->excludes("--device")
       ->option_text("LIST");
-  command_->add_option("--orientations", orientations_,
-                       "Play each scenario held each of these ways, named 'NAME [ORIENTATION]' (portrait, landscape; "
-                       "separated by commas)")
-      ->check(matrixList(kOrientations))
+  command_
+      ->add_option_function<std::vector<std::string>>(
+          "--orientations", matrixLists("--orientations", kOrientations, options_.orientations),
+          "Play each scenario held each of these ways, named 'NAME [ORIENTATION]' (portrait, landscape; "
+          "separated by commas)")
       ->excludes("--orientation")
       ->option_text("LIST");
   command_->add_option("-j,--jobs", options_.jobs, "Scenarios played at once, each in a process of its own "
@@ -105,15 +68,16 @@ TestCommand::Line::Line(CLI::App& app, const fs::path& sampleRoot, const fs::pat
   addRecordingOptions(*command_, options_.pictures,
                       {"Frames a second for --record-dir", "The recordings' size as a part of the device's pixels",
                        "Lossless WebP recordings (lossy at quality 90 without)"});
-  command_->add_option("--shard", shard_,
-                       "Play only part I of N of the scenarios (I/N, 1 <= I <= N), split by name: the N parts "
-                       "are disjoint, together the whole list, and their sizes differ by at most one")
-      ->check(CLI::Validator(
-          [](std::string& text) {
+  command_
+      ->add_option_function<std::string>(
+          "--shard",
+          [this](const std::string& text) {
             std::string error;
-            return Shard::parse(text, error) ? std::string() : error;
+            options_.shard = Shard::parse(text, error);
+            if (!options_.shard) throw CLI::ValidationError("--shard", error);
           },
-          ""))
+          "Play only part I of N of the scenarios (I/N, 1 <= I <= N), split by name: the N parts are disjoint, "
+          "together the whole list, and their sizes differ by at most one")
       ->option_text("I/N");
   addGrepOptions(*command_, options_.grep, options_.grepInvert);
   addRunLimitOptions(*command_, options_.list, options_.maxFailures, options_.timeoutSeconds);
@@ -150,15 +114,11 @@ nothing plays then), or, with --update-snapshots, two scenarios draw a reference
 (it is not written); --watch ends only on a signal: 130 for Ctrl-C (SIGINT).)");
 }
 
-TestCommand::Options TestCommand::Line::options() const {
-  Options options = options_;
+SuiteOptions TestCommand::Line::options() const {
+  SuiteOptions options = options_;
   options.session = session_.options();
   options.session.params = paramValues(params_);
   if (!junitFile_.empty()) options.junitFile = junitFile_;
-  options.devices = namesOf(devices_, kDevices);
-  options.orientations = namesOf(orientations_, kOrientations);
-  std::string error;
-  if (!shard_.empty()) options.shard = Shard::parse(shard_, error);
   return options;
 }
 

@@ -69,19 +69,4 @@ void addRunLimitOptions(CLI::App& command, bool& list, int& maxFailures, double&
       ->check(secondsCheck());
 }
 
-std::optional<std::string> refusedTogether(const TestCommand::Options& options) {
-  if (!options.list) return std::nullopt;
-  const std::pair<bool, const char*> refused[] = {
-      {options.watch, "--watch, which plays"},
-      {options.junitFile.has_value(), "--junit, which writes the results"},
-      {!options.reportDir.empty(), "--report, which writes the results"},
-      {!options.recordDir.empty(), "--record-dir, which records the plays"},
-      {options.session.updateSnapshots, "--update-snapshots, which writes the pictures a play makes"},
-  };
-  for (const auto& [given, what] : refused) {
-    if (given) return std::string("--list plays nothing: it does not go with ") + what;
-  }
-  return std::nullopt;
-}
-
 }  // namespace sim

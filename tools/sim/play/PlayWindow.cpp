@@ -74,28 +74,107 @@ foundation::Point pointAt(WindowSystem& windows, int x, int y, const foundation:
   return ScreenFit(screenPoints, {double(frame.width), double(frame.height)}).pointAt({double(x), double(y)});
 }
 
+// The scenario file of --write, made with its opening lines before anything else happens, so that an
+// existing one is refused first; the message when it cannot be made.
+std::unique_ptr<ScenarioWriter> startScenario(const PlayWindow::Options& options, std::string& error) {
+  std::unique_ptr<ScenarioWriter> writer = ScenarioWriter::create(options.writeTo, error);
+  if (!writer) return nullptr;
+  // The device's files: a vCard file has a line of its own; a root or a backup must be given to run.
+  writer->add(0, "# Played in tapdeck-sim play; tapdeck-sim run plays it again (given the same --root or "
+                 "--from-backup).");
+  if (const auto& contacts = options.files.contacts) {
+    std::error_code ec;
+    std::filesystem::path vcard = std::filesystem::absolute(contacts->file, ec);
+    writer->add(0, ScenarioWriter::contactsLine(ec ? contacts->file : vcard, contacts->favourites));
+  }
+  return writer;
+}
+
+void sayKeys(const PlaySession& session, const std::filesystem::path& writeTo, std::ostream& out) {
+  out << "play: click a contact, drag the row or an app card up; space presents or dismisses, r rotates, "
+      << (session.isWriting() ? "" : "1 2 3 switch devices, ")
+      << "v records, s snapshots, i outlines the elements, q quits\n";
+  if (session.isWriting()) {
+    out << "writing: " << writeTo.string()
+        << " (each action a line; e adds an expect snapshot, t expect visible lines)\n";
+  }
+  out.flush();
+}
+
+// Hands the window's waiting events to the session: keys, the pointer (held while the button is down,
+// hovering otherwise) and closing the window, which quits as q does.
+void passEvents(PlaySession& session, WindowSystem& windows, const foundation::Size& screen,
+                bool& pointerHeld) {
+  while (std::optional<WindowSystem::Event> event = windows.nextEvent()) {
+    using Kind = WindowSystem::Event::Kind;
+    switch (event->kind) {
+      case Kind::kQuit:
+        session.key('q');
+        break;
+      case Kind::kKey:
+        session.key(event->key == WindowSystem::kEscapeKey ? PlaySession::kEscape : event->key);
+        break;
+      case Kind::kPointerDown:
+        pointerHeld = true;
+        session.pointerDown(pointAt(windows, event->x, event->y, screen));
+        break;
+      case Kind::kPointerMove:
+        if (pointerHeld) {
+          session.pointerMove(pointAt(windows, event->x, event->y, screen));
+        } else {
+          session.pointerHover(pointAt(windows, event->x, event->y, screen));
+        }
+        break;
+      case Kind::kPointerLeft:
+        if (!pointerHeld) session.pointerHover(std::nullopt);
+        break;
+      case Kind::kPointerUp:
+        if (!pointerHeld) break;
+        pointerHeld = false;
+        session.pointerUp(pointAt(windows, event->x, event->y, screen));
+        break;
+    }
+  }
+}
+
+// Shows the session's screen, the window following its size (`screen`, the size shown) when the device
+// or its orientation changes; false, with the reason, when the picture cannot be shown.
+bool drawFrame(PlaySession& session, WindowSystem& windows, foundation::Size& screen, std::string& error) {
+  foundation::Size shown = session.screenSize();
+  if (shown != screen) {
+    screen = shown;
+    int width = 0;
+    int height = 0;
+    preferredSize(windows, screen, session.scale(), width, height);
+    windows.setSize(width, height);
+    keepOnDisplay(windows);
+    windows.setTitle("Tapdeck - " + session.device());
+  }
+  if (cairo_surface_t* picture = session.draw()) {
+    cairo_surface_flush(picture);
+    if (!windows.setPicture(cairo_image_surface_get_data(picture), cairo_image_surface_get_width(picture),
+                            cairo_image_surface_get_height(picture), cairo_image_surface_get_stride(picture),
+                            error)) {
+      return false;
+    }
+  }
+  show(windows, screen);
+  return true;
+}
+
 }  // namespace
 
 int PlayWindow::run(const Options& options, std::ostream& out, std::ostream& err) {
   // Before SDL starts, which then leaves SIGINT and SIGTERM to these handlers.
   Interruption::install();
-  // The scenario file is made first: an existing one is refused before anything else happens. When no
-  // window opens, the file made for nothing goes again.
+  // When no window opens, the scenario file made for nothing goes again.
   std::unique_ptr<ScenarioWriter> writer;
+  std::string error;
   if (!options.writeTo.empty()) {
-    std::string error;
-    writer = ScenarioWriter::create(options.writeTo, error);
+    writer = startScenario(options, error);
     if (!writer) {
       err << "tapdeck-sim: " << error << "\n";
       return kExitSetupError;
-    }
-    // The device's files: a vCard file has a line of its own; a root or a backup must be given to run.
-    writer->add(0, "# Played in tapdeck-sim play; tapdeck-sim run plays it again (given the same --root or "
-                   "--from-backup).");
-    if (const auto& contacts = options.files.contacts) {
-      std::error_code ec;
-      std::filesystem::path vcard = std::filesystem::absolute(contacts->file, ec);
-      writer->add(0, ScenarioWriter::contactsLine(ec ? contacts->file : vcard, contacts->favourites));
     }
   }
   auto abandon = [&options](int status) {
@@ -119,7 +198,6 @@ int PlayWindow::run(const Options& options, std::ostream& out, std::ostream& err
     return abandon(kExitNoWindow);
   }
   // SDL2 and what it brings are loaded only now, for the window.
-  std::string error;
   std::unique_ptr<WindowLibrary> library = WindowLibrary::load(options.windowLibrary, error);
   if (!library) {
     err << "tapdeck-sim: cannot open a window: " << error << "\n";
@@ -140,14 +218,7 @@ int PlayWindow::run(const Options& options, std::ostream& out, std::ostream& err
     err << "tapdeck-sim: cannot open a window: " << error << "\n";
     return abandon(kExitNoWindow);
   }
-  out << "play: click a contact, drag the row or an app card up; space presents or dismisses, r rotates, "
-      << (session.isWriting() ? "" : "1 2 3 switch devices, ")
-      << "v records, s snapshots, i outlines the elements, q quits\n";
-  if (session.isWriting()) {
-    out << "writing: " << options.writeTo.string()
-        << " (each action a line; e adds an expect snapshot, t expect visible lines)\n";
-  }
-  out.flush();
+  sayKeys(session, options.writeTo, out);
 
   bool pointerHeld = false;
   double last = windows->seconds();
@@ -158,58 +229,14 @@ int PlayWindow::run(const Options& options, std::ostream& out, std::ostream& err
       break;
     }
     const double frameStart = windows->seconds();
-    while (std::optional<WindowSystem::Event> event = windows->nextEvent()) {
-      using Kind = WindowSystem::Event::Kind;
-      switch (event->kind) {
-        case Kind::kQuit:
-          session.key('q');
-          break;
-        case Kind::kKey:
-          session.key(event->key == WindowSystem::kEscapeKey ? PlaySession::kEscape : event->key);
-          break;
-        case Kind::kPointerDown:
-          pointerHeld = true;
-          session.pointerDown(pointAt(*windows, event->x, event->y, screen));
-          break;
-        case Kind::kPointerMove:
-          if (pointerHeld) {
-            session.pointerMove(pointAt(*windows, event->x, event->y, screen));
-          } else {
-            session.pointerHover(pointAt(*windows, event->x, event->y, screen));
-          }
-          break;
-        case Kind::kPointerLeft:
-          if (!pointerHeld) session.pointerHover(std::nullopt);
-          break;
-        case Kind::kPointerUp:
-          if (!pointerHeld) break;
-          pointerHeld = false;
-          session.pointerUp(pointAt(*windows, event->x, event->y, screen));
-          break;
-      }
-    }
+    passEvents(session, *windows, screen, pointerHeld);
     const double now = windows->seconds();
     session.advance(now - last);
     last = now;
-
-    foundation::Size shown = session.screenSize();
-    if (shown != screen) {
-      screen = shown;
-      preferredSize(*windows, screen, session.scale(), width, height);
-      windows->setSize(width, height);
-      keepOnDisplay(*windows);
-      windows->setTitle("Tapdeck - " + session.device());
+    if (!drawFrame(session, *windows, screen, error)) {
+      err << "tapdeck-sim: cannot show the picture: " << error << "\n";
+      return kExitNoWindow;
     }
-    if (cairo_surface_t* picture = session.draw()) {
-      cairo_surface_flush(picture);
-      if (!windows->setPicture(cairo_image_surface_get_data(picture), cairo_image_surface_get_width(picture),
-                               cairo_image_surface_get_height(picture), cairo_image_surface_get_stride(picture),
-                               error)) {
-        err << "tapdeck-sim: cannot show the picture: " << error << "\n";
-        return kExitNoWindow;
-      }
-    }
-    show(*windows, screen);
     const double spent = windows->seconds() - frameStart;
     if (spent < kFrameSeconds) windows->sleepMilliseconds(static_cast<int>((kFrameSeconds - spent) * 1000));
   }

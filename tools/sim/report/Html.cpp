@@ -83,7 +83,7 @@ tr.failed th, tr.failed td { background: #fff5f4; }
 )";
 
 // Written for the current Chromium and Firefox; without it the page still reads and a picture's link
-// opens the picture.
+// opens the picture. Two parts: the keys and the picture viewer, then the whole state of a line.
 constexpr std::string_view kScript = R"((() => {
   "use strict";
   const lines = Array.from(document.querySelectorAll(".line"));
@@ -166,7 +166,11 @@ constexpr std::string_view kScript = R"((() => {
     current = lines.indexOf(opened);
     opened.focus({ preventScroll: true });
   }
-
+  // Shows the keys' help, now that they work.
+  document.documentElement.classList.add("scripted");
+})();
+(() => {
+  "use strict";
   // The whole state after a line: the whole state shown last before it, with the changes (JSON Patch
   // operations) of every state after that applied in turn.
   const keysOf = (path) => path.split("/").slice(1).map((key) => key.replace(/~1/g, "/").replace(/~0/g, "~"));
@@ -219,8 +223,6 @@ constexpr std::string_view kScript = R"((() => {
     whole.textContent = JSON.stringify(state, null, 2);
     details.append(note, whole);
   }, true);
-  // Shows the keys' help, now that they work.
-  document.documentElement.classList.add("scripted");
 })();
 )";
 

@@ -104,6 +104,71 @@ ProcessPool::ChildEnd reap(Running& child) {
   return end;
 }
 
+// Starts the job at `index` in a process of its own, which writes what the job answers into a pipe the
+// parent reads; when no process can be started, the job's end says why.
+void start(const ProcessPool::Job& job, std::size_t index, pid_t parent, std::vector<Running>& running,
+           std::map<std::size_t, ProcessPool::ChildEnd>& ended) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    ended[index] = ProcessPool::ChildEnd{"", std::string("cannot start a process: ") + std::strerror(errno)};
+    return;
+  }
+  pid_t pid = fork();
+  if (pid < 0) {
+    ended[index] = ProcessPool::ChildEnd{"", std::string("cannot start a process: ") + std::strerror(errno)};
+    close(fds[0]);
+    close(fds[1]);
+    return;
+  }
+  if (pid == 0) {
+    endWithParent(parent);
+    close(fds[0]);
+    for (const Running& other : running) close(other.fd);
+    runChild(job, index, fds[1]);
+  }
+  close(fds[1]);
+  running.push_back(Running{index, pid, fds[0], "", Clock::now(), std::nullopt, false});
+}
+
+// Waits for the running children to write or end (stopping those past their time), reads what they
+// wrote, and moves each that has ended into `ended`. Whether one of those ends asks to stop the rest.
+bool readAndReap(std::vector<Running>& running, std::map<std::size_t, ProcessPool::ChildEnd>& ended,
+                 const ProcessPool::Limits& limits) {
+  bool stopAsked = false;
+  std::vector<pollfd> polled;
+  for (const Running& child : running) polled.push_back(pollfd{child.fd, POLLIN, 0});
+  // A signal may come just before the wait: look again now and then.
+  constexpr int kSignalCheckMilliseconds = 200;
+  const int wait = stopLateChildren(running, limits.secondsEach, kSignalCheckMilliseconds);
+  if (poll(polled.data(), polled.size(), wait) < 0 && errno != EINTR) {
+    // Without a way to wait for them, the running children are stopped and each ends as a failure,
+    // so that every job still has an end.
+    std::string reason = std::string("the runner cannot wait for the process: ") + std::strerror(errno);
+    for (Running& child : running) {
+      kill(child.pid, SIGKILL);
+      reap(child);
+      ended[child.index] = ProcessPool::ChildEnd{"", reason};
+    }
+    running.clear();
+    polled.clear();
+  }
+  for (std::size_t i = polled.size(); i-- > 0;) {
+    if (!(polled[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    char buffer[4096];
+    ssize_t n = read(running[i].fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n > 0) {
+      running[i].output.append(buffer, static_cast<std::size_t>(n));
+      continue;
+    }
+    ended[running[i].index] = reap(running[i]);
+    const ProcessPool::ChildEnd& end = ended[running[i].index];
+    if (limits.stopsTheRest && limits.stopsTheRest(running[i].index, end)) stopAsked = true;
+    running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  return stopAsked;
+}
+
 }  // namespace
 
 void ProcessPool::run(std::size_t count, int processes, const Job& job, const Done& done) {
@@ -126,27 +191,7 @@ void ProcessPool::run(std::size_t count, int processes, const Job& job, const Do
       ended[nextToStart] = never;
     }
     while (running.size() < static_cast<std::size_t>(processes) && nextToStart < count) {
-      std::size_t index = nextToStart++;
-      int fds[2];
-      if (pipe2(fds, O_CLOEXEC) != 0) {
-        ended[index] = ChildEnd{"", std::string("cannot start a process: ") + std::strerror(errno)};
-        continue;
-      }
-      pid_t pid = fork();
-      if (pid < 0) {
-        ended[index] = ChildEnd{"", std::string("cannot start a process: ") + std::strerror(errno)};
-        close(fds[0]);
-        close(fds[1]);
-        continue;
-      }
-      if (pid == 0) {
-        endWithParent(parent);
-        close(fds[0]);
-        for (const Running& other : running) close(other.fd);
-        runChild(job, index, fds[1]);
-      }
-      close(fds[1]);
-      running.push_back(Running{index, pid, fds[0], "", Clock::now(), std::nullopt, false});
+      start(job, nextToStart++, parent, running, ended);
     }
 
     if (Interruption::signal()) {
@@ -155,38 +200,7 @@ void ProcessPool::run(std::size_t count, int processes, const Job& job, const Do
       for (Running& child : running) reap(child);
       return;
     }
-    if (!running.empty()) {
-      std::vector<pollfd> polled;
-      for (const Running& child : running) polled.push_back(pollfd{child.fd, POLLIN, 0});
-      // A signal may come just before the wait: look again now and then.
-      constexpr int kSignalCheckMilliseconds = 200;
-      const int wait = stopLateChildren(running, limits.secondsEach, kSignalCheckMilliseconds);
-      if (poll(polled.data(), polled.size(), wait) < 0 && errno != EINTR) {
-        // Without a way to wait for them, the running children are stopped and each ends as a failure,
-        // so that every job still has an end.
-        std::string reason = std::string("the runner cannot wait for the process: ") + std::strerror(errno);
-        for (Running& child : running) {
-          kill(child.pid, SIGKILL);
-          reap(child);
-          ended[child.index] = ChildEnd{"", reason};
-        }
-        running.clear();
-        polled.clear();
-      }
-      for (std::size_t i = polled.size(); i-- > 0;) {
-        if (!(polled[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-        char buffer[4096];
-        ssize_t n = read(running[i].fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n > 0) {
-          running[i].output.append(buffer, static_cast<std::size_t>(n));
-          continue;
-        }
-        ended[running[i].index] = reap(running[i]);
-        if (limits.stopsTheRest && limits.stopsTheRest(running[i].index, ended[running[i].index])) stopAsked = true;
-        running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
-      }
-    }
+    if (!running.empty() && readAndReap(running, ended, limits)) stopAsked = true;
 
     for (auto it = ended.find(nextToReport); it != ended.end(); it = ended.find(nextToReport)) {
       done(nextToReport, it->second);
