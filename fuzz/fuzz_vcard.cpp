@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tools/contacts/FavouritesChoice.h"
-#include "tools/contacts/PersonMapping.h"
-#include "tools/contacts/Thumbnail.h"
-#include "tools/vcard/VCardReader.h"
+#include "libs/contacts/FavouritesChoice.h"
+#include "libs/contacts/PersonMapping.h"
+#include "libs/contacts/Thumbnail.h"
+#include "libs/vcard/VCardReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -7,7 +7,7 @@
 
 #include "addressbook/AddressBook.h"
 #include "foundation/PropertyList.h"
-#include "tools/contacts/ContactsDevice.h"
+#include "libs/contacts/ContactsDevice.h"
 #include "ui/ImageDecoding.h"
 
 namespace {

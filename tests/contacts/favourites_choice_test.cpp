@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/contacts/FavouritesChoice.h"
+#include "libs/contacts/FavouritesChoice.h"
 
 namespace {
 

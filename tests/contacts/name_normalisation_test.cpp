@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/contacts/NameNormalisation.h"
+#include "libs/contacts/NameNormalisation.h"
 
 namespace {
 

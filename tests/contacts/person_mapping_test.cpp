@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/contacts/PersonMapping.h"
+#include "libs/contacts/PersonMapping.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/contacts/Thumbnail.h"
+#include "libs/contacts/Thumbnail.h"
 #include "ui/Image.h"
 #include "ui/ImageDecoding.h"
 #include "ui/ImageEncoding.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/vcard/ContentLine.h"
+#include "libs/vcard/ContentLine.h"
 
 namespace {
 

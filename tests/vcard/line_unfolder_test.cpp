@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/vcard/LineUnfolder.h"
+#include "libs/vcard/LineUnfolder.h"
 
 namespace {
 

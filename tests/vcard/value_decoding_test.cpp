@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/vcard/ValueDecoding.h"
+#include "libs/vcard/ValueDecoding.h"
 
 namespace {
 

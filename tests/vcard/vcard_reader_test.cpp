@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tools/vcard/VCardReader.h"
+#include "libs/vcard/VCardReader.h"
 
 namespace {
 

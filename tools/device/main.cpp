@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "tools/contacts/ContactsDevice.h"
+#include "libs/contacts/ContactsDevice.h"
 #include "tools/device/SampleDevice.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "tools/contacts/ContactsDevice.h"
+#include "libs/contacts/ContactsDevice.h"
 #include "tools/sim/play/PlayWindow.h"
 
 namespace sim {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tools/contacts/ContactsDevice.h"
+#include "libs/contacts/ContactsDevice.h"
 #include "tools/sim/session/SessionOptions.h"
 
 namespace sim {

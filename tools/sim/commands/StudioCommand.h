@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "tools/contacts/ContactsDevice.h"
+#include "libs/contacts/ContactsDevice.h"
 #include "tools/sim/studio/Studio.h"
 
 namespace sim {

@@ -2,7 +2,7 @@
 
 
 #include "host/ExtensionProbe.h"
-#include "tools/contacts/NameNormalisation.h"
+#include "libs/contacts/NameNormalisation.h"
 #include "tools/sim/check/ValueComparison.h"
 #include "tools/sim/support/NumberText.h"
 #include "ui/Label.h"

@@ -5,10 +5,10 @@
 
 #include "foundation/RunLoop.h"
 #include "host/ExtensionProbe.h"
-#include "tools/contacts/ContactsDevice.h"
+#include "libs/contacts/ContactsDevice.h"
+#include "libs/contacts/NameNormalisation.h"
 #include "tools/sim/check/LineChecks.h"
 #include "tools/sim/check/SnapshotCheck.h"
-#include "tools/contacts/NameNormalisation.h"
 #include "tools/sim/engine/LabelTargets.h"
 #include "tools/sim/engine/RowTargets.h"
 #include "tools/sim/session/ViewTree.h"

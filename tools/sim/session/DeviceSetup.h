@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/Value.h"
-#include "tools/contacts/ContactsDevice.h"
+#include "libs/contacts/ContactsDevice.h"
 
 namespace sim {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tools/contacts/NameNormalisation.h"
+#include "libs/contacts/NameNormalisation.h"
 
 namespace sim {
 

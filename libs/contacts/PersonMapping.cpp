@@ -1,4 +1,4 @@
-#include "tools/contacts/PersonMapping.h"
+#include "libs/contacts/PersonMapping.h"
 
 #include <glib.h>
 

@@ -1,13 +1,13 @@
-#include "tools/vcard/VCardReader.h"
+#include "libs/vcard/VCardReader.h"
 
 #include <glib.h>
 
 #include <fstream>
 
-#include "tools/vcard/AsciiText.h"
-#include "tools/vcard/CardDecoder.h"
-#include "tools/vcard/LineUnfolder.h"
-#include "tools/vcard/ValueDecoding.h"
+#include "libs/vcard/AsciiText.h"
+#include "libs/vcard/CardDecoder.h"
+#include "libs/vcard/LineUnfolder.h"
+#include "libs/vcard/ValueDecoding.h"
 
 namespace vcard {
 

@@ -1,4 +1,4 @@
-#include "tools/vcard/LineUnfolder.h"
+#include "libs/vcard/LineUnfolder.h"
 
 #include <glib.h>
 

@@ -1,11 +1,11 @@
-#include "tools/vcard/CardDecoder.h"
+#include "libs/vcard/CardDecoder.h"
 
 #include <algorithm>
 #include <map>
 
-#include "tools/vcard/AsciiText.h"
-#include "tools/vcard/VCardReader.h"
-#include "tools/vcard/ValueDecoding.h"
+#include "libs/vcard/AsciiText.h"
+#include "libs/vcard/VCardReader.h"
+#include "libs/vcard/ValueDecoding.h"
 
 namespace vcard {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/vcard/Contact.h"
+#include "libs/vcard/Contact.h"
 
 namespace vcard {
 

@@ -1,4 +1,4 @@
-#include "tools/contacts/FavouritesChoice.h"
+#include "libs/contacts/FavouritesChoice.h"
 
 #include <glib.h>
 
@@ -6,7 +6,7 @@
 #include <charconv>
 #include <memory>
 
-#include "tools/contacts/NameNormalisation.h"
+#include "libs/contacts/NameNormalisation.h"
 
 namespace contacts {
 

@@ -1,14 +1,14 @@
-#include "tools/contacts/ContactsDevice.h"
+#include "libs/contacts/ContactsDevice.h"
 
 #include <optional>
 
 #include "addressbook/AddressBookBuilder.h"
 #include "foundation/DevicePaths.h"
 #include "foundation/PropertyList.h"
-#include "tools/contacts/FavouritesChoice.h"
-#include "tools/contacts/PersonMapping.h"
-#include "tools/contacts/Thumbnail.h"
-#include "tools/vcard/VCardReader.h"
+#include "libs/contacts/FavouritesChoice.h"
+#include "libs/contacts/PersonMapping.h"
+#include "libs/contacts/Thumbnail.h"
+#include "libs/vcard/VCardReader.h"
 
 namespace contacts {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/vcard/Contact.h"
-#include "tools/vcard/ContentLine.h"
+#include "libs/vcard/Contact.h"
+#include "libs/vcard/ContentLine.h"
 
 namespace vcard {
 

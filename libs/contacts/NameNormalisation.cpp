@@ -1,4 +1,4 @@
-#include "tools/contacts/NameNormalisation.h"
+#include "libs/contacts/NameNormalisation.h"
 
 #include <glib.h>
 

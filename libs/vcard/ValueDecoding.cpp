@@ -1,4 +1,4 @@
-#include "tools/vcard/ValueDecoding.h"
+#include "libs/vcard/ValueDecoding.h"
 
 
 #include <glib.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "tools/vcard/AsciiText.h"
+#include "libs/vcard/AsciiText.h"
 
 namespace vcard {
 

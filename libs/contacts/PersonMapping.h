@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/vcard/Contact.h"
+#include "libs/vcard/Contact.h"
 
 // What a card becomes on the device: an address-book person and, if chosen, a favourite.
 namespace contacts {

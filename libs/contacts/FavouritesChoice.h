@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/contacts/PersonMapping.h"
+#include "libs/contacts/PersonMapping.h"
 
 namespace contacts {
 

@@ -1,8 +1,8 @@
-#include "tools/vcard/ContentLine.h"
+#include "libs/vcard/ContentLine.h"
 
 #include <array>
 
-#include "tools/vcard/AsciiText.h"
+#include "libs/vcard/AsciiText.h"
 
 namespace vcard {
 

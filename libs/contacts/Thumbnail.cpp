@@ -1,4 +1,4 @@
-#include "tools/contacts/Thumbnail.h"
+#include "libs/contacts/Thumbnail.h"
 
 #include <cairo.h>
 
