@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "addressbook/AddressBookBuilder.h"
+#include "host/ExtensionProbe.h"
 #include "support/DeviceFixture.h"
-#include "support/SliderProbe.h"
 #include "ui/Application.h"
 #include "ui/Image.h"
 #include "ui/ImageEncoding.h"

@@ -9,8 +9,8 @@
 
 #include "addressbook/AddressBookBuilder.h"
 #include "foundation/Value.h"
+#include "host/ExtensionProbe.h"
 #include "support/DeviceFixture.h"
-#include "support/SliderProbe.h"
 #include "ui/Image.h"
 #include "ui/ImageEncoding.h"
 #include "ui/Label.h"
