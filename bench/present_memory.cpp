@@ -13,10 +13,10 @@
 #include <string>
 
 #include "BenchDevice.h"
-#include "HeapCounter.h"
 #include "foundation/Log.h"
+#include "host/ExtensionProbe.h"
 #include "host/Host.h"
-#include "support/SliderProbe.h"
+#include "support/HeapCounter.h"
 
 namespace fs = std::filesystem;
 

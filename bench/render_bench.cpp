@@ -2,10 +2,10 @@
 // with the option fan-out of a contact open.
 #include <benchmark/benchmark.h>
 
+#include "host/ExtensionProbe.h"
 #include "render/Renderer.h"
 #include "render/scene_assets.h"
 #include "support/DeviceFixture.h"
-#include "support/SliderProbe.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cairo.h>
 #include <webp/encode.h>
 
+#include "host/ExtensionProbe.h"
 #include "render/Renderer.h"
 #include "render/scene_assets.h"
 #include "support/DeviceFixture.h"
-#include "support/SliderProbe.h"
 #include "tools/sim/support/PngEncoding.h"
 
 namespace {

@@ -7,14 +7,14 @@
 #include <string>
 
 #include "BenchDevice.h"
-#include "HeapCounter.h"
 #include "addressbook/ABAddressBook.h"
 #include "foundation/DevicePaths.h"
 #include "foundation/DeviceRoot.h"
 #include "foundation/Log.h"
 #include "foundation/PropertyList.h"
+#include "host/ExtensionProbe.h"
 #include "host/Host.h"
-#include "support/SliderProbe.h"
+#include "support/HeapCounter.h"
 #include "ui/Image.h"
 
 namespace {

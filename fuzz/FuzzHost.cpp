@@ -2,7 +2,7 @@
 
 #include "addressbook/AddressBookBuilder.h"
 #include "foundation/Log.h"
-#include "support/SliderProbe.h"
+#include "host/ExtensionProbe.h"
 #include "ui/Image.h"
 #include "ui/ImageEncoding.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "addressbook/AddressBookBuilder.h"
-#include "codesign/MachOFixture.h"
+#include "support/MachOFixture.h"
 #include "foundation/DevicePaths.h"
 #include "foundation/PropertyList.h"
 #include "foundation/Value.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
-#include "codesign/MachOFixture.h"
+#include "support/MachOFixture.h"
 #include "tools/codesign/MachOReader.h"
 
 namespace {

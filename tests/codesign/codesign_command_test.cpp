@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "codesign/MachOFixture.h"
+#include "support/MachOFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "codesign/MachOFixture.h"
+#include "support/MachOFixture.h"
 
 namespace {
 

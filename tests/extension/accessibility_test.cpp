@@ -7,8 +7,8 @@
 
 #include "addressbook/AddressBookBuilder.h"
 #include "foundation/Value.h"
+#include "host/ExtensionProbe.h"
 #include "support/DeviceFixture.h"
-#include "support/SliderProbe.h"
 #include "ui/AccessibilityElements.h"
 
 using foundation::Value;

@@ -21,8 +21,6 @@ const Slots kSlots[] = {
     {"landscape, offset 100, with mail", 3, 100, true, {250, 419, 588}},
 };
 
-std::string image(const char* name) { return std::string(kOptionImageFolder) + name + "_Tapdeck.png"; }
-
 }  // namespace
 
 TEST_F(OptionsTest, OptionsFadeInIntoEvenSlotsRightOfTheContact) {
@@ -66,13 +64,20 @@ TEST_F(OptionsTest, KindChoosesPhoneOrFaceTimeAndMailAddsAThirdOption) {
     std::vector<std::string> images;
     const char* firstURL;
   };
+  const std::string phone = foundation::kPhoneImagePath;
+  const std::string faceTime = foundation::kFaceTimeImagePath;
+  const std::string message = foundation::kMessageImagePath;
+  const std::string mail = foundation::kMailImagePath;
   const Case cases[] = {
-      {"kind 0", Value::integer(0), {}, {image("phone"), image("message")}, "tel://5550199"},
-      {"no kind", nullptr, {}, {image("phone"), image("message")}, "tel://5550199"},
-      {"non-numeric kind", Value::string("mobile"), {}, {image("phone"), image("message")}, "tel://5550199"},
-      {"kind 1", Value::integer(1), {}, {image("faceTime"), image("message")}, "facetime://5550199"},
-      {"kind 2 as text", Value::string("2"), {"a@example.com"},
-       {image("faceTime"), image("message"), image("email")}, "facetime-audio://5550199"},
+      {"kind 0", Value::integer(0), {}, {phone, message}, "tel://5550199"},
+      {"no kind", nullptr, {}, {phone, message}, "tel://5550199"},
+      {"non-numeric kind", Value::string("mobile"), {}, {phone, message}, "tel://5550199"},
+      {"kind 1", Value::integer(1), {}, {faceTime, message}, "facetime://5550199"},
+      {"kind 2 as text",
+       Value::string("2"),
+       {"a@example.com"},
+       {faceTime, message, mail},
+       "facetime-audio://5550199"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "addressbook/AddressBookBuilder.h"
+#include "foundation/DevicePaths.h"
+#include "host/ExtensionProbe.h"
 #include "support/DeviceFixture.h"
-#include "support/SliderProbe.h"
 #include "ui/Application.h"
 #include "ui/Image.h"
-#include "ui/ImageEncoding.h"
 
 // A presented switcher whose row holds the given favourites, driven the way a user does: scrolling
 // the row and tapping avatars and option buttons at their on-screen points.
@@ -24,8 +24,6 @@ struct Favourite {
 inline std::vector<Favourite> favourites(int count, std::vector<std::string> mails = {}) {
   return std::vector<Favourite>(static_cast<std::size_t>(count), Favourite{"555 01 99", foundation::Value::integer(0), mails});
 }
-
-inline constexpr const char* kOptionImageFolder = "/Library/Application Support/Tapdeck/";
 
 class OptionsTest : public ::testing::Test {
  protected:
@@ -44,12 +42,14 @@ class OptionsTest : public ::testing::Test {
     }
     device.writeAddressBook(book);
     device.writeFavourites(entries);
-    for (const char* name : {"faceTime", "phone", "message", "email"}) {
+    for (const char* path : {foundation::kFaceTimeImagePath, foundation::kPhoneImagePath,
+                             foundation::kMessageImagePath, foundation::kMailImagePath}) {
       // Without images, each file is unreadable; this also hides the build layer's own images.
       if (withImages) {
-        writeImage(std::string(name) + "_Tapdeck.png");
+        device.writeImage(path,
+                          *ui::Image::fromPixels(2, 2, std::vector<std::uint32_t>(4, 0xFF336699u), "test"));
       } else {
-        device.writeFile(kOptionImageFolder + std::string(name) + "_Tapdeck.png", {});
+        device.writeFile(path, {});
       }
     }
     host = &device.startHost();
@@ -59,11 +59,6 @@ class OptionsTest : public ::testing::Test {
     ASSERT_TRUE(slider);
     ASSERT_EQ(slider->subviews().size(), row.size());
     host->advance(1);
-  }
-
-  void writeImage(const std::string& name) {
-    auto image = ui::Image::fromPixels(2, 2, std::vector<std::uint32_t>(4, 0xFF336699u), "test");
-    device.writeFile(kOptionImageFolder + name, ui::encodePng(*image));
   }
 
   // A user's drag of the row to an offset.

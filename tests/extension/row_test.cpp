@@ -67,8 +67,8 @@ TEST_F(SwitcherTest, NoUsableFavouritesGiveAnEmptyShownRow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.file) {
-      foundation::writePropertyListFile(device.hostPath("/User/Library/Preferences/com.apple.mobilephone.speeddial.plist"),
-                                        **c.file, foundation::PlistFormat::Xml);
+      foundation::writePropertyListFile(device.hostPath(foundation::kFavouritesPath), **c.file,
+                                        foundation::PlistFormat::Xml);
     }
     auto slider = present();
     EXPECT_TRUE(slider->subviews().empty());
@@ -332,7 +332,7 @@ TEST_F(SwitcherTest, EveryAvatarIsMaskedOverItsWholeButton) {
     if (maskPresent) {
       writeMask();
     } else {
-      device.writeFile(kMaskPath, {});
+      device.writeFile(foundation::kMaskImagePath, {});
     }
     auto slider = present();
     for (std::size_t k = 0; k < 2; ++k) {
@@ -346,7 +346,7 @@ TEST_F(SwitcherTest, EveryAvatarIsMaskedOverItsWholeButton) {
         continue;
       }
       ASSERT_TRUE(mask->contents());
-      EXPECT_EQ(mask->contents()->source(), kMaskPath);
+      EXPECT_EQ(mask->contents()->source(), foundation::kMaskImagePath);
       EXPECT_EQ(mask->contents()->width(), 8);
     }
   }

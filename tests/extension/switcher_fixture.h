@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "addressbook/AddressBookBuilder.h"
+#include "foundation/DevicePaths.h"
 #include "foundation/Value.h"
+#include "host/ExtensionProbe.h"
 #include "support/DeviceFixture.h"
-#include "support/SliderProbe.h"
 #include "ui/Image.h"
 #include "ui/ImageEncoding.h"
 #include "ui/Label.h"
@@ -19,8 +20,6 @@
 // and a host on it.
 class SwitcherTest : public testing::Test {
  protected:
-  static constexpr const char* kMaskPath = "/Library/Application Support/Tapdeck/mask.png";
-
   static foundation::ValuePtr favourite(foundation::ValuePtr uid, std::string number = "555 0100",
                                         foundation::ValuePtr kind = foundation::Value::integer(0)) {
     foundation::Dictionary entry{{"Value", foundation::Value::string(std::move(number))}};
@@ -49,7 +48,7 @@ class SwitcherTest : public testing::Test {
                                        "test");
     return ui::encodePng(*image);
   }
-  void writeMask() { device.writeFile(kMaskPath, png(8, 0xFF000000u)); }
+  void writeMask() { device.writeFile(foundation::kMaskImagePath, png(8, 0xFF000000u)); }
 
   host::Host& start(int orientation = 1) {
     host::Host& host = device.startHost();

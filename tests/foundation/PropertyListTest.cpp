@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/DevicePaths.h"
 #include "foundation/DeviceRoot.h"
 #include "foundation/PropertyList.h"
 
@@ -406,9 +407,8 @@ class DeviceFilesTest : public ::testing::Test {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 
-  static constexpr std::string_view kSettings = "/User/Library/Preferences/com.orlendt.tapdeck.plist";
-  static constexpr std::string_view kFavourites =
-      "/User/Library/Preferences/com.apple.mobilephone.speeddial.plist";
+  static constexpr std::string_view kSettings = kTapdeckSettingsPath;
+  static constexpr std::string_view kFavourites = kFavouritesPath;
 
  private:
   std::vector<fs::path> savedLayers_;

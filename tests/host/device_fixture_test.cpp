@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "foundation/DevicePaths.h"
 #include "support/DeviceFixture.h"
 
 namespace fs = std::filesystem;
@@ -15,28 +16,28 @@ namespace {
 TEST(DeviceFixture, AWriteThatFailsThrows) {
   struct Case {
     const char* what;
-    const char* blockedFolder;  // made a plain file, so nothing can be written beneath it
+    const char* devicePath;  // its folder is made a plain file, so nothing can be written beneath it
     std::function<void(const DeviceFixture&)> write;
   };
   const Case cases[] = {
-      {"settings", "User/Library/Preferences", [](const DeviceFixture& d) { d.writeSettings({}); }},
-      {"favourites", "User/Library/Preferences", [](const DeviceFixture& d) { d.writeFavourites({}); }},
-      {"address book", "User/Library/AddressBook",
+      {"settings", foundation::kTapdeckSettingsPath, [](const DeviceFixture& d) { d.writeSettings({}); }},
+      {"favourites", foundation::kFavouritesPath, [](const DeviceFixture& d) { d.writeFavourites({}); }},
+      {"address book", foundation::kPeopleDatabasePath,
        [](const DeviceFixture& d) { d.writeAddressBook(addressbook::AddressBookBuilder()); }},
-      {"a file", "Library/Application Support/Tapdeck",
-       [](const DeviceFixture& d) { d.writeFile("/Library/Application Support/Tapdeck/mask.png", {}); }},
+      {"a file", foundation::kMaskImagePath,
+       [](const DeviceFixture& d) { d.writeFile(foundation::kMaskImagePath, {}); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DeviceFixture device;
-    fs::path blocked = device.root() / c.blockedFolder;
+    fs::path blocked = foundation::pathInRoot(device.root(), c.devicePath).parent_path();
     fs::remove_all(blocked);
     fs::create_directories(blocked.parent_path());
     std::ofstream(blocked) << "not a folder";
     EXPECT_THROW(c.write(device), std::runtime_error);
   }
   DeviceFixture device;
-  EXPECT_NO_THROW(device.writeFile("/Library/Application Support/Tapdeck/mask.png", {}));
+  EXPECT_NO_THROW(device.writeFile(foundation::kMaskImagePath, {}));
 }
 
 }  // namespace

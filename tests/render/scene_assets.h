@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "addressbook/AddressBookBuilder.h"
+#include "foundation/DevicePaths.h"
 #include "foundation/Value.h"
 #include "support/DeviceFixture.h"
 #include "ui/Color.h"
@@ -55,12 +55,6 @@ inline ui::ImagePtr photo(int side, const ui::Color& ground) {
   return ui::Image::fromPixels(side, side, std::move(pixels), "data");
 }
 
-inline void writeImage(const DeviceFixture& device, const std::string& devicePath, const ui::ImagePtr& image) {
-  std::vector<std::uint8_t> png = ui::encodePng(*image);
-  std::ofstream(device.hostPath(devicePath), std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-}
-
 inline const ui::Color kPhoneColour{0.20, 0.75, 0.35, 1};
 inline const ui::Color kMessageColour{0.25, 0.55, 0.95, 1};
 inline const ui::Color kMailColour{0.95, 0.60, 0.15, 1};
@@ -68,12 +62,11 @@ inline const ui::Color kFaceTimeColour{0.15, 0.70, 0.70, 1};
 
 // The avatar mask (an opaque disc) and the four option images (discs of their colours).
 inline void installTapdeckImages(const DeviceFixture& device) {
-  const std::string folder = "/Library/Application Support/Tapdeck/";
-  writeImage(device, folder + "mask.png", disc(120, ui::Color::blackColor()));
-  writeImage(device, folder + "phone_Tapdeck.png", disc(54, kPhoneColour));
-  writeImage(device, folder + "message_Tapdeck.png", disc(54, kMessageColour));
-  writeImage(device, folder + "email_Tapdeck.png", disc(54, kMailColour));
-  writeImage(device, folder + "faceTime_Tapdeck.png", disc(54, kFaceTimeColour));
+  device.writeImage(foundation::kMaskImagePath, *disc(120, ui::Color::blackColor()));
+  device.writeImage(foundation::kPhoneImagePath, *disc(54, kPhoneColour));
+  device.writeImage(foundation::kMessageImagePath, *disc(54, kMessageColour));
+  device.writeImage(foundation::kMailImagePath, *disc(54, kMailColour));
+  device.writeImage(foundation::kFaceTimeImagePath, *disc(54, kFaceTimeColour));
 }
 
 // `count` people with names and an e-mail address, every `photoEvery`-th one (from the second) with a

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "host/ExtensionProbe.h"
 #include "render/Renderer.h"
 #include "render/scene_assets.h"
 #include "support/DeviceFixture.h"
-#include "support/SliderProbe.h"
 #include "ui/Label.h"
 
 using foundation::Value;

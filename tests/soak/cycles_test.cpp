@@ -10,8 +10,8 @@
 
 #include "addressbook/AddressBookBuilder.h"
 #include "foundation/Log.h"
+#include "host/ExtensionProbe.h"
 #include "support/DeviceFixture.h"
-#include "support/SliderProbe.h"
 #include "ui/Application.h"
 
 namespace {

@@ -7,9 +7,10 @@
 #include <string_view>
 
 #include "addressbook/AddressBookBuilder.h"
+#include "foundation/DevicePaths.h"
 #include "foundation/Log.h"
+#include "host/ExtensionProbe.h"
 #include "support/DeviceFixture.h"
-#include "support/SliderProbe.h"
 #include "ui/Application.h"
 #include "ui/Image.h"
 #include "ui/ImageEncoding.h"
@@ -17,8 +18,6 @@
 namespace {
 
 using foundation::Value;
-
-constexpr const char* kSettingsPath = "/User/Library/Preferences/com.orlendt.tapdeck.plist";
 
 std::string className(const ui::View* view) {
   const char* name = rt::class_getName(rt::object_getClass(view));
@@ -55,7 +54,8 @@ class Soak : public ::testing::Test {
         device_.removeSettings();
         return;
       case 1: {
-        std::ofstream(device_.hostPath(kSettingsPath), std::ios::binary) << "\x01\x02 garbage <plist";
+        std::ofstream(device_.hostPath(foundation::kTapdeckSettingsPath), std::ios::binary)
+            << "\x01\x02 garbage <plist";
         return;
       }
       default:

@@ -6,20 +6,16 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "foundation/DevicePaths.h"
+#include "ui/ImageEncoding.h"
+
 namespace fs = std::filesystem;
-
-namespace {
-
-constexpr const char* kSettings = "/User/Library/Preferences/com.orlendt.tapdeck.plist";
-constexpr const char* kFavourites = "/User/Library/Preferences/com.apple.mobilephone.speeddial.plist";
-
-}  // namespace
 
 DeviceFixture::DeviceFixture() {
   static std::atomic<int> counter{0};
   root_ = fs::temp_directory_path() /
           ("tapdeck-device-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-  fs::create_directories(root_ / "User/Library/Preferences");
+  fs::create_directories(foundation::pathInRoot(root_, foundation::kFavouritesPath).parent_path());
 }
 
 DeviceFixture::~DeviceFixture() {
@@ -29,7 +25,7 @@ DeviceFixture::~DeviceFixture() {
 }
 
 fs::path DeviceFixture::hostPath(const std::string& devicePath) const {
-  fs::path path = root_ / devicePath.substr(1);
+  fs::path path = foundation::pathInRoot(root_, devicePath);
   fs::create_directories(path.parent_path());
   return path;
 }
@@ -42,15 +38,19 @@ void DeviceFixture::writeFile(const std::string& devicePath, std::span<const std
   if (!out) throw std::runtime_error("cannot write the fixture file " + path.string());
 }
 
+void DeviceFixture::writeImage(const std::string& devicePath, const ui::Image& image) const {
+  writeFile(devicePath, ui::encodePng(image));
+}
+
 void DeviceFixture::writeSettings(const foundation::Dictionary& settings) const {
-  fs::path path = hostPath(kSettings);
+  fs::path path = hostPath(foundation::kTapdeckSettingsPath);
   if (!foundation::writePropertyListFile(path, *foundation::Value::dictionary(settings), foundation::PlistFormat::Xml)) {
     throw std::runtime_error("cannot write the fixture settings " + path.string());
   }
 }
 
 void DeviceFixture::writeFavourites(const foundation::Array& favourites) const {
-  fs::path path = hostPath(kFavourites);
+  fs::path path = hostPath(foundation::kFavouritesPath);
   if (!foundation::writePropertyListFile(path, *foundation::Value::array(favourites), foundation::PlistFormat::Binary)) {
     throw std::runtime_error("cannot write the fixture favourites " + path.string());
   }
@@ -62,7 +62,7 @@ void DeviceFixture::writeAddressBook(const addressbook::AddressBookBuilder& book
 
 void DeviceFixture::removeSettings() const {
   std::error_code ec;
-  fs::remove(root_ / std::string(kSettings).substr(1), ec);
+  fs::remove(foundation::pathInRoot(root_, foundation::kTapdeckSettingsPath), ec);
 }
 
 host::Host& DeviceFixture::startHost(const std::string& device) {

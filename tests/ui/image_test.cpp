@@ -1,5 +1,6 @@
 #include "ui/Image.h"
 
+#include "foundation/DevicePaths.h"
 #include "foundation/DeviceRoot.h"
 #include "foundation/RunLoop.h"
 #include "ui/ImageEncoding.h"
@@ -339,10 +340,11 @@ TEST(ImageTest, SizeLimits) {
 // Pixels a point, as the platform reads them from the image's name: a file named @2x holds two a
 // point; any other file, and an image made from data, one.
 TEST(ImageTest, TheScaleComesFromTheFileName) {
-  const std::pair<const char*, double> cases[] = {
+  const std::string mask = foundation::kMaskImagePath;
+  const std::pair<std::string, double> cases[] = {
       {"data", 1},
-      {"/Library/Application Support/Tapdeck/mask.png", 1},
-      {"/Library/Application Support/Tapdeck/mask@2x.png", 2},
+      {mask, 1},
+      {mask.substr(0, mask.size() - 4) + "@2x.png", 2},
       {"/Library/x@2x/mask.png", 1},
       {"/Library/mask@2x", 2},
       {"/Library/mask@2x.tar.png", 1},
@@ -383,7 +385,7 @@ TEST(ImageTest, ADrawnImageDrawsOnceWhenItsPixelsAreFirstAskedFor) {
 
 class ImageFileTest : public ::testing::Test {
  protected:
-  static constexpr const char* kMaskPath = "/Library/Application Support/Tapdeck/mask.png";
+  static constexpr const char* kMaskPath = foundation::kMaskImagePath;
 
   void SetUp() override {
     char pattern[] = "/tmp/tapdeck-image-XXXXXX";
@@ -399,7 +401,7 @@ class ImageFileTest : public ::testing::Test {
     fs::remove_all(root_, ec);
   }
 
-  fs::path maskFile() const { return root_ / "Library/Application Support/Tapdeck/mask.png"; }
+  fs::path maskFile() const { return foundation::pathInRoot(root_, kMaskPath); }
   void writeMask(const Bytes& bytes) const {
     std::ofstream out(maskFile(), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -463,7 +465,7 @@ TEST_F(ImageFileTest, FollowsTheLayersAndTheFilesInThem) {
   char pattern[] = "/tmp/tapdeck-image-lower-XXXXXX";
   ASSERT_NE(::mkdtemp(pattern), nullptr);
   fs::path lower = pattern;
-  fs::path lowerMask = lower / "Library/Application Support/Tapdeck/mask.png";
+  fs::path lowerMask = foundation::pathInRoot(lower, kMaskPath);
   fs::create_directories(lowerMask.parent_path());
   {
     std::ofstream out(lowerMask, std::ios::binary);
@@ -494,7 +496,7 @@ TEST_F(ImageFileTest, FollowsTheLayersAndTheFilesInThem) {
 
 TEST_F(ImageFileTest, MissingOrUndecodableFilesGiveNothing) {
   EXPECT_EQ(Image::imageWithContentsOfFile(kMaskPath), nullptr);
-  EXPECT_EQ(Image::imageWithContentsOfFile("/Library/Application Support/Tapdeck"), nullptr);
+  EXPECT_EQ(Image::imageWithContentsOfFile(fs::path(kMaskPath).parent_path().string()), nullptr);
   EXPECT_EQ(Image::imageWithContentsOfFile("/../etc/passwd"), nullptr);
   writeMask({'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'});
   EXPECT_EQ(Image::imageWithContentsOfFile(kMaskPath), nullptr);

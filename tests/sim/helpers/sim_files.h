@@ -10,10 +10,11 @@
 #include <string>
 
 #include "addressbook/AddressBookBuilder.h"
-#include "foundation/PropertyList.h"
+#include "foundation/Value.h"
+#include "support/DeviceFixture.h"
 
 // Files for the simulator's tests: a temporary folder removed at the end, whole-file reads and writes,
-// and a small device root.
+// and a small device.
 namespace fs = std::filesystem;
 
 class TempFolder {
@@ -69,9 +70,8 @@ inline std::size_t entriesIn(const fs::path& folder) {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder, ec), fs::directory_iterator()));
 }
 
-// A device root with eight favourites (a row wider than the screen), written by the platform's own
-// writers; false when a file cannot be written.
-inline bool writeEightFavouritesRoot(const fs::path& root) {
+// Eight favourites (a row wider than the screen) and their people, written by the platform's own writers.
+inline void writeEightFavourites(const DeviceFixture& device) {
   using foundation::Value;
   addressbook::AddressBookBuilder builder;
   foundation::Array favourites;
@@ -81,9 +81,6 @@ inline bool writeEightFavouritesRoot(const fs::path& root) {
                                             {"EntryType", Value::integer(0)},
                                             {"ABUid", Value::integer(person)}}));
   }
-  if (!builder.write(root)) return false;
-  std::error_code ec;
-  fs::create_directories(root / "User/Library/Preferences", ec);
-  return foundation::writePropertyListFile(root / "User/Library/Preferences/com.apple.mobilephone.speeddial.plist",
-                                           *Value::array(favourites), foundation::PlistFormat::Xml);
+  device.writeAddressBook(builder);
+  device.writeFavourites(favourites);
 }

@@ -36,8 +36,7 @@ namespace {
 class PlayFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = folder_.path() / "root";
-    ASSERT_TRUE(writeEightFavouritesRoot(root_));
+    ASSERT_NO_THROW(writeEightFavourites(device_));
     std::string error;
     setup_ = sim::DeviceSetup::create({root_, std::nullopt, TAPDECK_DEVICE_LAYER}, error);
     ASSERT_TRUE(setup_) << error;
@@ -87,7 +86,8 @@ class PlayFixture : public ::testing::Test {
   }
 
   TempFolder folder_;
-  fs::path root_;
+  DeviceFixture device_;
+  const fs::path root_ = device_.root();
   fs::path saved_;
   std::unique_ptr<sim::DeviceSetup> setup_;
   std::ostringstream out_;

@@ -22,11 +22,9 @@ namespace {
 // A device root with eight favourites (a row wider than the screen), in a folder removed at the end.
 class RecordFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(writeEightFavouritesRoot(root()));
-  }
+  void SetUp() override { ASSERT_NO_THROW(writeEightFavourites(device_)); }
 
-  fs::path root() const { return folder_ / "root"; }
+  fs::path root() const { return device_.root(); }
 
   using Run = SimRun;
   Run run(const std::string& scenario, sim::RunCommand::Options options) {
@@ -45,6 +43,7 @@ class RecordFixture : public ::testing::Test {
 
   TempFolder temp_;
   const fs::path folder_ = temp_.path();
+  DeviceFixture device_;
 };
 
 // The numbered PNG frames of a run, read as premultiplied pixels (which is what they show on black).

@@ -7,11 +7,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "foundation/DevicePaths.h"
 #include "foundation/PropertyList.h"
 #include "sim/helpers/sim_files.h"
-#include "tools/sim/session/DeviceSetup.h"
 #include "tools/sim/commands/RunCommand.h"
 #include "tools/sim/commands/TestCommand.h"
+#include "tools/sim/session/DeviceSetup.h"
 
 namespace {
 
@@ -111,8 +112,8 @@ TEST_F(ContactsRun, CardsThatCannotBeReadAreReportedAndTheRestShown) {
 
 TEST_F(ContactsRun, TheRootGivesTheRestAndStaysUnchanged) {
   fs::path root = folder_ / "root";
-  fs::path settings = root / "User/Library/Preferences/com.orlendt.tapdeck.plist";
-  fs::path favourites = root / "User/Library/Preferences/com.apple.mobilephone.speeddial.plist";
+  fs::path settings = foundation::pathInRoot(root, foundation::kTapdeckSettingsPath);
+  fs::path favourites = foundation::pathInRoot(root, foundation::kFavouritesPath);
   fs::create_directories(settings.parent_path());
   std::ofstream(settings) << "settings";
   std::ofstream(favourites) << "favourites";
@@ -122,12 +123,13 @@ TEST_F(ContactsRun, TheRootGivesTheRestAndStaysUnchanged) {
   ASSERT_TRUE(setup) << error;
   EXPECT_TRUE(warnings.empty());
   fs::path scratch = setup->scratchRoot();
-  std::ifstream keptSettings(scratch / "User/Library/Preferences/com.orlendt.tapdeck.plist");
+  std::ifstream keptSettings(foundation::pathInRoot(scratch, foundation::kTapdeckSettingsPath));
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(keptSettings), {}), "settings");
-  auto chosen = foundation::readPropertyListFile(scratch / "User/Library/Preferences/com.apple.mobilephone.speeddial.plist");
+  auto chosen =
+      foundation::readPropertyListFile(foundation::pathInRoot(scratch, foundation::kFavouritesPath));
   ASSERT_TRUE(chosen && chosen->asArray());
   EXPECT_EQ(chosen->count(), 1u);
-  EXPECT_TRUE(fs::exists(scratch / "User/Library/AddressBook/AddressBookImages.sqlitedb"));
+  EXPECT_TRUE(fs::exists(foundation::pathInRoot(scratch, foundation::kImagesDatabasePath)));
   std::ifstream original(favourites);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(original), {}), "favourites");
 }

@@ -1,4 +1,4 @@
-#include "codesign/MachOFixture.h"
+#include "support/MachOFixture.h"
 
 namespace codesign_test {
 
