@@ -278,12 +278,9 @@ extern "C" __attribute__((visibility("default"))) Class object_getClass(id objec
 
 // A message to nil answers zero in every result register, as the phone's runtime does.
 asm(R"(
-  .text
-  .globl objc_msgSend
-  .type objc_msgSend, @function
-objc_msgSend:
-  test %rdi, %rdi
-  jz 1f
+  # The registers that carry a call's arguments (and %al, the count of vector ones), kept across the
+  # lookup of the method.
+  .macro save_arguments
   push %rax
   push %rdi
   push %rsi
@@ -300,8 +297,8 @@ objc_msgSend:
   movdqu %xmm5, 80(%rsp)
   movdqu %xmm6, 96(%rsp)
   movdqu %xmm7, 112(%rsp)
-  call objc_msg_lookup@PLT
-  mov %rax, %r11
+  .endm
+  .macro restore_arguments
   movdqu 0(%rsp), %xmm0
   movdqu 16(%rsp), %xmm1
   movdqu 32(%rsp), %xmm2
@@ -318,6 +315,17 @@ objc_msgSend:
   pop %rsi
   pop %rdi
   pop %rax
+  .endm
+  .text
+  .globl objc_msgSend
+  .type objc_msgSend, @function
+objc_msgSend:
+  test %rdi, %rdi
+  jz 1f
+  save_arguments
+  call objc_msg_lookup@PLT
+  mov %rax, %r11
+  restore_arguments
   jmp *%r11
 1:
   xor %eax, %eax
@@ -332,42 +340,12 @@ objc_msgSend:
 objc_msgSend_stret:
   test %rsi, %rsi
   jz 2f
-  push %rax
-  push %rdi
-  push %rsi
-  push %rdx
-  push %rcx
-  push %r8
-  push %r9
-  sub $128, %rsp
-  movdqu %xmm0, 0(%rsp)
-  movdqu %xmm1, 16(%rsp)
-  movdqu %xmm2, 32(%rsp)
-  movdqu %xmm3, 48(%rsp)
-  movdqu %xmm4, 64(%rsp)
-  movdqu %xmm5, 80(%rsp)
-  movdqu %xmm6, 96(%rsp)
-  movdqu %xmm7, 112(%rsp)
+  save_arguments
   mov %rsi, %rdi
   mov %rdx, %rsi
   call objc_msg_lookup@PLT
   mov %rax, %r11
-  movdqu 0(%rsp), %xmm0
-  movdqu 16(%rsp), %xmm1
-  movdqu 32(%rsp), %xmm2
-  movdqu 48(%rsp), %xmm3
-  movdqu 64(%rsp), %xmm4
-  movdqu 80(%rsp), %xmm5
-  movdqu 96(%rsp), %xmm6
-  movdqu 112(%rsp), %xmm7
-  add $128, %rsp
-  pop %r9
-  pop %r8
-  pop %rcx
-  pop %rdx
-  pop %rsi
-  pop %rdi
-  pop %rax
+  restore_arguments
   jmp *%r11
 2:
   mov %rdi, %rax

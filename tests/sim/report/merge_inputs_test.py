@@ -17,15 +17,11 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "helpers"))
+from checks import check, failures, verdict  # noqa: E402
+
 PASSES = "orientation landscape\npresent\nexpect sliders[0].frame[2] == 568\n"
 FAILS = "orientation landscape\npresent\nexpect sliders[0].frame[2] == 1\n"
-
-failures = []
-
-
-def check(what, actual, expected):
-    if actual != expected:
-        failures.append(f"{what}:\n  expected {expected!r}\n  got      {actual!r}")
 
 
 def run_in(sim, cwd, *arguments):
@@ -193,10 +189,7 @@ def main():
         # whole of suite, wxj1 the whole of other, dj1 a shard of suite on two devices.
         places(sim, work)
         runs(sim, work)
-    for failure in failures:
-        print(failure)
-    print("ok" if not failures else f"{len(failures)} checks failed")
-    return 1 if failures else 0
+    return verdict()
 
 
 if __name__ == "__main__":

@@ -12,18 +12,14 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "helpers"))
+from checks import check, failures, verdict  # noqa: E402
+
 # Half a second or so each with a report, so that a signal lands while the run is under way.
 BODY = "orientation landscape\npresent\nwait idle\n" + "tap contact 2\nwait 0.3\n" * 20
 PASSES = BODY + "expect sliders[0].frame[2] == 568\n"
 FAILS = BODY + "expect sliders[0].frame[2] == 1\n"
 NAMES = ["a", "b", "c", "d", "e", "f"]
-
-failures = []
-
-
-def check(what, actual, expected):
-    if actual != expected:
-        failures.append(f"{what}:\n  expected {expected!r}\n  got      {actual!r}")
 
 
 def write_suite(suite, text):
@@ -117,10 +113,7 @@ def main():
               [f"scenarios/00{i + 1}-{name}" for i, name in enumerate(NAMES[:5])])
         check("the next run's rows", len(index_rows(work / "report")), 5)
         check("the next run's index", "Cut short" in (work / "report/index.html").read_text(), False)
-    for failure in failures:
-        print(failure)
-    print("ok" if not failures else f"{len(failures)} checks failed")
-    return 1 if failures else 0
+    return verdict()
 
 
 if __name__ == "__main__":
