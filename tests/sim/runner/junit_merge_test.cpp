@@ -24,6 +24,7 @@ std::vector<ScenarioResult> suite() {
        std::nullopt, 1, 0.5, {}},
       {"c-broken", "s/c-broken.scenario", {}, ScenarioError{2, "unknown command 'jump'"}, 0, 0.125, {}},
       {"d/row <&>", "s/d/row.scenario", {}, std::nullopt, 1, 1.5, {}},
+      {"e-later", "s/e-later.scenario", {}, std::nullopt, 0, 0, {}, "not played: 1 scenario failed (--max-failures 1)"},
   };
 }
 
@@ -61,14 +62,15 @@ TEST(JUnitMerge, ShardsInAnyOrderMergeIntoTheUnshardedFile) {
   ASSERT_TRUE(whole.valid()) << whole.error();
   // Parts given out of order, with cases out of name order inside them, and an empty part.
   const std::vector<JUnitMerge::Input> inputs{
-      {"2.xml", junit({all[3], all[1]})}, {"3.xml", junit({})}, {"1.xml", junit({all[2], all[0]})}};
+      {"2.xml", junit({all[3], all[4], all[1]})}, {"3.xml", junit({})}, {"1.xml", junit({all[2], all[0]})}};
   std::string error;
   auto merged = JUnitMerge::merge(inputs, shardOf(1, 1), error);
   ASSERT_TRUE(merged) << error;
   EXPECT_EQ(error, "");
-  EXPECT_EQ(merged->tests, 4u);
+  EXPECT_EQ(merged->tests, 5u);
   EXPECT_EQ(merged->failures, 1u);
   EXPECT_EQ(merged->errors, 1u);
+  EXPECT_EQ(merged->skipped, 1u);
   JUnitDocument document = JUnitDocument::parse(merged->xml);
   ASSERT_TRUE(document.valid()) << document.error();
   expectSameCases(document, whole);

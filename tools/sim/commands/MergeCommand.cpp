@@ -182,17 +182,20 @@ int MergeCommand::run(const Options& options, std::ostream& out, std::ostream& e
 
   if (merged) {
     if (auto writeError = OutputFile::replace(options.junitFile, merged->xml)) return fail(*writeError);
-    std::size_t notPassed = merged->failures + merged->errors;
-    out << "merged " << counted(junitFiles.size(), "file", "files") << ": " << merged->tests - notPassed << " passed, "
-        << notPassed << " failed\n";
+    const std::size_t failed = merged->failures + merged->errors;
+    out << "merged " << counted(junitFiles.size(), "file", "files") << ": "
+        << outcomeCounts(merged->tests - failed - merged->skipped, failed, merged->skipped) << "\n";
   }
   if (plan) {
     if (auto writeError = writeReport(options.reportDir, reportInputs, *plan)) return fail(*writeError);
     std::size_t passed = 0;
-    for (const ReportSummary::Entry& entry : plan->summary.entries)
+    std::size_t notPlayed = 0;
+    for (const ReportSummary::Entry& entry : plan->summary.entries) {
       passed += entry.result.status() == ScenarioResult::Status::Passed;
-    out << "merged " << counted(reportFolders.size(), "report", "reports") << ": " << passed << " passed, "
-        << plan->summary.entries.size() - passed << " failed\n";
+      notPlayed += entry.result.status() == ScenarioResult::Status::NotPlayed;
+    }
+    out << "merged " << counted(reportFolders.size(), "report", "reports") << ": "
+        << outcomeCounts(passed, plan->summary.entries.size() - passed - notPlayed, notPlayed) << "\n";
     std::error_code ec;
     out << "report: " << fs::absolute(options.reportDir / "index.html", ec).lexically_normal().string() << "\n";
   }

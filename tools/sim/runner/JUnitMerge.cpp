@@ -115,7 +115,6 @@ std::optional<JUnitMerge::Merged> JUnitMerge::merge(const std::vector<Input>& in
   }
 
   Merged merged;
-  std::size_t skipped = 0;
   double time = 0;
   Document out(xmlNewDoc(xml("1.0")));
   xmlNode* suite = xmlNewDocNode(out.get(), nullptr, xml("testsuite"), nullptr);
@@ -130,7 +129,7 @@ std::optional<JUnitMerge::Merged> JUnitMerge::merge(const std::vector<Input>& in
     merged.tests += 1;
     merged.failures += hasChild(testCase.node, "failure");
     merged.errors += hasChild(testCase.node, "error");
-    skipped += hasChild(testCase.node, "skipped");
+    merged.skipped += hasChild(testCase.node, "skipped");
     time += std::strtod(attribute(testCase.node, "time").c_str(), nullptr);
     xmlAddChild(suite, xmlDocCopyNode(testCase.node, out.get(), 1));
   }
@@ -139,7 +138,7 @@ std::optional<JUnitMerge::Merged> JUnitMerge::merge(const std::vector<Input>& in
   xmlSetProp(suite, xml("tests"), xml(std::to_string(merged.tests).c_str()));
   xmlSetProp(suite, xml("failures"), xml(std::to_string(merged.failures).c_str()));
   xmlSetProp(suite, xml("errors"), xml(std::to_string(merged.errors).c_str()));
-  xmlSetProp(suite, xml("skipped"), xml(std::to_string(skipped).c_str()));
+  xmlSetProp(suite, xml("skipped"), xml(std::to_string(merged.skipped).c_str()));
   xmlSetProp(suite, xml("time"), xml(JUnitWriter::seconds(time).c_str()));
 
   xmlChar* bytes = nullptr;

@@ -22,6 +22,7 @@ class JUnitMerge {
     std::size_t tests = 0;
     std::size_t failures = 0;
     std::size_t errors = 0;
+    std::size_t skipped = 0;  // not played
   };
 
   static constexpr const char* kSuiteName = "tapdeck-sim";

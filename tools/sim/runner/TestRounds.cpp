@@ -173,7 +173,7 @@ std::vector<std::string> linkedPages(const std::vector<IndexPage::Row>& rows) {
   return pages;
 }
 
-// "2 passed, 1 failed", and ", 3 not played" when some were not.
+// The count of a round's results (see outcomeCounts).
 std::string closingCount(const std::vector<ScenarioResult>& results) {
   std::size_t passed = 0;
   std::size_t notPlayed = 0;
@@ -181,8 +181,7 @@ std::string closingCount(const std::vector<ScenarioResult>& results) {
     passed += result.status() == ScenarioResult::Status::Passed;
     notPlayed += result.status() == ScenarioResult::Status::NotPlayed;
   }
-  std::string count = std::to_string(passed) + " passed, " + std::to_string(results.size() - passed - notPlayed) + " failed";
-  return notPlayed > 0 ? count + ", " + std::to_string(notPlayed) + " not played" : count;
+  return outcomeCounts(passed, results.size() - passed - notPlayed, notPlayed);
 }
 
 RunFacts runFactsOf(const SuiteOptions& options) {

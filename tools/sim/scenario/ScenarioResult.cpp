@@ -101,4 +101,9 @@ std::optional<ScenarioResult> ScenarioResult::fromJson(const json& value) {
   return result;
 }
 
+std::string outcomeCounts(std::size_t passed, std::size_t failed, std::size_t notPlayed) {
+  std::string count = std::to_string(passed) + " passed, " + std::to_string(failed) + " failed";
+  return notPlayed > 0 ? count + ", " + std::to_string(notPlayed) + " not played" : count;
+}
+
 }  // namespace sim

@@ -41,4 +41,7 @@ struct ScenarioResult {
   static std::optional<ScenarioResult> fromJson(const nlohmann::json& json);
 };
 
+// The closing count of a run or a merge: "2 passed, 1 failed", and ", 3 not played" when some were not.
+std::string outcomeCounts(std::size_t passed, std::size_t failed, std::size_t notPlayed);
+
 }  // namespace sim
