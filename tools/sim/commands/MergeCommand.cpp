@@ -217,7 +217,7 @@ The merged JUnit file has every test case of the inputs, in name order, with the
 all: what one unsharded run would have written. The merged report's index lists every scenario of the
 inputs' reports, each linking to its page copied beside it: what one unsharded run's report would show.
 Prints 'merged N files: P passed, F failed' (--junit), 'merged N reports: P passed, F failed' and
-'report: FILE' (--report).
+'report: FILE' (--report), each count followed by ', S not played' when some were not (--max-failures).
 Exit status: 0 when merged (whatever the test cases' outcomes), 2 when an input cannot be read or is not
 a JUnit file or report folder of tapdeck-sim test, when the inputs are not each shard of one run once
 (the input at fault named), when two inputs hold the same scenario or disagree on one (each case named),

@@ -10,7 +10,8 @@ namespace sim {
 
 // `tapdeck-sim merge`: joins the JUnit files of `test --shard I/N` runs into the one an unsharded run
 // would have written (see JUnitMerge), and their report folders into one report (see ReportMerge).
-// Prints "merged N files: P passed, F failed" and "merged N reports: P passed, F failed".
+// Prints "merged N files: P passed, F failed" and "merged N reports: P passed, F failed" (and ", S not
+// played" when some were not).
 class MergeCommand {
  public:
   struct Options {
