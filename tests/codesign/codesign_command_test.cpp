@@ -1,36 +1,22 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "support/MachOFixture.h"
+#include "support/ShellCommand.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
-
-Outcome codesign(const std::string& arguments) {
-  std::string command = TAPDECK_CODESIGN_EXECUTABLE " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  Outcome outcome;
-  if (!pipe) return outcome;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) outcome.output.append(buffer, n);
-  int status = pclose(pipe);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
+ShellOutcome codesign(const std::string& arguments) {
+  return runShell(TAPDECK_CODESIGN_EXECUTABLE " " + arguments);
 }
 
 std::string contents(const fs::path& path) {
@@ -60,7 +46,7 @@ TEST_F(CodesignCommand, SignsInPlaceKeepingTheFilesMode) {
   const std::vector<std::uint8_t> bytes = codesign_test::MachOFixture{}.bytes();
   write(file, std::string(bytes.begin(), bytes.end()));
   fs::permissions(file, fs::perms(0750));
-  Outcome outcome = codesign("--identifier com.orlendt.tapdeck '" + file.string() + "'");
+  ShellOutcome outcome = codesign("--identifier com.orlendt.tapdeck '" + file.string() + "'");
   EXPECT_EQ(outcome.status, 0) << outcome.output;
   EXPECT_THAT(outcome.output, testing::HasSubstr("as com.orlendt.tapdeck: 4 pages"));
   EXPECT_GT(fs::file_size(file), bytes.size());
@@ -82,14 +68,14 @@ TEST_F(CodesignCommand, RefusesNamingTheFileAndLeavesItAsItWas) {
   for (const auto& refusal : refusals) {
     const fs::path file = folder_ / refusal.name;
     write(file, refusal.bytes);
-    Outcome outcome = codesign("'" + file.string() + "'");
+    ShellOutcome outcome = codesign("'" + file.string() + "'");
     EXPECT_EQ(outcome.status, 1) << refusal.name;
     EXPECT_THAT(outcome.output, testing::HasSubstr("tapdeck-codesign: " + file.string())) << refusal.name;
     EXPECT_THAT(outcome.output, testing::HasSubstr(refusal.reason)) << refusal.name;
     EXPECT_EQ(contents(file), refusal.bytes) << refusal.name;
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
-  Outcome missing = codesign("'" + (folder_ / "absent.dylib").string() + "'");
+  ShellOutcome missing = codesign("'" + (folder_ / "absent.dylib").string() + "'");
   EXPECT_EQ(missing.status, 1);
   EXPECT_THAT(missing.output, testing::HasSubstr("absent.dylib: cannot read: No such file or directory"));
   EXPECT_EQ(codesign("").status, 2);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+
+#include "support/ShellCommand.h"
 
 namespace {
 
@@ -13,21 +13,8 @@ namespace fs = std::filesystem;
 
 const fs::path kVCardFixtures = fs::path(TAPDECK_TEST_DATA_DIR).parent_path().parent_path() / "vcard/data";
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
-
-Outcome makeDevice(const std::string& arguments) {
-  std::string command = TAPDECK_MAKE_DEVICE_EXECUTABLE " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  Outcome outcome;
-  if (!pipe) return outcome;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) outcome.output.append(buffer, n);
-  int status = pclose(pipe);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
+ShellOutcome makeDevice(const std::string& arguments) {
+  return runShell(TAPDECK_MAKE_DEVICE_EXECUTABLE " " + arguments);
 }
 
 std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
@@ -48,7 +35,7 @@ class MakeDeviceCommand : public ::testing::Test {
 
 TEST_F(MakeDeviceCommand, WritesANewOrEmptyFolder) {
   fs::path out = folder_ / "new/phone";
-  Outcome made = makeDevice("--contacts " + quoted(kVCardFixtures / "malformed-between.vcf") + " --favourites 2 --out " + quoted(out));
+  ShellOutcome made = makeDevice("--contacts " + quoted(kVCardFixtures / "malformed-between.vcf") + " --favourites 2 --out " + quoted(out));
   EXPECT_EQ(made.status, 0) << made.output;
   EXPECT_NE(made.output.find("malformed-between.vcf:9: not a property (no ':'); the card of line 6 is skipped\n"),
             std::string::npos)
@@ -89,7 +76,7 @@ TEST_F(MakeDeviceCommand, RefusesWithStatus2AndLeavesFoldersAsTheyWere) {
       {"--favourites all --out " + quoted(empty), "requires --contacts"},
   };
   for (const Case& c : cases) {
-    Outcome outcome = makeDevice(c.arguments);
+    ShellOutcome outcome = makeDevice(c.arguments);
     EXPECT_EQ(outcome.status, 2) << c.arguments << "\n" << outcome.output;
     EXPECT_NE(outcome.output.find(c.message), std::string::npos) << outcome.output;
   }

@@ -19,26 +19,11 @@
 #include <vector>
 
 #include "sim/helpers/sim_files.h"
+#include "support/ShellCommand.h"
 
 extern char** environ;
 
 namespace {
-
-struct ShellOutcome {
-  int status = -1;
-  std::string output;  // standard output and standard error together
-};
-
-ShellOutcome runShell(const std::string& command) {
-  ShellOutcome outcome;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return outcome;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) outcome.output.append(buffer, n);
-  int status = pclose(pipe);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return outcome;
-}
 
 TEST(Programs, BadInputExitsTwoAndHelpZero) {
   struct Case {
