@@ -1,22 +1,14 @@
 #include "tools/sim/commands/PlayCommand.h"
 
 #include "tools/sim/commands/PictureOptionsCli.h"
-#include "tools/sim/commands/SessionOptionsCli.h"
 #include "tools/sim/play/WindowLibrary.h"
 
 namespace sim {
 
 PlayCommand::Line::Line(CLI::App& app, const std::filesystem::path& sampleRoot, std::filesystem::path builtInLayer)
-    : builtInLayer_(std::move(builtInLayer)) {
-  options_.files.root = sampleRoot;
+    : device_(sampleRoot, std::move(builtInLayer)) {
   command_ = app.add_subcommand("play", "Open a window with the switcher to try with the mouse and the keyboard");
-  command_->add_option("--root", options_.files.root, "A device root (see run --help)")->capture_default_str();
-  command_->add_option("--device", options_.device, "iphone4, iphone5 or ipad")
-      ->check(CLI::IsMember({"iphone4", "iphone5", "ipad"}))
-      ->capture_default_str();
-  command_->add_option("--from-backup", backup_,
-                       "Take the favourites file and the address book from an unencrypted device backup folder");
-  contactsOption_ = SessionOptionsCli::addContactsOptions(*command_, contacts_, command_->get_option("--from-backup"));
+  device_.addTo(*command_);
   command_->add_option("--write", options_.writeTo,
                        "Write what is played as a scenario into FILE.scenario, a new file (see below)")
       ->type_name("FILE.scenario")
@@ -43,11 +35,10 @@ Exit status: 0, 2 when the device cannot be set up or FILE is empty or exists al
 
 PlayWindow::Options PlayCommand::Line::options() const {
   PlayWindow::Options options = options_;
-  if (!backup_.empty()) options.files.backup = backup_;
-  if (*contactsOption_) options.files.contacts = contacts_;
-  options.files.builtInLayer = builtInLayer_;
+  options.files = device_.files();
+  options.device = device_.device();
   // Beside the built-in layer: in lib/tapdeck/ of an install, at the top of a build tree.
-  options.windowLibrary = builtInLayer_.parent_path() / WindowLibrary::kFileName;
+  options.windowLibrary = device_.builtInLayer().parent_path() / WindowLibrary::kFileName;
   return options;
 }
 

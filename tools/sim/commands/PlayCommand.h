@@ -5,7 +5,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "libs/contacts/ContactsDevice.h"
+#include "tools/sim/commands/DeviceOptionsCli.h"
 #include "tools/sim/play/PlayWindow.h"
 
 namespace sim {
@@ -25,10 +25,7 @@ class PlayCommand {
    private:
     CLI::App* command_;
     PlayWindow::Options options_;
-    std::filesystem::path builtInLayer_;
-    std::string backup_;
-    contacts::ContactsDevice::Source contacts_;
-    CLI::Option* contactsOption_ = nullptr;
+    DeviceOptionsCli device_;
   };
 
   // Answers the exit status.

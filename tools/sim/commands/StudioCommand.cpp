@@ -1,23 +1,15 @@
 #include "tools/sim/commands/StudioCommand.h"
 
 #include "tools/sim/commands/PictureOptionsCli.h"
-#include "tools/sim/commands/SessionOptionsCli.h"
 
 namespace sim {
 
 StudioCommand::Line::Line(CLI::App& app, const std::filesystem::path& sampleRoot, std::filesystem::path builtInLayer)
-    : builtInLayer_(std::move(builtInLayer)) {
-  options_.files.root = sampleRoot;
+    : device_(sampleRoot, std::move(builtInLayer)) {
   command_ = app.add_subcommand("studio", "Serve a page on 127.0.0.1 to play, inspect, write and step through scenarios");
   command_->add_option("scenario", options_.scenario, "A scenario to step through (FILE.scenario)")
       ->type_name("FILE.scenario");
-  command_->add_option("--root", options_.files.root, "A device root (see run --help)")->capture_default_str();
-  command_->add_option("--device", options_.device, "iphone4, iphone5 or ipad")
-      ->check(CLI::IsMember({"iphone4", "iphone5", "ipad"}))
-      ->capture_default_str();
-  command_->add_option("--from-backup", backup_,
-                       "Take the favourites file and the address book from an unencrypted device backup folder");
-  contactsOption_ = SessionOptionsCli::addContactsOptions(*command_, contacts_, command_->get_option("--from-backup"));
+  device_.addTo(*command_);
   command_->add_option("--port", options_.port, "The port on 127.0.0.1 to listen on (0: a free one)")
       ->check(CLI::Range(0, 65535))
       ->capture_default_str();
@@ -44,10 +36,9 @@ taken, 130 and 143 after SIGINT and SIGTERM.)");
 
 Studio::Options StudioCommand::Line::options() const {
   Studio::Options options = options_;
-  if (!backup_.empty()) options.files.backup = backup_;
-  if (*contactsOption_) options.files.contacts = contacts_;
+  options.files = device_.files();
+  options.device = device_.device();
   if (*seedOption_) options.seed = seed_;
-  options.files.builtInLayer = builtInLayer_;
   return options;
 }
 

@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "libs/contacts/ContactsDevice.h"
+#include "tools/sim/commands/DeviceOptionsCli.h"
 #include "tools/sim/studio/Studio.h"
 
 namespace sim {
@@ -26,12 +26,9 @@ class StudioCommand {
    private:
     CLI::App* command_;
     Studio::Options options_;
-    std::filesystem::path builtInLayer_;
-    std::string backup_;
+    DeviceOptionsCli device_;
     std::uint64_t seed_ = 0;
     CLI::Option* seedOption_ = nullptr;
-    contacts::ContactsDevice::Source contacts_;
-    CLI::Option* contactsOption_ = nullptr;
   };
 
   // Answers the exit status.
